@@ -1,0 +1,62 @@
+// The line store: creating, growing, splitting and joining lines under the
+// heap budget, and the position corrections those primitives owe to block
+// ends and markers.
+#pragma once
+
+#include <cstdint>
+
+#include "core/line.h"
+#include "core/textPosition.h"
+
+struct Window;
+
+constexpr int NormalHeapReserve = 8000;
+
+struct LineStoreState {
+    int heapReserve = NormalHeapReserve;  // bytes every line allocation leaves free
+    bool exactAllocation = false;         // true while a file is read
+};
+extern LineStoreState lineStore;
+
+// Back to the start-up values (the lines themselves belong to the texts).
+void resetLineStore();
+
+int allocationSize(int cells);
+bool enoughMemory(uint64_t size, uint64_t reserve);
+
+// Shows message 41 or 35 itself and returns nullptr / false on failure.
+Line* createLine(int cells);
+void freeLine(Line* line);
+bool ensureCapacity(Line* line, int cells, bool keepText);
+
+int lineLength(const Line* line);
+int indentOf(const Line* line);
+
+void insertLineAfter(Line* line, Line* newLine);
+bool openGap(Line* line, int column, int count);
+Line* splitLine(Line* line, int column);
+void joinNextLine(Line* line, int column);
+
+void setLineFlag(Line* line, bool on, uint16_t mask);
+int pageNumberOf(const Line* line);
+void setPageNumber(Line* line, int page);
+
+inline Line* nextLine(Line* line) { return line->next; }
+inline Line* prevLine(Line* line) { return line->prev; }
+Line* firstLineOf(const Window* window);
+
+// Saved line pointers (other than block ends and markers) that must never
+// outlive their line: freeLine clears every registered one that points at
+// the freed line. Registered pointers must stay at a fixed address.
+void registerLineReference(Line** reference);
+void registerPositionReference(TextPosition* reference);
+void unregisterLineReference(const void* reference);
+
+// Compact placement of the lines of a loaded file: while a load runs,
+// exact-size buffers are carved from large shared blocks instead of one
+// heap block each. A line that must grow moves to a block of its own.
+struct LineArenaStats {
+    uint64_t blocks = 0;       // shared blocks alive
+    uint64_t bytesInUse = 0;   // bytes of live buffers placed in them
+};
+LineArenaStats lineArenaStats();

@@ -1,0 +1,5 @@
+#include "macro/macroSlots.h"
+
+MacroState macros;
+
+void resetMacroState() { macros = MacroState{}; }

@@ -1,0 +1,16 @@
+// The ten macro slots; slot 0 is the scratch slot that recording fills.
+#pragma once
+
+#include <array>
+#include <string>
+
+constexpr int MacroSlots = 10;
+constexpr int MaxMacroLength = 255;
+
+struct MacroState {
+    std::array<std::string, MacroSlots> slots;
+    std::array<std::string, MacroSlots> descriptions;
+};
+extern MacroState macros;
+
+void resetMacroState();

@@ -1,0 +1,3 @@
+#include "command/startup.h"
+
+int main(int argc, char** argv) { return startProgram(argc, argv); }
