@@ -1,0 +1,47 @@
+// Typing and deleting: characters, line breaks, deletions, the deleted-line
+// stack and the restore-line copy.
+#pragma once
+
+#include <cstdint>
+
+#include "core/line.h"
+
+struct EditState {
+    Line* deletedNewest = nullptr;
+    Line* deletedOldest = nullptr;
+    int deletedCount = 0;
+    int undeleteLimit = 20;
+    Line* restoreBuffer = nullptr;   // capacity 999, created at start-up
+    Line* restoreLine = nullptr;     // the line the copy was taken of
+    int restoreLength = 0;
+    uint16_t restoreFlags = 0;
+    int restoreColumn = 1;
+    Line* restoreBlockBeginLine = nullptr;
+    int restoreBlockBeginColumn = 0;
+    Line* restoreBlockEndLine = nullptr;
+    int restoreBlockEndColumn = 0;
+};
+extern EditState edit;
+
+void resetEditState();           // frees the stack and the restore buffer
+void initialiseEditState();      // start-up: restore buffer, undelete limit
+
+void typeCharacter(uint8_t ch, bool redraw);
+void literalChar();              // 25
+void newLine();                  // 26
+void insertLineBreak();          // 27
+void deleteChar();               // 28
+void deleteCharLeft();           // 29
+void deleteWord();               // 30
+void deleteToLineEnd();          // 31
+void deleteLine();               // 32
+void undeleteLine();             // 22
+void restoreLine();              // 23
+void marginReleaseToggle();      // 168
+bool splitAtCursor();
+bool joinAtCursor();
+void discardLine(Line* line);
+void forgetLine(Line* line);
+void saveLineForRestore();
+void justifyLine(Line* line, int leftMargin, int rightMargin);
+int squeezeSpaces(Line* line, int fromColumn, int& cursorColumn);

@@ -1,0 +1,16 @@
+// Drawing the windows: text rows, status lines, tab lines; the one-line
+// hardware scroll and the highlighted match.
+#pragma once
+
+#include "core/line.h"
+
+struct Window;
+
+void composeTextLine(const Line* line, int row, int leftColumn, int gutterWidth, bool showFonts);
+// true when it gave up because a key arrived
+bool redrawWindowText(Window* window);
+void drawWindowStatusLine(Window* window);
+bool redrawScreen();
+void scrollWindowOneLine();
+void showMatch(int firstColumn, int lastColumn, uint8_t attribute, bool waitForKey);
+void redrawAndPause(int milliseconds);
