@@ -1,8 +1,10 @@
 // Byte-buffer searches, ASCII case folding and the small string operations
 // the whole program shares. Texts are code page 437 bytes.
 //
-// Buffers are indexed from 1: index i names buffer[i - 1] of the span, so a
-// line's cells 1..n are passed as std::span(line->text + 1, n).
+// Buffers are indexed from 1 as the line cells and the transfer buffer are:
+// cell i is buffer[i] and buffer[0] is unused, so a line is passed as
+// std::span(line->text, capacity + 1) and the transfer buffer as it is.
+// Indices beyond the span are never touched.
 #pragma once
 
 #include <cstdint>

@@ -9,7 +9,13 @@
 
 namespace {
 
-std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+// A 1-based buffer: cell 0 is not part of the text. It holds a letter the
+// patterns use, so a search that strays into it shows.
+std::vector<uint8_t> cells(std::string_view text) {
+    std::vector<uint8_t> buffer{uint8_t('a')};
+    buffer.insert(buffer.end(), text.begin(), text.end());
+    return buffer;
+}
 
 TEST(BufferSearch, Forward) {
     struct Case { std::string_view buffer; int from, to; std::string_view pattern; int expected; };
@@ -29,9 +35,10 @@ TEST(BufferSearch, Forward) {
         {"abcabc", 0, 6, "ab", 1},
         {"abcabc", 6, 3, "c", 0},
         {"ab\r\ncd", 1, 6, "\r\n", 3},
+        {"bcx", 0, 3, "a", 0},     // cell 0 is no part of the buffer
     };
     for (const auto& c : cases) {
-        const auto buffer = bytes(c.buffer);
+        const auto buffer = cells(c.buffer);
         EXPECT_EQ(posForward(buffer, c.from, c.to, c.pattern), c.expected)
             << c.buffer << " " << c.from << ".." << c.to << " " << c.pattern;
     }
@@ -52,23 +59,23 @@ TEST(BufferSearch, Backward) {
         {"aaab", 3, "aab", 0},
         {"abab", 4, "abab", 1},
         {"abab", 0, "a", 0},
+        {"bc", 2, "abc", 0},       // cell 0 is no part of the buffer
     };
     for (const auto& c : cases) {
-        const auto buffer = bytes(c.buffer);
+        const auto buffer = cells(c.buffer);
         EXPECT_EQ(posBackward(buffer, c.n, c.pattern), c.expected) << c.buffer << " " << c.n << " " << c.pattern;
     }
 }
 
 // Both searches against a plain byte-by-byte search over many small
-// buffers; each buffer is allocated to its exact size so that a read past
-// either end shows under the address sanitizer.
+// buffers (cell 0 random too); each buffer is allocated to its exact size so
+// that a read past either end shows under the address sanitizer.
 TEST(BufferSearch, AgreesWithPlainSearch) {
     std::mt19937 random(437);
     for (int round = 0; round < 3000; ++round) {
         const int size = int(random() % 12);
-        const auto cells = size_t(size);
         const int m = 1 + int(random() % 3);
-        std::vector<uint8_t> buffer(cells);
+        std::vector<uint8_t> buffer(size_t(size) + 1);
         for (auto& b : buffer) b = uint8_t('a' + random() % 2);
         std::string pattern;
         for (int i = 0; i < m; ++i) pattern.push_back(char('a' + random() % 2));
@@ -76,10 +83,10 @@ TEST(BufferSearch, AgreesWithPlainSearch) {
 
         int forward = 0;
         for (int s = from; forward == 0 && s + m - 1 <= std::min(to, size); ++s)
-            if (std::equal(pattern.begin(), pattern.end(), buffer.begin() + (s - 1))) forward = s;
+            if (std::equal(pattern.begin(), pattern.end(), buffer.begin() + s)) forward = s;
         int backward = 0;
         for (int s = std::min(n, size) - m + 1; backward == 0 && s >= 1; --s)
-            if (std::equal(pattern.begin(), pattern.end(), buffer.begin() + (s - 1))) backward = s;
+            if (std::equal(pattern.begin(), pattern.end(), buffer.begin() + s)) backward = s;
 
         ASSERT_EQ(posForward(buffer, from, to, pattern), forward) << round;
         ASSERT_EQ(posBackward(buffer, n, pattern), backward) << round;
@@ -88,17 +95,17 @@ TEST(BufferSearch, AgreesWithPlainSearch) {
 
 TEST(CaseFolding, OnlyAsciiLettersChange) {
     // '`' and '{' sit just outside a-z, '@' and '[' just outside A-Z; 84h is ä.
-    auto buffer = bytes("az`{\x84@[AZ");
-    upcaseBuffer(buffer, int(buffer.size()));
-    EXPECT_EQ(buffer, bytes("AZ`{\x84@[AZ"));
+    auto buffer = cells("az`{\x84@[AZ");
+    upcaseBuffer(buffer, int(buffer.size()) - 1);
+    EXPECT_EQ(buffer, cells("AZ`{\x84@[AZ"));  // cell 0 stays 'a'
 
-    auto partly = bytes("abc");
+    auto partly = cells("abc");
     upcaseBuffer(partly, 2);
-    EXPECT_EQ(partly, bytes("ABc"));
+    EXPECT_EQ(partly, cells("ABc"));
     upcaseBuffer(partly, 0);
-    EXPECT_EQ(partly, bytes("ABc"));
+    EXPECT_EQ(partly, cells("ABc"));
     upcaseBuffer(partly, 99);  // clipped to the buffer
-    EXPECT_EQ(partly, bytes("ABC"));
+    EXPECT_EQ(partly, cells("ABC"));
 
     std::string text = "az`{\x84\x94@[AZ";
     upcaseString(text);
