@@ -203,7 +203,7 @@ void typeCharacter(uint8_t ch, bool redraw) {
 }
 
 void literalChar() {
-    setMessageLine(keys.literalKeyText);
+    setMessageLine(literalKeyText());
     editor.longOperation = false;
     const uint8_t key = readKey();
     if (editor.escPressed) return;
