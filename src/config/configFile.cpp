@@ -16,10 +16,11 @@ void resetConfigFile() { configFile = ConfigFileState{}; }
 namespace {
 
 // Header: a length word, the title line, the maker's block of a 60- and a
-// 23-character line, and CR LF ^Z so that listing the file stops there.
+// 23-character line (plain ASCII, so that a listing on any terminal reads
+// well), and CR LF ^Z so that listing the file stops there.
 constexpr std::string_view HeaderStart = "\x20\x00\r\n"_cp;
 constexpr std::string_view HeaderTitle = "MERIDOX-Konfigurationsdatei, bitte nicht bearbeiten!\r\n"_cp;
-constexpr std::string_view MakerLine1 = "Vorgaben für MERIDOX: Fenster, Dateien, Drucker und Farben"_cp;
+constexpr std::string_view MakerLine1 = "Einstellungen des Editors MERIDOX: Fenster, Drucker, Farben"_cp;
 constexpr std::string_view MakerLine2 = "Hergestellt von MERIDOX"_cp;
 constexpr std::string_view HeaderEnd = "\r\n\x1A"_cp;
 constexpr size_t MakerLine1Width = 60, MakerLine2Width = 23;
