@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "command/editorState.h"
@@ -346,7 +347,7 @@ void writeBlockCommand() {
     bool append = false;
     if (exists) {
         if (files.chooseFromList) {
-            static constexpr int entries[] = {371, 372};  // "Anhängen", "Überschreiben"
+            static constexpr std::array<int, 2> entries = {371, 372};  // "Anhängen", "Überschreiben"
             const int choice = files.chooseFromList(309, 304, entries, 0);
             if (choice < 0 || editor.escPressed) return;
             append = choice == 0;
