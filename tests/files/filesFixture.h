@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +61,14 @@ struct FilesTest : ::testing::Test {
     std::string previousDirectory;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "meridox-files-XXXXXX").string();
+        // A memory file system when there is one: saves force their data
+        // to the disk, which a test need not wait for.
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                ? std::filesystem::path("/dev/shm")
+                : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "meridox-files-XXXXXX").string();
         folder = std::string(mkdtemp(pattern.data())) + "/";
         previousDirectory = std::filesystem::current_path().string();
         std::filesystem::current_path(folder);
@@ -123,7 +131,9 @@ struct FilesTest : ::testing::Test {
     }
     std::string readFile(std::string_view name) const {
         std::ifstream in(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
     }
     bool exists(std::string_view name) const {
         struct stat st;
