@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
+#include "platform/host.h"
 #include "screen/prompts.h"
 #include "search/strings.h"
 
@@ -262,9 +263,20 @@ bool saveSettings() {
 
 bool loadSettings() {
     configFile.readFailed = false;
-    const std::string path = configFilePath(ConfigFileLookupName, false);
+    // The lookup finds files only; something else under either spelling is
+    // a configuration file that cannot be read, not a missing one.
+    std::string path = configFilePath(ConfigFileLookupName, false);
     FileStatus status;
-    const int found = dosFileStatus(path, status);
+    int found = dosFileStatus(path, status);
+    if (found != DosOk) {
+        const std::string written = homeDirectoryPath() + std::string(ConfigFileName);
+        FileStatus other;
+        if (dosFileStatus(written, other) == DosOk) {
+            path = written;
+            status = other;
+            found = DosOk;
+        }
+    }
     if (found == DosFileNotFound || found == DosPathNotFound || (found == DosOk && !status.exists)) return false;
     // Only a regular file of the right size is opened: a directory, a device
     // or a pipe could not be a configuration file, and reading one could

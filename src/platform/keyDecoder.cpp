@@ -320,7 +320,12 @@ Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
             }
             return Step::Done;
         }
-        while (j < s.size() && j - i < MaxSequence && isParam(uint8_t(s[j]))) ++j;
+        while (j < s.size() && isParam(uint8_t(s[j]))) ++j;
+        if (j - i > MaxSequence) {
+            // Too long for any key: dropped whole, its final byte too.
+            i = (j < s.size() && isFinal(uint8_t(s[j]))) ? j + 1 : j;
+            return Step::Done;
+        }
         if (j >= s.size()) {
             if (!flush) return Step::NeedMore;
             if (j == i + 2) {  // ESC [ or ESC O alone: Alt-[ / Alt-O

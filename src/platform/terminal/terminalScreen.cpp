@@ -37,12 +37,15 @@ void setUpColours() {
     terminal.colourLevel = 0;
     if (std::getenv("NO_COLOR") || !has_colors()) return;
     start_color();
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    // With pairs to spare every PC colour gets its own and the terminal's
+    // default stays pair 0, so that curses resets to it in few bytes.
     if (COLORS >= 16 && COLOR_PAIRS > 256) {
+        use_default_colors();
         for (int bg = 0; bg < 16; ++bg)
             for (int fg = 0; fg < 16; ++fg) init_extended_pair(1 + fg + 16 * bg, ansiColour(fg), ansiColour(bg));
         terminal.colourLevel = 16;
     } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         for (int n = 1; n < 64; ++n) {
             const int fg = n == 7 ? 0 : n % 8, bg = n == 7 ? 0 : n / 8;
             init_pair(short(n), short(ansiColour(fg)), short(ansiColour(bg)));
