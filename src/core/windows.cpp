@@ -122,6 +122,7 @@ bool giveNewText(Window* window) {
     window->textId = nextTextId();
     window->lineEnds = LineEnds::Dos;
     window->encoding = TextEncoding::Cp437;
+    window->incomplete = false;
     return true;
 }
 
