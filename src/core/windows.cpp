@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "command/editorState.h"
+#include "command/keyTable.h"
+#include "command/messages.h"
 #include "config/settings.h"
 #include "core/block.h"
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
-#include "command/keyTable.h"
-#include "command/messages.h"
 #include "files/textFiles.h"
 #include "print/printEngine.h"
 #include "screen/keyboard.h"
