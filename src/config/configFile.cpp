@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
+#include "platform/host.h"
 #include "screen/prompts.h"
 #include "search/strings.h"
 
@@ -16,10 +17,11 @@ void resetConfigFile() { configFile = ConfigFileState{}; }
 namespace {
 
 // Header: a length word, the title line, the maker's block of a 60- and a
-// 23-character line, and CR LF ^Z so that listing the file stops there.
+// 23-character line (plain ASCII, so that a listing on any terminal reads
+// well), and CR LF ^Z so that listing the file stops there.
 constexpr std::string_view HeaderStart = "\x20\x00\r\n"_cp;
 constexpr std::string_view HeaderTitle = "MERIDOX-Konfigurationsdatei, bitte nicht bearbeiten!\r\n"_cp;
-constexpr std::string_view MakerLine1 = "Vorgaben für MERIDOX: Fenster, Dateien, Drucker und Farben"_cp;
+constexpr std::string_view MakerLine1 = "Einstellungen des Editors MERIDOX: Fenster, Drucker, Farben"_cp;
 constexpr std::string_view MakerLine2 = "Hergestellt von MERIDOX"_cp;
 constexpr std::string_view HeaderEnd = "\r\n\x1A"_cp;
 constexpr size_t MakerLine1Width = 60, MakerLine2Width = 23;
@@ -117,6 +119,20 @@ std::string extensionAt(std::span<const uint8_t> image) {
     return extension;
 }
 
+// An open file that is closed on every way out.
+struct OpenFile {
+    FileHandle handle = NoFile;
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { close(); }
+    int close() {
+        const int result = handle == NoFile ? DosOk : dosClose(handle);
+        handle = NoFile;
+        return result;
+    }
+};
+
 std::string configFilePath(std::string_view name, bool forWriting) {
     return forWriting ? homeFileForWriting(name) : findHomeFile(name, false);
 }
@@ -133,12 +149,12 @@ bool writeImage(const ConfigImage& image) {
     if (oldExists && !old.writable) return false;
     const bool keepPermissions = oldExists && old.regular;
 
-    FileHandle handle = NoFile;
-    if (dosCreate(temporary, handle) != DosOk) return false;
+    OpenFile file;
+    if (dosCreate(temporary, file.handle) != DosOk) return false;
     uint32_t written = 0;
-    bool ok = dosWrite(handle, image.data(), uint32_t(image.size()), written) == DosOk && written == image.size();
-    ok = dosCommit(handle) == DosOk && ok;
-    ok = dosClose(handle) == DosOk && ok;
+    bool ok = dosWrite(file.handle, image.data(), uint32_t(image.size()), written) == DosOk && written == image.size();
+    ok = dosCommit(file.handle) == DosOk && ok;
+    ok = file.close() == DosOk && ok;
     if (ok && keepPermissions) dosSetPermissions(temporary, old.permissions);
     if (ok) ok = dosRename(temporary, target) == DosOk;
     if (!ok) dosDelete(temporary);
@@ -261,28 +277,39 @@ bool saveSettings() {
 
 bool loadSettings() {
     configFile.readFailed = false;
-    const std::string path = configFilePath(ConfigFileLookupName, false);
+    // The lookup finds files only; something else under either spelling is
+    // a configuration file that cannot be read, not a missing one.
+    std::string path = configFilePath(ConfigFileLookupName, false);
     FileStatus status;
-    const int found = dosFileStatus(path, status);
+    int found = dosFileStatus(path, status);
+    if (found != DosOk) {
+        const std::string written = homeDirectoryPath() + std::string(ConfigFileName);
+        FileStatus other;
+        if (dosFileStatus(written, other) == DosOk) {
+            path = written;
+            status = other;
+            found = DosOk;
+        }
+    }
     if (found == DosFileNotFound || found == DosPathNotFound || (found == DosOk && !status.exists)) return false;
     // Only a regular file of the right size is opened: a directory, a device
     // or a pipe could not be a configuration file, and reading one could
     // block or never end.
     bool ok = found == DosOk && status.regular && status.size == int64_t(ConfigFileSize);
     if (ok) {
-        FileHandle handle = NoFile;
-        ok = dosOpen(path, OpenMode::Read, handle) == DosOk;
+        OpenFile file;
+        ok = dosOpen(path, OpenMode::Read, file.handle) == DosOk;
         if (ok) {
             // One byte more than wanted shows a file that grew meanwhile.
             std::array<uint8_t, ConfigFileSize + 1> buffer{};
             size_t total = 0;
             uint32_t got = 0;
             while (ok && total < buffer.size()) {
-                ok = dosRead(handle, buffer.data() + total, uint32_t(buffer.size() - total), got) == DosOk;
+                ok = dosRead(file.handle, buffer.data() + total, uint32_t(buffer.size() - total), got) == DosOk;
                 if (got == 0) break;
                 total += got;
             }
-            dosClose(handle);
+            file.close();
             ok = ok && total == ConfigFileSize;
             ok = ok && readSettingsImage(std::span(buffer).first(ConfigFileSize), settings);
         }

@@ -69,6 +69,13 @@ bool makeDirectories(const std::string& path) {
     return true;
 }
 
+// Where the program started: a relative MERIDOX_HOME means a folder from
+// there, wherever the editor changed to since.
+const std::string startDirectory = [] {
+    std::string buffer(PATH_MAX + 1, '\0');
+    return getcwd(buffer.data(), buffer.size()) ? withSlash(buffer.c_str()) : std::string("/");
+}();
+
 }  // namespace
 
 std::string getEnvironment(std::string_view name) {
@@ -88,8 +95,11 @@ std::string programDirectoryHost() {
 
 std::string homeDirectoryHost(bool* isConfigFolder) {
     if (isConfigFolder) *isConfigFolder = false;
-    const std::string explicitHome = hostEnv("MERIDOX_HOME");
-    if (!explicitHome.empty()) return withSlash(explicitHome);
+    std::string explicitHome = hostEnv("MERIDOX_HOME");
+    if (!explicitHome.empty()) {
+        if (explicitHome[0] != '/') explicitHome = startDirectory + explicitHome;
+        return withSlash(explicitHome);
+    }
     const std::string programDir = programDirectoryHost();
     if (access(programDir.c_str(), W_OK) == 0) return programDir;
     if (isConfigFolder) *isConfigFolder = true;

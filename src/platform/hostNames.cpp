@@ -10,21 +10,29 @@ namespace {
 
 // Unicode character -> code page 437 byte for 80h..FFh, built once.
 struct ReverseTable {
-    std::array<char32_t, 128> chars{};
-    std::array<uint8_t, 128> bytes{};
+    std::array<char32_t, 160> chars{};
+    std::array<uint8_t, 160> bytes{};
+    size_t count = 0;
 };
+
+// Every byte but the printable ASCII range has a character of its own; 00h
+// shows blank and has none.
+bool glyphByte(int b) { return (b >= 0x01 && b < 0x20) || b >= 0x7F; }
 
 ReverseTable buildReverseTable() {
     ReverseTable t;
-    std::array<std::pair<char32_t, uint8_t>, 128> pairs{};
-    for (int i = 0; i < 128; ++i) pairs[size_t(i)] = {cp437ToUnicode[size_t(i + 128)], uint8_t(i + 128)};
+    std::array<std::pair<char32_t, uint8_t>, 160> pairs{};
+    size_t n = 0;
+    for (int b = 1; b < 256; ++b)
+        if (glyphByte(b)) pairs[n++] = {cp437ToUnicode[size_t(b)], uint8_t(b)};
     // insertion sort: small table, once
-    for (size_t i = 1; i < pairs.size(); ++i)
+    for (size_t i = 1; i < n; ++i)
         for (size_t j = i; j > 0 && pairs[j - 1].first > pairs[j].first; --j) std::swap(pairs[j - 1], pairs[j]);
-    for (size_t i = 0; i < pairs.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         t.chars[i] = pairs[i].first;
         t.bytes[i] = pairs[i].second;
     }
+    t.count = n;
     return t;
 }
 
@@ -33,19 +41,28 @@ const ReverseTable& reverseTable() {
     return table;
 }
 
-enum class Kind { Ascii, Convertible, RawUtf8, NotUtf8 };
+// Ambiguous: bytes that are a code page 437 name typed in the editor, or a
+// raw host name (not UTF-8, or holding control bytes); the disk decides.
+enum class Kind { Ascii, Convertible, RawUtf8, Ambiguous };
+
+bool controlByte(uint8_t b) { return (b >= 0x01 && b < 0x20) || b == 0x7F; }
 
 Kind classify(std::string_view s) {
-    bool allAscii = true;
+    bool allAscii = true, controls = false, lacking = false;
     size_t i = 0;
-    bool lacking = false;
     while (i < s.size()) {
-        if (uint8_t(s[i]) < 0x80) { ++i; continue; }
+        const auto b = uint8_t(s[i]);
+        if (b < 0x80) {
+            controls = controls || controlByte(b);
+            ++i;
+            continue;
+        }
         allAscii = false;
         const long c = decodeUtf8(s, i);
-        if (c < 0) return Kind::NotUtf8;
+        if (c < 0) return Kind::Ambiguous;
         if (cp437FormOf(char32_t(c)) < 0) lacking = true;
     }
+    if (controls) return Kind::Ambiguous;
     if (allAscii) return Kind::Ascii;
     return lacking ? Kind::RawUtf8 : Kind::Convertible;
 }
@@ -67,8 +84,8 @@ std::string cp437ComponentToUtf8(std::string_view part) {
     out.reserve(part.size() * 2);
     for (char ch : part) {
         const auto b = uint8_t(ch);
-        if (b < 0x80) out.push_back(ch);
-        else appendUtf8(out, cp437ToUnicode[b]);
+        if (glyphByte(b)) appendUtf8(out, cp437ToUnicode[b]);
+        else out.push_back(ch);
     }
     return out;
 }
@@ -99,13 +116,13 @@ std::string mapComponents(std::string_view path, F convert) {
 int cp437FormOf(char32_t c) {
     if (c < 0x80) return -1;
     const auto& t = reverseTable();
-    size_t lo = 0, hi = t.chars.size();
+    size_t lo = 0, hi = t.count;
     while (lo < hi) {
         const size_t mid = (lo + hi) / 2;
         if (t.chars[mid] < c) lo = mid + 1;
         else hi = mid;
     }
-    return (lo < t.chars.size() && t.chars[lo] == c) ? t.bytes[lo] : -1;
+    return (lo < t.count && t.chars[lo] == c) ? t.bytes[lo] : -1;
 }
 
 std::string editorNameOf(std::string_view hostName) {
@@ -118,7 +135,7 @@ std::string hostNameOf(std::string_view editorName) {
         case Kind::Ascii:
         case Kind::RawUtf8: out += part; return;
         case Kind::Convertible: out += cp437ComponentToUtf8(part); return;
-        case Kind::NotUtf8: break;
+        case Kind::Ambiguous: break;
         }
         // Either typed in code page 437 or a raw host name from a listing:
         // the disk decides, the typed reading wins when both or neither exist.

@@ -6,9 +6,8 @@
 #include <string>
 #include <string_view>
 
-// The code page 437 byte that shows a non-ASCII character in a name or text,
-// or -1. Only bytes 80h and above count: a glyph of 01h-1Fh or 7Fh would
-// turn a shown character into a control code.
+// The code page 437 byte (01h-FFh) that shows a non-ASCII character, or -1.
+// The glyphs of 01h-1Fh and 7Fh count: "§" is 15h, as a German PC types it.
 int cp437FormOf(char32_t c);
 
 // Converts one name component or a whole "/" separated path, component by
@@ -18,8 +17,9 @@ int cp437FormOf(char32_t c);
 //   its bytes.
 //   hostNameOf: a component whose bytes are valid UTF-8 holding a character
 //   without a form is raw and kept; a component with bytes that are not
-//   UTF-8 is either a code page 437 name or a raw host name: the converted
-//   name is taken when it exists on disk or the raw one does not.
+//   UTF-8, or with control bytes (the glyphs of 01h-1Fh), is either a code
+//   page 437 name or a raw host name: the converted name is taken when it
+//   exists on disk or the raw one does not.
 std::string editorNameOf(std::string_view hostName);
 std::string hostNameOf(std::string_view editorName);
 

@@ -117,7 +117,10 @@ void headlessAdvanceClock(int64_t ms) {
     if (ms > 0) headless.clock += ms;
 }
 
-void headlessResize(int rows) { videoTerminalResized(rows); }
+void headlessResize(int rows) {
+    videoTerminalResized(rows);
+    videoBios.resized = true;  // any change of size, as SIGWINCH reports it
+}
 void headlessRequestEmergency() { headless.emergencyRequested = true; }
 void headlessSetStopHook(void (*hook)(int exitCode)) { headless.stopHook = hook; }
 bool headlessMouseReporting() { return mouse.reporting; }
