@@ -167,8 +167,15 @@ void showHelp(int topic) {
     uint8_t entry[HelpIndexEntrySize] = {};
     uint32_t got = 0;
     if (topic >= 0 && topic < HelpTopicCount) {
+        // The results of this call decide, not commandFailed: an earlier
+        // failure of the same command (a list that shows help again) must
+        // not silence this one.
         int64_t position = 0;
-        if (checkIoError(dosSeek(help.file, int64_t(topic) * HelpIndexEntrySize, SeekFrom::Start, position))) return;
+        const int seek = dosSeek(help.file, int64_t(topic) * HelpIndexEntrySize, SeekFrom::Start, position);
+        if (seek != DosOk) {
+            checkIoError(seek);
+            return;
+        }
         if (!readBlockChecked(help.file, entry, HelpIndexEntrySize, got)) return;
         if (got < HelpIndexEntrySize) {
             showMessage(MessageIndexReadError);
@@ -197,8 +204,9 @@ void showHelp(int topic) {
     hideCursor();
 
     int64_t position = 0;
-    if (checkIoError(dosSeek(help.file, offset, SeekFrom::Start, position)) ||
-        !readBlockChecked(help.file, text.data(), length, got)) {
+    const int seek = dosSeek(help.file, offset, SeekFrom::Start, position);
+    if (seek != DosOk) checkIoError(seek);
+    if (seek != DosOk || !readBlockChecked(help.file, text.data(), length, got)) {
         closeTitledBox(box);
         return;
     }
