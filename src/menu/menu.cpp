@@ -372,6 +372,7 @@ int runMenu(bool& commandDone) {
             }
             break;
         default: {
+            if (key == 0) break;  // an extended key without a meaning here
             std::string letter(1, char(key));
             upcaseString(letter);
             for (int i = 1; i <= m.itemCount; ++i) {

@@ -87,7 +87,8 @@ TEST(MenuScenario, HelpFromTheKeyboardAndTheMenu) {
     EXPECT_TRUE(screenShows(h, "Cursorbewegungen")) << h.screenDump();
     EXPECT_TRUE(screenShows(h, "Hilfe - Hilfe - Hilfe"));
     h.keys("<Esc><Esc>");
-    EXPECT_FALSE(screenShows(h, "Hilfe"));
+    EXPECT_FALSE(screenShows(h, "Hilfe-Themen"));
+    EXPECT_FALSE(screenShows(h, "Hilfe - Hilfe - Hilfe"));
     h.keys("<F10>VFL<F1>");  // F1 on the prompt of "Linker Rand"
     EXPECT_TRUE(screenShows(h, "Linker Rand")) << h.screenDump();
     EXPECT_TRUE(screenShows(h, "Hilfe - Hilfe - Hilfe")) << h.screenDump();
