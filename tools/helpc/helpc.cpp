@@ -76,8 +76,8 @@ bool parseNumber(const std::string& s, int& n) {
 }
 
 // "175", "62-71", "158,160"
-bool parseTopicList(const std::string& spec, std::vector<int>& out) {
-    std::stringstream parts(spec);
+bool parseTopicList(const std::string& list, std::vector<int>& out) {
+    std::stringstream parts(list);
     std::string part;
     while (std::getline(parts, part, ',')) {
         const size_t dash = part.find('-');
@@ -163,13 +163,14 @@ bool readSource(const std::string& name, std::vector<Topic>& topics) {
         if (raw.rfind("@#", 0) == 0) continue;
         if (raw.rfind("@thema", 0) == 0) {
             std::stringstream words(raw.substr(6));
-            std::string spec;
-            words >> spec;
+            std::string numbers;
+            words >> numbers;
             topics.push_back({});
             topic = &topics.back();
             topic->where = where;
             topic->pages.emplace_back();
-            if (!parseTopicList(spec, topic->numbers)) fail(where, "Themennummer(n) 0 bis 255 erwartet: \"" + spec + "\"");
+            if (!parseTopicList(numbers, topic->numbers))
+                fail(where, "Themennummer(n) 0 bis 255 erwartet: \"" + numbers + "\"");
             continue;
         }
         if (raw == "@seite") {
