@@ -4,6 +4,7 @@
 #include "command/keyNames.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
+#include "search/strings.h"
 
 namespace {
 
@@ -245,10 +246,9 @@ const std::string& literalKeyText() { return keys.literalKeyText; }
 
 void appendKey(uint8_t key) {
     if (keys.keyCount >= MaxKeySequence) return;
-    if (keys.keyCount > 0 && keys.keySequence[size_t(keys.keyCount - 1)] != 0) {
-        if (key >= 'a' && key <= 'z') key = uint8_t(key - 'a' + 1);
-        else if (key >= 'A' && key <= 'Z') key = uint8_t(key - 'A' + 1);
-    }
+    // A letter after a plain byte means its control key; a scan code is
+    // taken as it is.
+    if (keys.keyCount > 0 && keys.keySequence[size_t(keys.keyCount - 1)] != 0) key = controlCodeOf(key);
     keys.keySequence[size_t(keys.keyCount++)] = key;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/host.h"
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
+#include "platform/hostNames.h"
 #include "print/printEngine.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
@@ -52,8 +53,8 @@ void reportRefusedArgument(std::string_view hostName) {
     std::string shown;
     for (char c : hostName.substr(0, 60))
         shown.push_back(uint8_t(c) < 0x20 || uint8_t(c) == 0x7F ? '?' : c);
-    std::string text = "MERIDOX: Der Dateiname \""_cp;
-    text += hostToCp437Name(shown);
+    std::string text("MERIDOX: Der Dateiname \""_cp);
+    text += editorNameOf(shown);
     if (hostName.size() > 60) text += "..."_cp;
     text += "\" wird übergangen (Steuerzeichen oder länger als 255 Zeichen).\r\n"_cp;
     consoleWrite(text);
@@ -63,7 +64,7 @@ void collectArguments(int argc, char** argv) {
     editor.arguments.clear();
     for (int i = 1; i < argc; ++i) {
         const std::string_view hostName(argv[i]);
-        const std::string name = hostToCp437Name(hostName);
+        const std::string name = editorNameOf(hostName);
         if (!argumentIsSafe(name)) {
             reportRefusedArgument(hostName);
             continue;

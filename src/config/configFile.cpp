@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
+#include "platform/host.h"
 #include "screen/prompts.h"
 #include "search/strings.h"
 
@@ -16,10 +17,11 @@ void resetConfigFile() { configFile = ConfigFileState{}; }
 namespace {
 
 // Header: a length word, the title line, the maker's block of a 60- and a
-// 23-character line, and CR LF ^Z so that listing the file stops there.
+// 23-character line (plain ASCII, so that a listing on any terminal reads
+// well), and CR LF ^Z so that listing the file stops there.
 constexpr std::string_view HeaderStart = "\x20\x00\r\n"_cp;
 constexpr std::string_view HeaderTitle = "MERIDOX-Konfigurationsdatei, bitte nicht bearbeiten!\r\n"_cp;
-constexpr std::string_view MakerLine1 = "Vorgaben für MERIDOX: Fenster, Dateien, Drucker und Farben"_cp;
+constexpr std::string_view MakerLine1 = "Einstellungen des Editors MERIDOX: Fenster, Drucker, Farben"_cp;
 constexpr std::string_view MakerLine2 = "Hergestellt von MERIDOX"_cp;
 constexpr std::string_view HeaderEnd = "\r\n\x1A"_cp;
 constexpr size_t MakerLine1Width = 60, MakerLine2Width = 23;
@@ -261,9 +263,20 @@ bool saveSettings() {
 
 bool loadSettings() {
     configFile.readFailed = false;
-    const std::string path = configFilePath(ConfigFileLookupName, false);
+    // The lookup finds files only; something else under either spelling is
+    // a configuration file that cannot be read, not a missing one.
+    std::string path = configFilePath(ConfigFileLookupName, false);
     FileStatus status;
-    const int found = dosFileStatus(path, status);
+    int found = dosFileStatus(path, status);
+    if (found != DosOk) {
+        const std::string written = homeDirectoryPath() + std::string(ConfigFileName);
+        FileStatus other;
+        if (dosFileStatus(written, other) == DosOk) {
+            path = written;
+            status = other;
+            found = DosOk;
+        }
+    }
     if (found == DosFileNotFound || found == DosPathNotFound || (found == DosOk && !status.exists)) return false;
     // Only a regular file of the right size is opened: a directory, a device
     // or a pipe could not be a configuration file, and reading one could

@@ -7,6 +7,7 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "screen/cursor.h"
+#include "screen/prompts.h"
 #include "screen/video.h"
 #include "screen/windowDisplay.h"
 

@@ -9,6 +9,7 @@
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
 #include "command/keyTable.h"
+#include "command/messages.h"
 #include "files/textFiles.h"
 #include "print/printEngine.h"
 #include "screen/keyboard.h"
@@ -422,7 +423,7 @@ void closeWindow(bool quitIfLast) {
     }
     if (quitIfLast) {
         if (printingActive()) {
-            if (!askYesNo(388)) return;
+            if (!askYesNo(messageText(388))) return;
             editor.printing = false;
         }
         editor.quitRequested = true;

@@ -78,8 +78,8 @@ constexpr long decodeUtf8(std::string_view s, size_t& i) {
         c = (c << 6) | (b & 0x3F);
     }
     // Overlong forms and surrogates are not UTF-8.
-    constexpr long least[] = {0, 0x80, 0x800, 0x10000};
-    if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) { ++i; return -1; }
+    const long least = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) { ++i; return -1; }
     i += size_t(extra) + 1;
     return c;
 }

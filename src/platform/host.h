@@ -112,6 +112,9 @@ void printerClose(int port);
 void mouseInterrupt(Registers& r);
 void mouseReporting(bool on);
 
+// A tone: a terminal has only its bell, whatever the pitch and length.
+void soundTone(int hertz, int milliseconds);
+
 // ---------------------------------------------------------------------------
 // Clock.
 struct DosDate { int year, month, day, weekday; };
@@ -131,6 +134,11 @@ void delayMilliseconds(int ms);
 // the state found at start and taken again afterwards. Returns the DOS
 // error code of the start (0 = the command ran).
 int executeProgram(std::string_view command, int& exitCode);
+// The same, with console texts (code page 437) around the program while the
+// terminal is handed back: before is written first; pauseText, when not
+// empty, is written after a command (not after an interactive shell) or
+// after a failed start, and then one key is awaited.
+int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText);
 
 // The editor's answer to SIGHUP and SIGTERM: called once, outside signal
 // context, at the next keyboard poll or wait; the backend then ends the

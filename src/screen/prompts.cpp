@@ -11,6 +11,7 @@
 #include "screen/messageLine.h"
 #include "screen/scopedValue.h"
 #include "screen/video.h"
+#include "search/strings.h"
 
 PromptState prompts;
 
@@ -33,12 +34,6 @@ struct ColumnSpan {
     int first, last;
 };
 ColumnSpan visibleColumns(int left, int right) { return {std::max(left, 1), std::min(right, ScreenColumns)}; }
-
-uint8_t foldLetter(uint8_t key) {
-    if (key >= 'a' && key <= 'z') return uint8_t(key - 'a' + 1);
-    if (key >= 'A' && key <= 'Z') return uint8_t(key - 'A' + 1);
-    return key;
-}
 
 void showInputCursor(int column, int row) {
     moveHardwareCursor(column, row);
@@ -137,7 +132,7 @@ uint8_t promptBox(std::string_view text, int row, const KeySet& allowed, int att
                 if (editor.escPressed) break;
                 continue;
             }
-            const uint8_t folded = foldLetter(k);
+            const uint8_t folded = controlCodeOf(k);
             if (allowed.contains(folded)) {
                 key = folded;
                 break;

@@ -50,6 +50,7 @@ std::string statusLineNumber(const Window* window) {
     std::string text = number(n);
     // Room for six digits before "Sp"; longer counts in thousands.
     if (int(text.size()) > LineNumberRoom) text = number(n / 1000) + "k";
+    if (int(text.size()) > LineNumberRoom) text = number(n / 1000000) + "M";
     return text;
 }
 

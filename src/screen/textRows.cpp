@@ -66,42 +66,25 @@ void composeFonts(const Line* line, int first, int width, int leftColumn) {
     }
 }
 
-// The end column as the block highlight counts it: one cell more when it
-// stands on a hidden font control character.
+// The block runs from its begin cell to the cell before its end. A font
+// code at either end is shown where the next ordinary character stands,
+// so the display columns alone give the highlighted cells.
 void highlightBlock(const Line* line, int first, int width, int leftColumn, bool showFonts) {
     const TextPosition& b = block.blockBegin;
     const TextPosition& e = block.blockEnd;
     const bool onBegin = b.line == line;
     const bool onEnd = e.line == line;
     int from = 0;
-    int to = 0;  // exclusive
-    const auto endColumns = [&](int& raw, int& cells) {
-        raw = displayColumn(showFonts, line, e.column) - leftColumn;
-        cells = raw;
-        if (showFonts && e.column >= 1 && e.column <= line->capacity && isFontControl(line->text[e.column])) ++cells;
-    };
-    if (onBegin && onEnd) {
-        const int h = displayColumn(showFonts, line, b.column) - leftColumn;
-        if (h > width) return;
-        int raw = 0, cells = 0;
-        endColumns(raw, cells);
-        from = std::max(h, 0);
-        to = raw > width ? width : std::max(cells, 0);
-    } else if (onBegin) {
+    int to = width;  // exclusive
+    if (onBegin) {
         const int h = displayColumn(showFonts, line, b.column) - leftColumn;
         if (h > width) return;
         from = std::max(h, 0);
-        to = width;
-    } else if (onEnd) {
-        int raw = 0, cells = 0;
-        endColumns(raw, cells);
-        from = 0;
-        to = raw > width ? width : std::max(cells, 0);
-    } else {
-        from = 0;
-        to = width;
     }
-    to = std::min(to, width);
+    if (onEnd) {
+        const int end = displayColumn(showFonts, line, e.column) - leftColumn;
+        to = std::clamp(end, 0, width);
+    }
     for (int i = from; i < to; ++i) video.lineAttrs[size_t(first + i)] = video.activeColours[ColourBlock];
 }
 

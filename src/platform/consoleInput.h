@@ -1,0 +1,31 @@
+// The console's own key buffer, shared by both backends: BIOS key bytes
+// waiting to be read, and the decoder that fills it from terminal bytes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/keyDecoder.h"
+
+struct ConsoleInputState {
+    std::deque<uint8_t> keys;  // BIOS key bytes, oldest first
+    KeyDecoder decoder;
+    int escapeDelay = DefaultEscapeDelay;
+    EmergencyHandler emergencyHandler = nullptr;
+    bool emergencyRunning = false;
+};
+extern ConsoleInputState consoleInput;
+
+// Empties the buffer and the decoder; the emergency handler is kept.
+void resetConsoleInput();
+
+// Terminal bytes (or none, to let a waiting ESC time out) through the
+// decoder: keys into the buffer, F12 toggles the emulated Scroll Lock,
+// mouse reports go to the mouse driver. Returns the number of characters
+// dropped for want of a code page 437 form (the backend beeps).
+int feedTerminalInput(std::string_view bytes, int64_t nowMs);
+
+// Calls the emergency handler (once at a time); false when none is set.
+bool runEmergencyHandler();

@@ -1,0 +1,138 @@
+// Environment, program path, home directory and the home files.
+#include "platform/environment.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/homeFiles.h"
+#include "platform/host.h"
+#include "platform/hostNames.h"
+
+namespace {
+
+std::string hostEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string withSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    return path;
+}
+
+std::string programFileHost() {
+    std::string buffer(PATH_MAX + 1, '\0');
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) return {};
+    buffer.resize(size_t(n));
+    return buffer;
+}
+
+uint8_t foldAscii(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(uint8_t(a[i])) != foldAscii(uint8_t(b[i]))) return false;
+    return true;
+}
+
+// The spelling on disk of a name in a directory (host bytes), or "".
+std::string existingSpelling(const std::string& dir, const std::string& hostName) {
+    struct stat st;
+    if (stat((dir + hostName).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return hostName;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return {};
+    std::string found;
+    while (const dirent* e = readdir(d)) {
+        if (sameName(e->d_name, hostName) && stat((dir + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+bool makeDirectories(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            const std::string part = path.substr(0, i);
+            if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string getEnvironment(std::string_view name) {
+    const std::string key(name);
+    if (key.empty()) return {};
+    const char* v = std::getenv(hostNameOf(key).c_str());
+    return v ? editorNameOf(v) : std::string();
+}
+
+std::string programPath() { return editorNameOf(programFileHost()); }
+
+std::string programDirectoryHost() {
+    const std::string exe = programFileHost();
+    const size_t slash = exe.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
+}
+
+std::string homeDirectoryHost(bool* isConfigFolder) {
+    if (isConfigFolder) *isConfigFolder = false;
+    const std::string explicitHome = hostEnv("MERIDOX_HOME");
+    if (!explicitHome.empty()) return withSlash(explicitHome);
+    const std::string programDir = programDirectoryHost();
+    if (access(programDir.c_str(), W_OK) == 0) return programDir;
+    if (isConfigFolder) *isConfigFolder = true;
+    const std::string xdg = hostEnv("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return withSlash(xdg) + "meridox/";
+    return withSlash(hostEnv("HOME")) + ".config/meridox/";
+}
+
+std::string homeDirectoryPath() { return editorNameOf(homeDirectoryHost()); }
+
+std::string commandInterpreter() {
+    for (const char* name : {"COMSPEC", "SHELL"}) {
+        const std::string v = hostEnv(name);
+        if (!v.empty()) return v;
+    }
+    return "/bin/sh";
+}
+
+DosVersion dosVersion() { return {6, 22}; }
+
+std::string findHomeFile(std::string_view name, bool alsoDataFolders) {
+    const std::string hostName = hostNameOf(name);
+    const std::string home = homeDirectoryHost();
+    std::string found = existingSpelling(home, hostName);
+    if (!found.empty()) return editorNameOf(home + found);
+    if (alsoDataFolders) {
+        const std::string programDir = programDirectoryHost();
+        std::string prefix = programDir.substr(0, programDir.size() - 1);
+        const size_t slash = prefix.find_last_of('/');
+        prefix = slash == std::string::npos ? std::string(".") : prefix.substr(0, slash);
+        for (const std::string& dir : {programDir, prefix + "/share/meridox/"}) {
+            found = existingSpelling(dir, hostName);
+            if (!found.empty()) return editorNameOf(dir + found);
+        }
+    }
+    return editorNameOf(home) + std::string(name);
+}
+
+std::string homeFileForWriting(std::string_view name) {
+    bool configFolder = false;
+    const std::string home = homeDirectoryHost(&configFolder);
+    if (configFolder) makeDirectories(home.substr(0, home.size() - 1));
+    const std::string found = existingSpelling(home, hostNameOf(name));
+    if (!found.empty()) return editorNameOf(home + found);
+    return editorNameOf(home) + std::string(name);
+}

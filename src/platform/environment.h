@@ -1,0 +1,14 @@
+// Host environment services shared by both backends.
+#pragma once
+
+#include <string>
+
+// The command interpreter: COMSPEC, else SHELL, else /bin/sh (host bytes).
+std::string commandInterpreter();
+
+// The program's directory (host bytes, ending in "/"), from /proc/self/exe.
+std::string programDirectoryHost();
+
+// The home directory in host bytes, ending in "/"; true in isConfigFolder
+// when it is the per-user configuration folder (created on first save).
+std::string homeDirectoryHost(bool* isConfigFolder = nullptr);

@@ -1,0 +1,238 @@
+// The headless backend: the screen is the video memory, keys come from the
+// test, the clock is stepped, printers write to memory.
+#include "platform/headless/headless.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/consoleInput.h"
+#include "platform/dos.h"
+#include "platform/fileServices.h"
+#include "platform/host.h"
+#include "platform/hostNames.h"
+#include "platform/mouseDriver.h"
+#include "platform/printerPorts.h"
+#include "platform/spawn.h"
+#include "platform/videoBios.h"
+
+namespace {
+
+struct HeadlessState {
+    int64_t clock = 0;
+    std::string console;
+    std::array<std::string, 2> printed;
+    std::array<uint8_t, 2> printerStatus{PrinterReady, PrinterReady};
+    HeadlessHook idleHook = nullptr;
+    void (*stopHook)(int) = nullptr;
+    bool emergencyRequested = false;
+    int beeps = 0;
+};
+HeadlessState headless;
+
+// The emergency request: the editor's handler, then the stop hook.
+void serviceEmergency() {
+    if (!headless.emergencyRequested) return;
+    headless.emergencyRequested = false;
+    runEmergencyHandler();
+    if (headless.stopHook) headless.stopHook(128 + 15);
+}
+
+// The key that ends a pause after a program.
+void waitOneKey() {
+    if (consoleInput.keys.empty() && headless.idleHook) headless.idleHook();
+    if (consoleInput.keys.empty()) return;
+    if (consoleReadKey() == 0 && !consoleInput.keys.empty()) consoleReadKey();
+}
+
+const uint8_t* cell(int row, int column) {
+    return videoMemory() + size_t(((row - 1) * ScreenColumns + (column - 1)) * 2);
+}
+
+bool insideScreen(int row, int column) {
+    return row >= 1 && row <= MaxScreenRows && column >= 1 && column <= ScreenColumns;
+}
+
+}  // namespace
+
+void headlessReset(int rows, bool colour) {
+    const HeadlessHook idle = headless.idleHook;
+    const auto stop = headless.stopHook;
+    headless = HeadlessState{};
+    headless.idleHook = idle;
+    headless.stopHook = stop;
+    resetVideoBios(rows, colour);
+    resetConsoleInput();
+    consoleInput.escapeDelay = DefaultEscapeDelay;
+    mouse.reporting = false;
+    resetMouse();
+    resetFileServices();
+    resetPrinterPorts();
+}
+
+void headlessPushKeys(std::string_view biosBytes) {
+    for (char c : biosBytes) consoleInput.keys.push_back(uint8_t(c));
+}
+
+size_t headlessKeysLeft() { return consoleInput.keys.size(); }
+
+void headlessTypeTerminalBytes(std::string_view terminalBytes) {
+    headless.beeps += feedTerminalInput(terminalBytes, headless.clock);
+    headless.beeps += feedTerminalInput({}, headless.clock + consoleInput.escapeDelay);
+}
+
+void headlessSetIdleHook(HeadlessHook hook) { headless.idleHook = hook; }
+
+std::string headlessScreenRow(int row) {
+    std::string out;
+    if (row < 1 || row > MaxScreenRows) return out;
+    out.reserve(ScreenColumns);
+    for (int c = 1; c <= ScreenColumns; ++c) out.push_back(char(cell(row, c)[0]));
+    return out;
+}
+
+uint8_t headlessAttribute(int row, int column) { return insideScreen(row, column) ? cell(row, column)[1] : 0; }
+int headlessCursorRow() { return cursorRow() + 1; }
+int headlessCursorColumn() { return cursorColumn() + 1; }
+uint16_t headlessCursorShape() { return cursorShape(); }
+bool headlessCursorVisible() { return !cursorHidden() && cursorRow() < videoBios.rows; }
+int headlessScreenRows() { return videoBios.rows; }
+std::string headlessConsoleOutput() { return headless.console; }
+
+std::string headlessPrinterOutput(int port) {
+    return port == 0 || port == 1 ? headless.printed[size_t(port)] : std::string();
+}
+
+void headlessSetPrinterStatus(int port, uint8_t status) {
+    if (port == 0 || port == 1) headless.printerStatus[size_t(port)] = status;
+}
+
+void headlessAdvanceClock(int64_t ms) {
+    if (ms > 0) headless.clock += ms;
+}
+
+void headlessResize(int rows) {
+    videoTerminalResized(rows);
+    videoBios.resized = true;  // any change of size, as SIGWINCH reports it
+}
+void headlessRequestEmergency() { headless.emergencyRequested = true; }
+void headlessSetStopHook(void (*hook)(int exitCode)) { headless.stopHook = hook; }
+bool headlessMouseReporting() { return mouse.reporting; }
+int headlessBeeps() { return headless.beeps; }
+
+// --- the backend's side of host.h -------------------------------------------
+
+bool hostStart(int, char**) { return true; }
+void hostStop() {}
+
+void consoleWrite(std::string_view text) { headless.console += text; }
+
+void presentScreen() {}
+
+bool consoleKeyPressed() {
+    serviceEmergency();
+    return !consoleInput.keys.empty();
+}
+
+void waitForInput(int milliseconds) {
+    serviceEmergency();
+    if (!consoleInput.keys.empty()) return;
+    if (milliseconds >= 0) {
+        headless.clock += milliseconds;
+        return;
+    }
+    if (!headless.idleHook) {
+        std::fputs("headless: the editor waits for a key and the script has none left\n", stderr);
+        std::abort();
+    }
+    headless.idleHook();
+    serviceEmergency();
+}
+
+void delayMilliseconds(int ms) {
+    if (consoleInput.keys.empty() && ms > 0) headless.clock += ms;
+}
+
+int64_t clockMilliseconds() { return headless.clock; }
+
+DosDate dosGetDate() {
+    const time_t now = time(nullptr);
+    struct tm tm {};
+    localtime_r(&now, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday};
+}
+
+DosTime dosGetTime() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    struct tm tm {};
+    localtime_r(&ts.tv_sec, &tm);
+    return {tm.tm_hour, tm.tm_min, tm.tm_sec, int(ts.tv_nsec / 10000000)};
+}
+
+void printerInterrupt(Registers& r) {
+    const int port = r.dx;
+    if (port != 0 && port != 1) {
+        r.setAh(PrinterNotReady);
+        return;
+    }
+    const uint8_t status = headless.printerStatus[size_t(port)];
+    if (r.ah() == 0x00 && !(status & 0x28)) headless.printed[size_t(port)].push_back(char(r.al()));
+    r.setAh(status);
+}
+
+void printerClose(int) {}
+
+void mouseReporting(bool on) { mouse.reporting = on; }
+
+void soundTone(int, int) { ++headless.beeps; }
+
+// Runs the command for real; its output lands in the console capture.
+int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText) {
+    exitCode = 0;
+    headless.console += before;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return DosInsufficientMemory;
+    const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    SpawnRequest request;
+    request.arguments = interpreterArguments(command);
+    request.inputFd = devNull;
+    request.outputFd = fds[1];
+    request.errorFd = fds[1];
+    pid_t pid = -1;
+    const int rc = spawnProcess(request, pid);
+    close(fds[1]);
+    if (devNull >= 0) close(devNull);
+    if (rc != 0) {
+        close(fds[0]);
+        if (!pauseText.empty()) {
+            headless.console += pauseText;
+            waitOneKey();
+        }
+        return DosFileNotFound;
+    }
+    std::string output;
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n > 0) output.append(buffer, size_t(n));
+        else if (n < 0 && errno == EINTR) continue;
+        else break;
+    }
+    close(fds[0]);
+    exitCode = waitForProcess(pid);
+    headless.console += cp437FromUtf8(output);
+    if (!pauseText.empty() && !command.empty()) {
+        headless.console += pauseText;
+        waitOneKey();
+    }
+    return DosOk;
+}
+
+int executeProgram(std::string_view command, int& exitCode) { return executeProgram(command, exitCode, {}, {}); }

@@ -1,0 +1,59 @@
+// Control of the headless machine for tests: keys from a script, the
+// screen read back from video memory, a stepped clock, printer captures.
+// Rows and columns here are 1-based, as the editor counts them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A fresh machine on a host screen of that height: blank video memory in
+// mode 3 (mode 7 without colour), BIOS data area, cursor, empty key queue,
+// clock at 0, console and printer captures empty, printers ready, mouse
+// reporting off. The hooks are kept.
+void headlessReset(int rows = 25, bool colour = true);
+
+// Bytes exactly as consoleReadKey delivers them (00h + scan code for
+// extended keys).
+void headlessPushKeys(std::string_view biosBytes);
+size_t headlessKeysLeft();
+// Bytes as a terminal would send them, through the real key decoder (mouse
+// reports included); a lone ESC is completed at once.
+void headlessTypeTerminalBytes(std::string_view terminalBytes);
+
+// waitForInput(-1) with no key left calls the idle hook (the harness
+// blocks there until it has more keys, or throws to stop the editor).
+using HeadlessHook = void (*)();
+void headlessSetIdleHook(HeadlessHook hook);
+
+// The screen.
+std::string headlessScreenRow(int row);  // 80 characters, code page 437
+uint8_t headlessAttribute(int row, int column);
+int headlessCursorRow();
+int headlessCursorColumn();
+uint16_t headlessCursorShape();
+bool headlessCursorVisible();
+int headlessScreenRows();
+
+// Console output (consoleWrite, and what a program run by executeProgram
+// printed, turned into code page 437).
+std::string headlessConsoleOutput();
+
+// Printers: what each port received, and the status it answers (default
+// 90h; with bit 3 or 5 set the port takes no bytes).
+std::string headlessPrinterOutput(int port);
+void headlessSetPrinterStatus(int port, uint8_t status);
+
+void headlessAdvanceClock(int64_t ms);
+// The host screen changes height, as after SIGWINCH.
+void headlessResize(int rows);
+
+// As SIGTERM: the next consoleKeyPressed or waitForInput runs the editor's
+// emergency handler, then calls the stop hook with the exit code (143).
+void headlessRequestEmergency();
+void headlessSetStopHook(void (*hook)(int exitCode));
+
+// Whether mouse reporting is on, and how often the editor beeped.
+bool headlessMouseReporting();
+int headlessBeeps();

@@ -1,0 +1,463 @@
+#include "platform/keyDecoder.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+#include "platform/hostNames.h"
+
+namespace {
+
+enum Named : int {
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, Keypad5,
+    Tab, Enter, Backspace, Esc, NamedCount
+};
+
+// Scan codes of the PC keyboard; extended keys are 00h + scan code.
+#define EXT(x) std::string_view("\0" x, 2)
+const std::array<std::pair<std::string_view, std::array<std::string_view, 4>>, NamedCount> keyTable = {{
+    {"F1", {{EXT("\x3B"), EXT("\x54"), EXT("\x5E"), EXT("\x68")}}},
+    {"F2", {{EXT("\x3C"), EXT("\x55"), EXT("\x5F"), EXT("\x69")}}},
+    {"F3", {{EXT("\x3D"), EXT("\x56"), EXT("\x60"), EXT("\x6A")}}},
+    {"F4", {{EXT("\x3E"), EXT("\x57"), EXT("\x61"), EXT("\x6B")}}},
+    {"F5", {{EXT("\x3F"), EXT("\x58"), EXT("\x62"), EXT("\x6C")}}},
+    {"F6", {{EXT("\x40"), EXT("\x59"), EXT("\x63"), EXT("\x6D")}}},
+    {"F7", {{EXT("\x41"), EXT("\x5A"), EXT("\x64"), EXT("\x6E")}}},
+    {"F8", {{EXT("\x42"), EXT("\x5B"), EXT("\x65"), EXT("\x6F")}}},
+    {"F9", {{EXT("\x43"), EXT("\x5C"), EXT("\x66"), EXT("\x70")}}},
+    {"F10", {{EXT("\x44"), EXT("\x5D"), EXT("\x67"), EXT("\x71")}}},
+    {"F11", {{EXT("\x85"), EXT("\x87"), EXT("\x89"), EXT("\x8B")}}},
+    {"F12", {{EXT("\x86"), EXT("\x88"), EXT("\x8A"), EXT("\x8C")}}},
+    {"Home", {{EXT("\x47"), {}, EXT("\x77"), EXT("\x97")}}},
+    {"Up", {{EXT("\x48"), {}, EXT("\x8D"), EXT("\x98")}}},
+    {"PgUp", {{EXT("\x49"), {}, EXT("\x84"), EXT("\x99")}}},
+    {"Left", {{EXT("\x4B"), {}, EXT("\x73"), EXT("\x9B")}}},
+    {"Right", {{EXT("\x4D"), {}, EXT("\x74"), EXT("\x9D")}}},
+    {"End", {{EXT("\x4F"), {}, EXT("\x75"), EXT("\x9F")}}},
+    {"Down", {{EXT("\x50"), {}, EXT("\x91"), EXT("\xA0")}}},
+    {"PgDn", {{EXT("\x51"), {}, EXT("\x76"), EXT("\xA1")}}},
+    {"Ins", {{EXT("\x52"), {}, EXT("\x92"), EXT("\xA2")}}},
+    {"Del", {{EXT("\x53"), {}, EXT("\x93"), EXT("\xA3")}}},
+    {"Keypad5", {{EXT("\x4C"), {}, EXT("\x8F"), {}}}},
+    {"Tab", {{"\x09", EXT("\x0F"), EXT("\x94"), EXT("\xA5")}}},
+    {"Enter", {{"\x0D", {}, "\x0A", EXT("\x1C")}}},
+    {"Backspace", {{"\x08", {}, "\x7F", EXT("\x0E")}}},
+    {"Esc", {{"\x1B", {}, {}, EXT("\x01")}}},
+}};
+#undef EXT
+
+constexpr int ModShift = 1, ModAlt = 2, ModCtrl = 4, ModMeta = 8;
+
+// The PC gives Alt before Ctrl before Shift; a variant without a code of
+// its own is the plain key.
+std::string_view codeOf(int key, int mods) {
+    const auto& codes = keyTable[size_t(key)].second;
+    std::string_view chosen;
+    if (mods & (ModAlt | ModMeta)) chosen = codes[3];
+    else if (mods & ModCtrl) chosen = codes[2];
+    else if (mods & ModShift) chosen = codes[1];
+    return chosen.empty() ? codes[0] : chosen;
+}
+
+// Letters' scan codes on the PC keyboard, a..z.
+constexpr uint8_t letterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                                    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+// A shifted symbol of the US layout -> the key it is on.
+char unshifted(char c) {
+    static constexpr std::string_view shifted = "!@#$%^&*()_+{}:\"~|<>?";
+    static constexpr std::string_view base = "1234567890-=[];'`\\,./";
+    const size_t at = shifted.find(c);
+    return at == std::string_view::npos ? c : base[at];
+}
+
+int parseInt(std::string_view s, int fallback) {
+    if (s.empty() || s.size() > 6) return fallback;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return fallback;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+std::vector<std::string_view> splitParams(std::string_view s) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    while (true) {
+        const size_t semi = s.find(';', start);
+        out.push_back(s.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start));
+        if (semi == std::string_view::npos) break;
+        start = semi + 1;
+    }
+    return out;
+}
+
+int modsOf(std::string_view param) {
+    const int m = parseInt(param, 1);
+    return m >= 1 ? (m - 1) & 0x0F : 0;
+}
+
+struct Decoder {
+    DecodedInput& out;
+
+    void named(int key, int mods) {
+        const std::string_view code = codeOf(key, mods);
+        out.keys += code;
+        if (key == F12 && code == codeOf(F12, 0)) ++out.scrollLockToggles;
+    }
+
+    void plainByte(uint8_t b) {
+        if (b == 0x7F || b == 0x08) out.keys.push_back('\x08');
+        else if (b == 0x00) out.keys += std::string_view("\0\x03", 2);
+        else out.keys.push_back(char(b));
+    }
+
+    void character(long c) {
+        if (c < 0x80) { plainByte(uint8_t(c)); return; }
+        int b = cp437FormOf(char32_t(c));
+        if (b < 0) {
+            switch (c) {  // the usual stand-ins for code page 437's Greek letters
+            case 0x03B2: b = 0xE1; break;
+            case 0x03BC: b = 0xE6; break;
+            case 0x2126: b = 0xEA; break;
+            default: break;
+            }
+        }
+        if (b < 0) ++out.beeps;
+        else out.keys.push_back(char(b));
+    }
+
+    // A key code of the extended forms (CSI u, modifyOtherKeys) with its
+    // modifiers.
+    void keyCode(int code, int mods) {
+        switch (code) {
+        case 9: named(Tab, mods); return;
+        case 13: named(Enter, mods); return;
+        case 8:
+        case 127: named(Backspace, mods); return;
+        case 27: named(Esc, mods); return;
+        default: break;
+        }
+        if (code <= 0 || code > 0x10FFFF) return;
+        if (code < 0x80) {
+            const auto c = char(code);
+            if (mods & (ModAlt | ModMeta)) {
+                const std::string alt = altKeyOf(uint8_t(c));
+                if (!alt.empty()) { out.keys += alt; return; }
+            }
+            if (mods & ModCtrl) {
+                const char lower = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+                if (lower >= 'a' && lower <= 'z') { out.keys.push_back(char(lower - 'a' + 1)); return; }
+                switch (c) {
+                case ' ': case '@': case '2': out.keys += std::string_view("\0\x03", 2); return;
+                case '[': out.keys.push_back('\x1B'); return;
+                case '\\': out.keys.push_back('\x1C'); return;
+                case ']': out.keys.push_back('\x1D'); return;
+                case '^': case '6': out.keys.push_back('\x1E'); return;
+                case '_': case '-': out.keys.push_back('\x1F'); return;
+                default: break;
+                }
+            }
+            if ((mods & ModShift) && c >= 'a' && c <= 'z') { out.keys.push_back(char(c - 32)); return; }
+            out.keys.push_back(c);
+            return;
+        }
+        character(code);
+    }
+
+    // ESC [ params final, already split.
+    void csi(std::string_view params, char final) {
+        if (!params.empty() && params[0] == '<') {
+            if (final != 'M' && final != 'm') return;
+            const auto p = splitParams(params.substr(1));
+            if (p.size() != 3) return;
+            MouseReport r;
+            r.buttonCode = parseInt(p[0], -1);
+            r.column = parseInt(p[1], -1);
+            r.row = parseInt(p[2], -1);
+            r.press = final == 'M';
+            if (r.buttonCode >= 0 && r.column >= 1 && r.row >= 1) out.mouse.push_back(r);
+            return;
+        }
+        if (!params.empty() && (params[0] < '0' || params[0] > '9') && params[0] != ';') return;  // replies, private forms
+        const auto p = splitParams(params);
+        switch (final) {
+        case 'A': named(Up, p.size() > 1 ? modsOf(p[1]) : 0); return;
+        case 'B': named(Down, p.size() > 1 ? modsOf(p[1]) : 0); return;
+        case 'C': named(Right, p.size() > 1 ? modsOf(p[1]) : 0); return;
+        case 'D': named(Left, p.size() > 1 ? modsOf(p[1]) : 0); return;
+        case 'H': named(Home, p.size() > 1 ? modsOf(p[1]) : 0); return;
+        case 'F': named(End, p.size() > 1 ? modsOf(p[1]) : 0); return;
+        case 'E':
+        case 'G': named(Keypad5, p.size() > 1 ? modsOf(p[1]) : 0); return;
+        case 'P': named(F1, p.size() > 1 ? modsOf(p[1]) : 0); return;
+        case 'Q': named(F2, p.size() > 1 ? modsOf(p[1]) : 0); return;
+        case 'R': named(F3, p.size() > 1 ? modsOf(p[1]) : 0); return;
+        case 'S': named(F4, p.size() > 1 ? modsOf(p[1]) : 0); return;
+        case 'Z': named(Tab, ModShift | (p.size() > 1 ? modsOf(p[1]) : 0)); return;
+        case 'u': keyCode(parseInt(p[0], -1), p.size() > 1 ? modsOf(p[1]) : 0); return;
+        case '~': break;
+        default: return;
+        }
+        const int n = parseInt(p[0], -1);
+        const int mods = p.size() > 1 ? modsOf(p[1]) : 0;
+        switch (n) {
+        case 1: case 7: named(Home, mods); return;
+        case 2: named(Ins, mods); return;
+        case 3: named(Del, mods); return;
+        case 4: case 8: named(End, mods); return;
+        case 5: named(PgUp, mods); return;
+        case 6: named(PgDn, mods); return;
+        case 11: case 12: case 13: case 14: case 15: named(F1 + n - 11, mods); return;
+        case 17: case 18: case 19: case 20: case 21: named(F6 + n - 17, mods); return;
+        case 23: named(F11, mods); return;
+        case 24: named(F12, mods); return;
+        // The Linux console's shifted function keys.
+        case 25: named(F3, ModShift); return;
+        case 26: named(F4, ModShift); return;
+        case 28: named(F5, ModShift); return;
+        case 29: named(F6, ModShift); return;
+        case 31: case 32: case 33: case 34: named(F7 + n - 31, ModShift); return;
+        case 27:
+            if (p.size() == 3) keyCode(parseInt(p[2], -1), mods);  // xterm's modifyOtherKeys
+            return;
+        default: return;
+        }
+    }
+
+    void ss3(std::string_view params, char final) {
+        const int mods = params.empty() ? 0 : modsOf(params);
+        switch (final) {
+        case 'A': named(Up, mods); return;
+        case 'B': named(Down, mods); return;
+        case 'C': named(Right, mods); return;
+        case 'D': named(Left, mods); return;
+        case 'H': named(Home, mods); return;
+        case 'F': named(End, mods); return;
+        case 'E': named(Keypad5, mods); return;
+        case 'P': named(F1, mods); return;
+        case 'Q': named(F2, mods); return;
+        case 'R': named(F3, mods); return;
+        case 'S': named(F4, mods); return;
+        case 'M': out.keys.push_back('\x0D'); return;  // keypad Enter
+        case 'I': named(Tab, mods); return;
+        case ' ': out.keys.push_back(' '); return;
+        default: break;
+        }
+        // The keypad in application mode: its characters.
+        switch (final) {
+        case 'p': case 'q': case 'r': case 's': case 't':
+        case 'u': case 'v': case 'w': case 'x': case 'y': out.keys.push_back(char('0' + final - 'p')); return;
+        case 'n': out.keys.push_back('.'); return;
+        case 'l': out.keys.push_back(','); return;
+        case 'o': out.keys.push_back('/'); return;
+        case 'j': out.keys.push_back('*'); return;
+        case 'm': out.keys.push_back('-'); return;
+        case 'k': out.keys.push_back('+'); return;
+        case 'X': out.keys.push_back('='); return;
+        default: return;
+        }
+    }
+};
+
+enum class Step { Done, NeedMore };
+
+bool isFinal(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+bool isParam(uint8_t b) { return b >= 0x20 && b <= 0x3F; }
+
+constexpr size_t MaxSequence = 64;
+
+// Decodes one key at s[i]; advances i past what it used (or past what it
+// dropped). NeedMore: the bytes from i are an unfinished sequence.
+Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
+    const auto b = uint8_t(s[i]);
+    if (b >= 0x80) {
+        // UTF-8; a character cut short waits, a malformed one is dropped.
+        size_t j = i;
+        const long c = decodeUtf8(s, j);
+        if (c >= 0) {
+            d.character(c);
+            i = j;
+            return Step::Done;
+        }
+        const int need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        size_t have = 1;
+        while (i + have < s.size() && have < size_t(need) && (uint8_t(s[i + have]) & 0xC0) == 0x80) ++have;
+        if (need && i + have == s.size() && !flush) return Step::NeedMore;
+        ++d.out.beeps;
+        i += need ? have : 1;
+        return Step::Done;
+    }
+    if (b != 0x1B) {
+        d.plainByte(b);
+        ++i;
+        return Step::Done;
+    }
+    // ESC
+    if (i + 1 >= s.size()) {
+        if (!flush) return Step::NeedMore;
+        d.named(Esc, 0);
+        ++i;
+        return Step::Done;
+    }
+    const auto next = uint8_t(s[i + 1]);
+    if (next == '[' || next == 'O') {
+        size_t j = i + 2;
+        if (next == '[' && j < s.size() && s[j] == '[') {  // the Linux console's F1-F5
+            if (j + 1 >= s.size()) {
+                if (!flush) return Step::NeedMore;
+                i = j + 1;
+                return Step::Done;
+            }
+            const char f = s[j + 1];
+            if (f >= 'A' && f <= 'E') {
+                d.named(F1 + (f - 'A'), 0);
+                i = j + 2;
+            } else {
+                i = j + 1;  // unknown: resynchronise at the byte after ESC [ [
+            }
+            return Step::Done;
+        }
+        while (j < s.size() && isParam(uint8_t(s[j]))) ++j;
+        if (j - i > MaxSequence) {
+            // Too long for any key: dropped whole, its final byte too.
+            i = (j < s.size() && isFinal(uint8_t(s[j]))) ? j + 1 : j;
+            return Step::Done;
+        }
+        if (j >= s.size()) {
+            if (!flush) return Step::NeedMore;
+            if (j == i + 2) {  // ESC [ or ESC O alone: Alt-[ / Alt-O
+                d.out.keys += altKeyOf(next);
+                i = j;
+                return Step::Done;
+            }
+            i = j;  // a sequence cut short is dropped
+            return Step::Done;
+        }
+        if (!isFinal(uint8_t(s[j]))) {
+            // A byte that cannot continue the sequence: drop what came
+            // before it and go on from there.
+            if (j == i + 2) {
+                d.out.keys += altKeyOf(next);
+            }
+            i = j;
+            return Step::Done;
+        }
+        const std::string_view params = s.substr(i + 2, j - (i + 2));
+        if (next == '[') d.csi(params, s[j]);
+        else d.ss3(params, s[j]);
+        i = j + 1;
+        return Step::Done;
+    }
+    if (next == 0x1B) {
+        // ESC ESC followed by a sequence: Alt with a cursor or function key.
+        if (i + 2 < s.size() && (s[i + 2] == '[' || s[i + 2] == 'O')) {
+            DecodedInput inner;
+            Decoder innerDecoder{inner};
+            size_t k = i + 1;
+            const Step st = decodeOne(innerDecoder, s, k, flush);
+            if (st == Step::NeedMore) return st;
+            // Turn the key into its Alt form where it has one.
+            std::string keys = inner.keys;
+            for (int key = 0; key < NamedCount; ++key) {
+                const auto& codes = keyTable[size_t(key)].second;
+                if (keys == codes[0] && !codes[3].empty()) { keys = std::string(codes[3]); break; }
+            }
+            d.out.keys += keys;
+            d.out.mouse.insert(d.out.mouse.end(), inner.mouse.begin(), inner.mouse.end());
+            i = k;
+            return Step::Done;
+        }
+        d.named(Esc, ModAlt);
+        i += 2;
+        return Step::Done;
+    }
+    if (next >= 0x80) {
+        // Alt with a character that has no Alt code: the character.
+        size_t j = i + 1;
+        const Step st = decodeOne(d, s, j, flush);
+        if (st == Step::NeedMore) return st;
+        i = j;
+        return Step::Done;
+    }
+    const std::string alt = altKeyOf(next);
+    if (alt.empty()) d.plainByte(next);
+    else d.out.keys += alt;
+    i += 2;
+    return Step::Done;
+}
+
+}  // namespace
+
+std::string altKeyOf(uint8_t byte) {
+    auto ext = [](uint8_t scan) { return std::string{'\0', char(scan)}; };
+    switch (byte) {
+    case 0x09: return ext(0xA5);
+    case 0x0D: return ext(0x1C);
+    case 0x08:
+    case 0x7F: return ext(0x0E);
+    case 0x1B: return ext(0x01);
+    case 0x00: return std::string("\0\x03", 2);
+    case 0x1C: return ext(0x2B);
+    case 0x1D: return ext(0x1B);
+    case 0x1E: return ext(0x7D);
+    case 0x1F: return ext(0x82);
+    default: break;
+    }
+    if (byte >= 0x01 && byte <= 0x1A) return ext(letterScan[byte - 1]);
+    if (byte >= 0x80) return {};
+    char c = unshifted(char(byte));
+    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    if (c >= 'a' && c <= 'z') return ext(letterScan[c - 'a']);
+    if (c >= '1' && c <= '9') return ext(uint8_t(0x78 + (c - '1')));
+    switch (c) {
+    case '0': return ext(0x81);
+    case '-': return ext(0x82);
+    case '=': return ext(0x83);
+    case '[': return ext(0x1A);
+    case ']': return ext(0x1B);
+    case ';': return ext(0x27);
+    case '\'': return ext(0x28);
+    case '`': return ext(0x29);
+    case '\\': return ext(0x2B);
+    case ',': return ext(0x33);
+    case '.': return ext(0x34);
+    case '/': return ext(0x35);
+    default: return {};
+    }
+}
+
+void decodeTerminalInput(KeyDecoder& decoder, std::string_view bytes, int64_t nowMs, int escapeDelay,
+                         DecodedInput& out) {
+    const size_t oldPending = decoder.pending.size();
+    decoder.pending.append(bytes);
+    const bool timedOut = oldPending > 0 && nowMs - decoder.pendingSince >= escapeDelay;
+    Decoder d{out};
+    const std::string_view s = decoder.pending;
+    size_t i = 0;
+    while (i < s.size()) {
+        // Only the sequence that was already waiting may time out; bytes
+        // that just arrived get their own delay.
+        const bool flush = timedOut && i < oldPending;
+        if (decodeOne(d, s, i, flush) == Step::NeedMore) break;
+    }
+    if (i >= oldPending || oldPending == 0) decoder.pendingSince = nowMs;
+    decoder.pending.erase(0, i);
+}
+
+int decoderTimeout(const KeyDecoder& decoder, int64_t nowMs, int escapeDelay) {
+    if (decoder.pending.empty()) return -1;
+    const int64_t left = decoder.pendingSince + escapeDelay - nowMs;
+    return left < 0 ? 0 : int(left);
+}
+
+int escapeDelayFromEnvironment() {
+    const char* v = std::getenv("MERIDOX_ESCDELAY");
+    if (!v || !*v) return DefaultEscapeDelay;
+    char* end = nullptr;
+    const long ms = std::strtol(v, &end, 10);
+    if (*end != '\0' || ms < 0 || ms > 5000) return DefaultEscapeDelay;
+    return int(ms);
+}

@@ -1,0 +1,49 @@
+// Terminal input bytes -> BIOS key bytes (one byte, or 00h and the scan
+// code), decoded by our own rules rather than by terminfo, so that every
+// terminal's forms of a key give the same PC key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One SGR mouse report as the terminal sent it (1-based cells).
+struct MouseReport {
+    int buttonCode = 0;  // b of ESC[<b;x;yM: 0 left, 1 middle, 2 right, +32 motion, 64/65 wheel
+    int column = 1;
+    int row = 1;
+    bool press = true;   // M; false for the release m
+};
+
+struct DecodedInput {
+    std::string keys;               // BIOS key bytes in order
+    int beeps = 0;                  // characters dropped (no code page 437 form)
+    int scrollLockToggles = 0;      // plain F12 presses
+    std::vector<MouseReport> mouse;
+};
+
+struct KeyDecoder {
+    std::string pending;       // bytes of a sequence not complete yet
+    int64_t pendingSince = 0;  // when they arrived (ms)
+};
+
+constexpr int DefaultEscapeDelay = 25;
+
+// Decodes the new bytes together with what was pending. A sequence cut
+// short at the end waits for more bytes until escapeDelay ms have passed
+// since its start; then a lone ESC is the Esc key, ESC [ and ESC O are Alt
+// keys, and any other unfinished sequence is dropped. Call with no bytes to
+// let a waiting sequence time out.
+void decodeTerminalInput(KeyDecoder& decoder, std::string_view bytes, int64_t nowMs, int escapeDelay,
+                         DecodedInput& out);
+
+// Milliseconds until a waiting sequence times out; -1 when nothing waits.
+int decoderTimeout(const KeyDecoder& decoder, int64_t nowMs, int escapeDelay);
+
+// MERIDOX_ESCDELAY in ms (0..5000), else DefaultEscapeDelay.
+int escapeDelayFromEnvironment();
+
+// The BIOS bytes of an Alt key typed as ESC + byte ("" when that byte has
+// no Alt form and stays a plain key).
+std::string altKeyOf(uint8_t byte);

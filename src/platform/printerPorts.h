@@ -1,0 +1,45 @@
+// The printer ports on the host: LPT1 and LPT2 are the targets named by
+// MERIDOX_LPT1 / MERIDOX_LPT2: "|command" pipes into the command (default
+// "|lp"), anything else is a path (a printer device or a file, appended to).
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr uint8_t PrinterReady = 0x90;     // not busy, selected
+constexpr uint8_t PrinterBusy = 0x10;      // selected, busy, no error
+constexpr uint8_t PrinterNotReady = 0x08;  // I/O error
+constexpr uint8_t PrinterTimeOut = 0x01;
+
+struct PrinterPort {
+    int fd = -1;
+    pid_t child = -1;        // the command reading the pipe
+    bool failed = false;     // the command died or a write failed: not ready until the job ends
+    std::string pending;     // bytes the target has not taken yet
+};
+
+struct PrinterPortsState {
+    std::array<PrinterPort, 2> ports;
+    std::vector<pid_t> finishing;  // ended jobs whose command has not exited yet
+};
+extern PrinterPortsState printerPorts;
+
+// Ends every job (without waiting for the commands).
+void resetPrinterPorts();
+
+// The target of a port: MERIDOX_LPTn or "|lp".
+std::string printerTarget(int port);
+
+// Interrupt 17h on the real targets: status (02h), print a byte (00h).
+uint8_t printerPortStatus(int port);
+uint8_t printerPortWrite(int port, uint8_t byte);
+// Ends the job: remaining bytes are delivered (a bounded wait), the pipe is
+// closed and the command reaped when it has finished.
+void printerPortClose(int port);
+
+// More bytes than this waiting make the port busy.
+constexpr size_t PrinterBufferLimit = 4096;

@@ -1,0 +1,248 @@
+// The video memory on the terminal: only changed cells are sent, through
+// ncursesw (wide characters; no ACS characters, which draw differently from
+// terminal to terminal).
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+
+#include <curses.h>
+#include <term.h>
+
+#include "platform/cp437.h"
+#include "platform/terminal/terminal.h"
+
+namespace {
+
+SCREEN* cursesScreen = nullptr;
+FILE* screenOut = nullptr;
+FILE* screenIn = nullptr;
+
+// PC colour index -> ANSI colour (PC order is blue before red).
+int ansiColour(int pc) {
+    static constexpr int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return order[pc & 7] + (pc & 8);
+}
+
+int pair8(int fg, int bg) {
+    const int n = bg * 8 + fg;
+    return n == 7 ? 0 : n == 0 ? 7 : n;  // pair 0 is white on black
+}
+
+void setUpColours() {
+    terminal.colourLevel = 0;
+    if (std::getenv("NO_COLOR") || !has_colors()) return;
+    start_color();
+    // With pairs to spare every PC colour gets its own and the terminal's
+    // default stays pair 0, so that curses resets to it in few bytes.
+    if (COLORS >= 16 && COLOR_PAIRS > 256) {
+        use_default_colors();
+        for (int bg = 0; bg < 16; ++bg)
+            for (int fg = 0; fg < 16; ++fg) init_extended_pair(1 + fg + 16 * bg, ansiColour(fg), ansiColour(bg));
+        terminal.colourLevel = 16;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        for (int n = 1; n < 64; ++n) {
+            const int fg = n == 7 ? 0 : n % 8, bg = n == 7 ? 0 : n / 8;
+            init_pair(short(n), short(ansiColour(fg)), short(ansiColour(bg)));
+        }
+        terminal.colourLevel = 8;
+    }
+}
+
+void cellOf(uint8_t ch, uint8_t attr, bool monochrome, cchar_t& out) {
+    wchar_t text[2] = {wchar_t(cp437ToUnicode[ch]), 0};
+    attr_t a = A_NORMAL;
+    int pair = 0;
+    if (attr & 0x80) a |= A_BLINK;
+    const int fg = attr & 0x0F, bg = (attr >> 4) & 7;
+    if (monochrome || terminal.colourLevel == 0) {
+        // The monochrome adapter's attributes.
+        if (bg == 7 && (fg & 7) == 0) a |= A_REVERSE;
+        else if (bg != 0) a |= A_REVERSE;
+        else if ((fg & 7) == 0) text[0] = L' ';  // invisible
+        else if ((fg & 7) == 1) a |= A_UNDERLINE;
+        if ((fg & 8) && !(bg == 7 && (fg & 7) == 0)) a |= A_BOLD;
+    } else if (terminal.colourLevel == 16) {
+        pair = 1 + fg + 16 * bg;
+    } else {
+        pair = pair8(fg & 7, bg);
+        if (fg & 8) a |= A_BOLD;
+    }
+    setcchar(&out, text, a, 0, &pair);
+}
+
+void putCp437(int row, int column, std::string_view text) {
+    for (size_t i = 0; i < text.size() && column + int(i) < COLS; ++i) {
+        cchar_t c;
+        cellOf(uint8_t(text[i]), 0x07, false, c);
+        mvwadd_wch(stdscr, row, column + int(i), &c);
+    }
+}
+
+void showNotice() {
+    if (terminal.noticeShown) return;
+    werase(stdscr);
+    const std::string size = std::to_string(terminal.width) + " x " + std::to_string(terminal.height);
+    const std::string notice[] = {
+        std::string("Terminal zu klein"_cp),
+        std::string("mindestens 80 x 24 nötig"_cp),
+        std::string("jetzt ") + size,
+    };
+    const int top = terminal.height / 2 - 1;
+    for (int k = 0; k < 3; ++k) {
+        const int col = (terminal.width - int(notice[k].size())) / 2;
+        if (top + k >= 0 && top + k < terminal.height) putCp437(top + k, col < 0 ? 0 : col, notice[k]);
+    }
+    curs_set(0);
+    terminal.cursorVisibility = 0;
+    wnoutrefresh(stdscr);
+    doupdate();
+    terminal.noticeShown = true;
+    terminal.shownValid = false;
+}
+
+void sendCursorStyle(CursorStyle style) {
+    if (terminal.cursorStyleSent && style == terminal.cursorStyle) return;
+    terminal.cursorStyle = style;
+    terminal.cursorStyleSent = true;
+    int code = 0;
+    switch (style) {
+    case CursorStyle::Underline: code = 4; break;  // steady underline
+    case CursorStyle::Bar: code = 6; break;        // steady bar
+    case CursorStyle::Block: code = 2; break;      // steady block
+    case CursorStyle::Hidden: return;
+    }
+    writeToTerminal("\033[" + std::to_string(code) + " q");
+}
+
+std::string capability(const char* name) {
+    const char* s = tigetstr(const_cast<char*>(name));
+    return s && s != reinterpret_cast<const char*>(-1) ? std::string(s) : std::string();
+}
+
+bool utf8Locale() {
+    const char* set = nl_langinfo(CODESET);
+    return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
+}
+
+}  // namespace
+
+bool openScreen() {
+    std::setlocale(LC_ALL, "");
+    if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+    screenOut = fdopen(dup(terminal.ttyFd), "w");
+    screenIn = fdopen(dup(terminal.ttyFd), "r");
+    if (!screenOut || !screenIn) return false;
+    // A whole repaint leaves in one burst.
+    setvbuf(screenOut, nullptr, _IOFBF, 1 << 16);
+    const char* term = std::getenv("TERM");
+    cursesScreen = newterm(term && *term ? term : "xterm", screenOut, screenIn);
+    if (!cursesScreen && term) cursesScreen = newterm("xterm", screenOut, screenIn);
+    if (!cursesScreen) return false;
+    set_term(cursesScreen);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);
+    intrflush(stdscr, FALSE);
+    idlok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    setUpColours();
+    terminal.undoSequence = capability("sgr0") + capability("cnorm") + capability("rmcup") +
+                            "\033[?1006l\033[?1002l\033[?1000l\033>\033[?1036l\033[0 q";
+    terminal.width = COLS;
+    terminal.height = LINES;
+    return true;
+}
+
+void closeScreen() {
+    if (!cursesScreen) return;
+    endwin();
+    delscreen(cursesScreen);
+    cursesScreen = nullptr;
+    if (screenOut) fclose(screenOut);
+    if (screenIn) fclose(screenIn);
+    screenOut = screenIn = nullptr;
+}
+
+void rememberRawMode() {
+    if (cursesScreen) def_prog_mode();
+}
+
+void suspendScreen() {
+    if (cursesScreen) endwin();
+}
+
+void resumeScreen() {
+    if (!cursesScreen) return;
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    terminal.shownValid = false;
+    terminal.noticeShown = false;
+    terminal.cursorVisibility = -1;
+    terminal.cursorStyleSent = false;
+}
+
+void refitScreen() {
+    winsize ws{};
+    if (ioctl(terminal.ttyFd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+    const bool changed = ws.ws_row != terminal.height || ws.ws_col != terminal.width;
+    terminal.height = ws.ws_row;
+    terminal.width = ws.ws_col;
+    if (cursesScreen) resizeterm(terminal.height, terminal.width);
+    terminal.tooSmall = terminal.width < ScreenColumns || terminal.height < 24;
+    videoTerminalResized(terminal.height < 24 ? 24 : terminal.height);
+    if (changed) videoBios.resized = true;
+    if (cursesScreen) clearok(curscr, TRUE);
+    terminal.shownValid = false;
+    terminal.noticeShown = false;
+}
+
+void presentNow() {
+    if (!cursesScreen || terminal.handedOver) return;
+    terminal.lastPresent = steadyMilliseconds();
+    if (terminal.tooSmall) {
+        showNotice();
+        return;
+    }
+    terminal.noticeShown = false;
+    const int rows = std::min(videoBios.rows, terminal.height);
+    const bool monochrome = videoMode() == 7;
+    const size_t cells = size_t(MaxScreenRows * ScreenColumns);
+    if (terminal.shown.size() != cells) terminal.shown.assign(cells, 0);
+    if (!terminal.shownValid || rows != terminal.shownRows || monochrome != terminal.shownMonochrome) {
+        werase(stdscr);  // the rows and columns beyond the emulated cursesScreen
+        terminal.shownValid = false;
+    }
+    const uint8_t* mem = videoMemory();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < ScreenColumns; ++c) {
+            const size_t at = size_t(r * ScreenColumns + c);
+            const uint16_t v = uint16_t(mem[at * 2] | (mem[at * 2 + 1] << 8));
+            if (terminal.shownValid && terminal.shown[at] == v) continue;
+            terminal.shown[at] = v;
+            cchar_t cc;
+            cellOf(mem[at * 2], mem[at * 2 + 1], monochrome, cc);
+            mvwadd_wch(stdscr, r, c, &cc);
+        }
+    }
+    terminal.shownValid = true;
+    terminal.shownRows = rows;
+    terminal.shownMonochrome = monochrome;
+    const int cr = cursorRow(), cc = cursorColumn();
+    const bool visible = !cursorHidden() && cr < rows && cc < ScreenColumns;
+    if (visible) wmove(stdscr, cr, cc);
+    leaveok(stdscr, visible ? FALSE : TRUE);
+    if (int(visible) != terminal.cursorVisibility) {
+        curs_set(visible ? 1 : 0);
+        terminal.cursorVisibility = visible ? 1 : 0;
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (visible) sendCursorStyle(cursorStyleOf(cursorShape(), videoBios.tallFont, monochrome));
+}

@@ -1,0 +1,168 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/tempDir.h"
+
+namespace {
+
+class DosFiles : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(DosFiles, ReadWriteSeekAndSizeRoundTrip) {
+    FileHandle h = NoFile;
+    ASSERT_EQ(dosCreate(dir.path + "a.txt", h), DosOk);
+    uint32_t moved = 0;
+    ASSERT_EQ(dosWrite(h, "Hallo Welt", 10, moved), DosOk);
+    EXPECT_EQ(moved, 10u);
+    int64_t size = 0, pos = 0;
+    EXPECT_EQ(dosFileSize(h, size), DosOk);
+    EXPECT_EQ(size, 10);
+    EXPECT_EQ(dosSeek(h, 6, SeekFrom::Start, pos), DosOk);
+    EXPECT_EQ(pos, 6);
+    char buffer[16] = {};
+    EXPECT_EQ(dosRead(h, buffer, 16, moved), DosOk);
+    EXPECT_EQ(std::string(buffer, moved), "Welt");
+    EXPECT_EQ(dosSeek(h, -4, SeekFrom::End, pos), DosOk);
+    EXPECT_EQ(pos, 6);
+    EXPECT_EQ(dosClose(h), DosOk);
+    EXPECT_EQ(dir.read("a.txt"), "Hallo Welt");
+    // Created again, the file is empty.
+    ASSERT_EQ(dosCreate(dir.path + "a.txt", h), DosOk);
+    EXPECT_EQ(dosClose(h), DosOk);
+    EXPECT_EQ(dir.read("a.txt"), "");
+}
+
+TEST_F(DosFiles, ErrorsAnswerDosCodes) {
+    FileHandle h = NoFile;
+    mkdir((dir.path + "sub").c_str(), 0755);
+    dir.write("there.txt", "x");
+    EXPECT_EQ(dosOpen(dir.path + "missing.txt", OpenMode::Read, h), DosFileNotFound);
+    EXPECT_EQ(h, NoFile);
+    EXPECT_EQ(dosOpen(dir.path + "nodir/missing.txt", OpenMode::Read, h), DosPathNotFound);
+    EXPECT_EQ(dosCreate(dir.path + "nodir/new.txt", h), DosPathNotFound);
+    EXPECT_EQ(dosOpen(dir.path + "there.txt/x", OpenMode::Read, h), DosPathNotFound);
+    // A directory is not a file to open, for reading or writing.
+    EXPECT_EQ(dosOpen(dir.path + "sub", OpenMode::Read, h), DosAccessDenied);
+    EXPECT_EQ(h, NoFile);
+    EXPECT_EQ(dosOpen(dir.path + "sub", OpenMode::Write, h), DosAccessDenied);
+    EXPECT_EQ(dosCreate(dir.path + "sub", h), DosAccessDenied);
+    EXPECT_EQ(dosDelete(dir.path + "sub"), DosAccessDenied);
+    EXPECT_EQ(dosCreateNew(dir.path + "there.txt", h), DosFileExists);
+    EXPECT_EQ(dosDelete(dir.path + "missing.txt"), DosFileNotFound);
+    EXPECT_EQ(dosRename(dir.path + "missing.txt", dir.path + "b.txt"), DosFileNotFound);
+    EXPECT_EQ(dosRename(dir.path + "there.txt", dir.path + "nodir/b.txt"), DosPathNotFound);
+    EXPECT_EQ(dosChangeDirectory(dir.path + "nodir"), DosPathNotFound);
+    uint32_t moved;
+    char b;
+    EXPECT_EQ(dosRead(NoFile, &b, 1, moved), DosInvalidHandle);
+    EXPECT_EQ(dosClose(NoFile), DosInvalidHandle);
+}
+
+TEST_F(DosFiles, NoPermissionIsAccessDenied) {
+    FileHandle h = NoFile;
+    // Even the superuser may not remove a file of the kernel's.
+    EXPECT_EQ(dosDelete("/proc/version"), DosAccessDenied);
+    if (geteuid() != 0) {
+        const std::string locked = dir.write("locked.txt", "x");
+        chmod(locked.c_str(), 0);
+        EXPECT_EQ(dosOpen(locked, OpenMode::Read, h), DosAccessDenied);
+        chmod(dir.path.c_str(), 0555);
+        EXPECT_EQ(dosCreate(dir.path + "new.txt", h), DosAccessDenied);
+        chmod(dir.path.c_str(), 0755);
+    } else if (access("/sys/kernel/notes", F_OK) == 0) {
+        EXPECT_EQ(dosOpen("/sys/kernel/notes", OpenMode::Write, h), DosAccessDenied);
+    }
+}
+
+TEST_F(DosFiles, FullDiskIsShortWriteWithoutError) {
+    FileHandle h = NoFile;
+    ASSERT_EQ(dosOpen("/dev/full", OpenMode::Write, h), DosOk);
+    uint16_t info = 0;
+    EXPECT_EQ(dosDeviceInfo(h, info), DosOk);
+    EXPECT_TRUE(info & DeviceInfoIsDevice);
+    uint32_t written = 99;
+    EXPECT_EQ(dosWrite(h, "abcd", 4, written), DosOk);
+    EXPECT_LT(written, 4u);
+    EXPECT_EQ(dosClose(h), DosOk);
+}
+
+TEST_F(DosFiles, DeviceInformationTellsFilesFromDevices) {
+    FileHandle h = NoFile;
+    dir.write("plain.txt", "x");
+    ASSERT_EQ(dosOpen(dir.path + "plain.txt", OpenMode::Read, h), DosOk);
+    uint16_t info = 0xFFFF;
+    EXPECT_EQ(dosDeviceInfo(h, info), DosOk);
+    EXPECT_FALSE(info & DeviceInfoIsDevice);
+    dosClose(h);
+    FileStatus st;
+    EXPECT_EQ(dosFileStatus("/dev/null", st), DosOk);
+    EXPECT_TRUE(st.device);
+    EXPECT_FALSE(st.regular);
+}
+
+TEST_F(DosFiles, OpenFilesAreCloseOnExec) {
+    FileHandle h = NoFile;
+    dir.write("help.txt", "x");
+    ASSERT_EQ(dosOpen(dir.path + "help.txt", OpenMode::Read, h), DosOk);
+    EXPECT_TRUE(fcntl(h, F_GETFD) & FD_CLOEXEC);
+    dosClose(h);
+}
+
+TEST_F(DosFiles, RenameReplacesAndDeleteRemoves) {
+    dir.write("new.tmp", "neu");
+    dir.write("old.txt", "alt");
+    EXPECT_EQ(dosRename(dir.path + "new.tmp", dir.path + "old.txt"), DosOk);
+    EXPECT_EQ(dir.read("old.txt"), "neu");
+    EXPECT_FALSE(dir.exists("new.tmp"));
+    EXPECT_EQ(dosDelete(dir.path + "old.txt"), DosOk);
+    EXPECT_FALSE(dir.exists("old.txt"));
+}
+
+TEST_F(DosFiles, StatusLinksPermissionsAndCommit) {
+    const std::string target = dir.write("target.txt", "12345");
+    symlink("target.txt", (dir.path + "link1").c_str());
+    symlink((dir.path + "link1").c_str(), (dir.path + "link2").c_str());
+    EXPECT_EQ(dosResolveLinks(dir.path + "link2"), target);
+    EXPECT_EQ(dosResolveLinks(dir.path + "target.txt"), target);
+    // A link to a file not yet there still names it (a save creates it).
+    symlink("later.txt", (dir.path + "dangling").c_str());
+    EXPECT_EQ(dosResolveLinks(dir.path + "dangling"), dir.path + "later.txt");
+
+    FileStatus st;
+    EXPECT_EQ(dosFileStatus(dir.path + "link2", st), DosOk);
+    EXPECT_TRUE(st.exists && st.regular && !st.directory);
+    EXPECT_EQ(st.size, 5);
+    EXPECT_EQ(dosSetPermissions(target, 0640), DosOk);
+    EXPECT_EQ(dosFileStatus(target, st), DosOk);
+    EXPECT_EQ(st.permissions, 0640u);
+    EXPECT_EQ(dosFileStatus(dir.path + "none", st), DosFileNotFound);
+    EXPECT_FALSE(st.exists);
+
+    FileHandle h = NoFile;
+    ASSERT_EQ(dosOpen(target, OpenMode::ReadWrite, h), DosOk);
+    EXPECT_EQ(dosCommit(h), DosOk);
+    dosClose(h);
+}
+
+TEST_F(DosFiles, CurrentDirectoryAndFreeSpace) {
+    std::string before;
+    ASSERT_EQ(dosGetCurrentDirectory(before), DosOk);
+    EXPECT_EQ(before[0], '/');
+    mkdir((dir.path + "Übung").c_str(), 0755);
+    ASSERT_EQ(dosChangeDirectory(dir.path + "\x9A" "bung"), DosOk);  // Ü in code page 437
+    std::string now;
+    EXPECT_EQ(dosGetCurrentDirectory(now), DosOk);
+    EXPECT_EQ(now.substr(now.size() - 6), "/\x9A" "bung");
+    EXPECT_GT(dosFreeDiskSpace(""), 0);
+    EXPECT_EQ(dosFreeDiskSpace(dir.path + "nothing/here"), -1);
+    ASSERT_EQ(dosChangeDirectory(before), DosOk);
+}
+
+}  // namespace

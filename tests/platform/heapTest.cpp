@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "platform/heap.h"
+#include "platform/tempDir.h"
+
+namespace {
+
+TEST(Heap, ParsesSizes) {
+    struct Case {
+        const char* text;
+        bool ok;
+        uint64_t bytes;
+    } cases[] = {
+        {"123", true, 123},
+        {"64K", true, 64ull << 10},
+        {"64k", true, 64ull << 10},
+        {"8M", true, 8ull << 20},
+        {"2G", true, 2ull << 30},
+        {"", false, 0},
+        {"0", false, 0},
+        {"K", false, 0},
+        {"12KB", false, 0},
+        {" 12", false, 0},
+        {"1.5G", false, 0},
+        {"-5", false, 0},
+        {"99999999999999999999", false, 0},
+        {"17179869184G", false, 0},  // overflows 64 bits
+    };
+    for (const auto& c : cases) {
+        uint64_t bytes = 0;
+        EXPECT_EQ(parseHeapSize(c.text, bytes), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(bytes, c.bytes) << c.text;
+        }
+    }
+    uint64_t bytes = 0;
+    EXPECT_FALSE(parseHeapSize(nullptr, bytes));
+}
+
+TEST(Heap, BudgetChargesAndReleases) {
+    ScopedEnv env("MERIDOX_HEAP", "10K");
+    heapReset();
+    EXPECT_EQ(heapLimit(), 10240u);
+    EXPECT_TRUE(heapCharge(10000));
+    EXPECT_FALSE(heapCharge(241));  // nothing counted when refused
+    EXPECT_EQ(heapUsed(), 10000u);
+    EXPECT_EQ(heapFreeBytes(), 240u);
+    heapRelease(20000);  // more than charged never wraps
+    EXPECT_EQ(heapUsed(), 0u);
+    heapSetLimit(100);
+    EXPECT_FALSE(heapCharge(101));
+    heapReset();
+}
+
+TEST(Heap, InvalidSettingFallsBackToDefault) {
+    ScopedEnv env("MERIDOX_HEAP", "lots");
+    heapReset();
+    EXPECT_GT(heapLimit(), 0u);
+    EXPECT_LE(heapLimit(), 2ull << 30);
+    ScopedEnv unset("MERIDOX_HEAP", nullptr);
+    const uint64_t fallback = heapLimit();
+    heapReset();
+    EXPECT_EQ(heapLimit(), fallback);
+}
+
+}  // namespace
