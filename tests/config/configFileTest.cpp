@@ -188,7 +188,6 @@ TEST_F(ConfigFile, AnythingButAConfigurationFileIsRefused) {
         }
     }
 }
-}
 
 TEST_F(ConfigFile, UnreadableFileIsAFailedRead) {
     if (runningAsRoot()) GTEST_SKIP() << "root reads any file";
