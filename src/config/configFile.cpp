@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
+#include "platform/host.h"
 #include "screen/prompts.h"
 #include "search/strings.h"
 
@@ -118,6 +119,20 @@ std::string extensionAt(std::span<const uint8_t> image) {
     return extension;
 }
 
+// An open file that is closed on every way out.
+struct OpenFile {
+    FileHandle handle = NoFile;
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { close(); }
+    int close() {
+        const int result = handle == NoFile ? DosOk : dosClose(handle);
+        handle = NoFile;
+        return result;
+    }
+};
+
 std::string configFilePath(std::string_view name, bool forWriting) {
     return forWriting ? homeFileForWriting(name) : findHomeFile(name, false);
 }
@@ -134,12 +149,12 @@ bool writeImage(const ConfigImage& image) {
     if (oldExists && !old.writable) return false;
     const bool keepPermissions = oldExists && old.regular;
 
-    FileHandle handle = NoFile;
-    if (dosCreate(temporary, handle) != DosOk) return false;
+    OpenFile file;
+    if (dosCreate(temporary, file.handle) != DosOk) return false;
     uint32_t written = 0;
-    bool ok = dosWrite(handle, image.data(), uint32_t(image.size()), written) == DosOk && written == image.size();
-    ok = dosCommit(handle) == DosOk && ok;
-    ok = dosClose(handle) == DosOk && ok;
+    bool ok = dosWrite(file.handle, image.data(), uint32_t(image.size()), written) == DosOk && written == image.size();
+    ok = dosCommit(file.handle) == DosOk && ok;
+    ok = file.close() == DosOk && ok;
     if (ok && keepPermissions) dosSetPermissions(temporary, old.permissions);
     if (ok) ok = dosRename(temporary, target) == DosOk;
     if (!ok) dosDelete(temporary);
@@ -262,28 +277,39 @@ bool saveSettings() {
 
 bool loadSettings() {
     configFile.readFailed = false;
-    const std::string path = configFilePath(ConfigFileLookupName, false);
+    // The lookup finds files only; something else under either spelling is
+    // a configuration file that cannot be read, not a missing one.
+    std::string path = configFilePath(ConfigFileLookupName, false);
     FileStatus status;
-    const int found = dosFileStatus(path, status);
+    int found = dosFileStatus(path, status);
+    if (found != DosOk) {
+        const std::string written = homeDirectoryPath() + std::string(ConfigFileName);
+        FileStatus other;
+        if (dosFileStatus(written, other) == DosOk) {
+            path = written;
+            status = other;
+            found = DosOk;
+        }
+    }
     if (found == DosFileNotFound || found == DosPathNotFound || (found == DosOk && !status.exists)) return false;
     // Only a regular file of the right size is opened: a directory, a device
     // or a pipe could not be a configuration file, and reading one could
     // block or never end.
     bool ok = found == DosOk && status.regular && status.size == int64_t(ConfigFileSize);
     if (ok) {
-        FileHandle handle = NoFile;
-        ok = dosOpen(path, OpenMode::Read, handle) == DosOk;
+        OpenFile file;
+        ok = dosOpen(path, OpenMode::Read, file.handle) == DosOk;
         if (ok) {
             // One byte more than wanted shows a file that grew meanwhile.
             std::array<uint8_t, ConfigFileSize + 1> buffer{};
             size_t total = 0;
             uint32_t got = 0;
             while (ok && total < buffer.size()) {
-                ok = dosRead(handle, buffer.data() + total, uint32_t(buffer.size() - total), got) == DosOk;
+                ok = dosRead(file.handle, buffer.data() + total, uint32_t(buffer.size() - total), got) == DosOk;
                 if (got == 0) break;
                 total += got;
             }
-            dosClose(handle);
+            file.close();
             ok = ok && total == ConfigFileSize;
             ok = ok && readSettingsImage(std::span(buffer).first(ConfigFileSize), settings);
         }

@@ -71,12 +71,13 @@ int wrapTypedCharacter(Window* w, Line* line, int s) {
         const int length = squeezeSpaces(line, left, c);
         if (length < c) c = length;
     }
+    // Squeezing may have made the line fit after all.
     const PrintColumns column(line);
     if (column(c) <= right) return c;
     const int typed = c;
     const uint8_t* t = line->text;
-    // The last blank that still stands within the margin (one past it may
-    // hold the blank before the word).
+    // Back to the last blank at most one column past the right margin: the
+    // word after it moves.
     do --c;
     while (c >= 1 && !(t[c] == ' ' && column(c) <= right + 1));
     if (c < 1) c = 0;
@@ -203,7 +204,7 @@ void typeCharacter(uint8_t ch, bool redraw) {
 }
 
 void literalChar() {
-    setMessageLine(keys.literalKeyText);
+    setMessageLine(literalKeyText());
     editor.longOperation = false;
     const uint8_t key = readKey();
     if (editor.escPressed) return;

@@ -12,7 +12,7 @@
 
 bool justifyLine(Line* line, int leftMargin, int rightMargin) {
     const int n = lineLength(line);
-    const uint8_t* t = line->text;
+    const uint8_t* t = line->text;  // read again after the line grew
     int printed = 0;  // font control characters print in no column
     for (int c = 1; c <= n; ++c)
         if (!isFontControl(t[c])) ++printed;
@@ -56,10 +56,12 @@ bool justifyLine(Line* line, int leftMargin, int rightMargin) {
             cells[size_t(out++)] = t[c];
             continue;
         }
-        for (int i = 0; i < widths[size_t(++gap)]; ++i) cells[size_t(out++)] = ' ';
+        const int width = widths[size_t(++gap)];
+        for (int i = 0; i < width; ++i) cells[size_t(out++)] = ' ';
     }
     // Only now, with nothing left that can fail, do positions move.
     if (!growLineTo(line, length)) return false;
+    t = line->text;
     out = first;
     gap = 0;
     for (int c = first; c <= n; ++c) {
@@ -81,7 +83,10 @@ int squeezeSpaces(Line* line, int fromColumn, int& cursorColumn) {
     const int n = lineLength(line);
     if (fromColumn >= n || n < 1) return n;
     uint8_t* t = line->text;
-    int start = std::max(fromColumn, 0) + 1;
+    // The cells left of the column and the blanks that indent the text
+    // stay; a run of blanks right after a character in the column itself
+    // is squeezed like any other.
+    int start = std::max(fromColumn, 1);
     while (start <= n && t[start] == ' ') ++start;
 
     // Cells are written back as they are kept, so the line reads as the

@@ -346,6 +346,23 @@ Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
             return Step::Done;
         }
         const std::string_view params = s.substr(i + 2, j - (i + 2));
+        if (next == '[' && params.empty() && s[j] == 'M') {
+            // The old mouse report: three raw bytes follow, never keys.
+            if (j + 3 >= s.size()) {
+                if (!flush) return Step::NeedMore;
+                i = s.size();
+                return Step::Done;
+            }
+            MouseReport r;
+            const int b = uint8_t(s[j + 1]) - 32;
+            r.buttonCode = b;  // 3: a release, of whichever button
+            r.press = (b & 3) != 3;
+            r.column = uint8_t(s[j + 2]) - 32;
+            r.row = uint8_t(s[j + 3]) - 32;
+            if (r.buttonCode >= 0 && r.column >= 1 && r.row >= 1) d.out.mouse.push_back(r);
+            i = j + 4;
+            return Step::Done;
+        }
         if (next == '[') d.csi(params, s[j]);
         else d.ss3(params, s[j]);
         i = j + 1;
@@ -431,19 +448,23 @@ std::string altKeyOf(uint8_t byte) {
 
 void decodeTerminalInput(KeyDecoder& decoder, std::string_view bytes, int64_t nowMs, int escapeDelay,
                          DecodedInput& out) {
+    Decoder d{out};
+    if (!decoder.pending.empty() && nowMs - decoder.pendingSince >= escapeDelay) {
+        // What waited has waited long enough: it is decoded on its own, so
+        // that a late byte is a key of its own (Esc, then x; not Alt-x).
+        const std::string waited = std::move(decoder.pending);
+        decoder.pending.clear();
+        size_t i = 0;
+        while (i < waited.size()) decodeOne(d, waited, i, true);
+    }
     const size_t oldPending = decoder.pending.size();
     decoder.pending.append(bytes);
-    const bool timedOut = oldPending > 0 && nowMs - decoder.pendingSince >= escapeDelay;
-    Decoder d{out};
     const std::string_view s = decoder.pending;
     size_t i = 0;
-    while (i < s.size()) {
-        // Only the sequence that was already waiting may time out; bytes
-        // that just arrived get their own delay.
-        const bool flush = timedOut && i < oldPending;
-        if (decodeOne(d, s, i, flush) == Step::NeedMore) break;
-    }
-    if (i >= oldPending || oldPending == 0) decoder.pendingSince = nowMs;
+    while (i < s.size())
+        if (decodeOne(d, s, i, false) == Step::NeedMore) break;
+    // A sequence still waiting keeps the time its first byte came.
+    if (i > 0 || oldPending == 0) decoder.pendingSince = nowMs;
     decoder.pending.erase(0, i);
 }
 

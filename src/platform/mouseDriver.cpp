@@ -54,7 +54,10 @@ void mouseFeed(const MouseReport& r) {
     mouse.haveLast = true;
     if (r.buttonCode & 32) return;  // movement only
     const int b = driverButton(r.buttonCode);
-    if (b < 0) return;
+    if (b < 0) {
+        if (!r.press) mouse.buttons = 0;  // the old reports do not say which button
+        return;
+    }
     if (r.press) {
         mouse.buttons = uint16_t(mouse.buttons | (1 << b));
         ++mouse.pressCount[size_t(b)];

@@ -118,6 +118,8 @@ bool waitForKey() {
         if (printingActive()) printSlice(printSliceSize());
         if (editor.escPressed) return false;
         if (pollKeyboard()) return true;
+        // The poll may have caught the abort key.
+        if (editor.escPressed) return false;
         waitForInput(printingActive() ? PrintingWaitMs : -1);
     }
 }

@@ -247,15 +247,16 @@ TEST_F(KeyTableTest, DisplayForms) {
         EXPECT_EQ(index, c.sequence.size());
     }
 
+    EXPECT_EQ(keySequenceDisplay(bytes("\x0B\x00\x44")), "<CtrlK><F10>");
+    EXPECT_EQ(compactKeyText("\x0B\x11"), "^K^Q");
+    EXPECT_EQ(compactKeyText(bytes("\x00\x3B" "x")), "+x");
+    EXPECT_EQ(compactKeyText(std::string(100, '\x0B')).size(), 80u);
+
+    // While printer codes are edited, 00h is a byte of its own.
     keys.keyCodeMode = false;
     size_t index = 0;
     EXPECT_EQ(keyDisplayText(bytes("\x00\x3B"), index).text, "<Null>");
     EXPECT_EQ(keyDisplayText(bytes("\x00\x3B"), index).text, ";");
-
-    EXPECT_EQ(compactKeyText("\x0B\x11"), "^K^Q");
-    EXPECT_EQ(compactKeyText(bytes("\x00\x3B" "x")), "+x");
-    EXPECT_EQ(compactKeyText(std::string(100, '\x0B')).size(), 80u);
-    EXPECT_EQ(keySequenceDisplay(bytes("\x0B\x00\x44")), "<CtrlK><F10>");
 }
 
 TEST_F(KeyTableTest, KeyNamesAndWidths) {

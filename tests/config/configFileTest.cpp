@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -10,14 +11,38 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "command/editorState.h"
+#include "command/messages.h"
 #include "config/configFile.h"
 #include "config/settings.h"
 #include "core/window.h"
+#include "platform/headless/headless.h"
+#include "screen/keyboard.h"
+#include "screen/messageLine.h"
+#include "screen/video.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Every screen seen while the editor waited for a key; each wait is answered
+// with Esc, which closes a message box.
+std::vector<std::string> screensSeen;
+
+void answerWithEsc() {
+    std::string all;
+    for (int r = 1; r <= headlessScreenRows(); ++r) all += headlessScreenRow(r) + "\n";
+    screensSeen.push_back(all);
+    headlessPushKeys("\x1B");
+}
+
+bool messageWasShown(int number) {
+    const std::string text = messageText(number);
+    return std::any_of(screensSeen.begin(), screensSeen.end(),
+                       [&](const std::string& s) { return s.find(text) != std::string::npos; });
+}
 
 // A home directory of the test's own (MERIDOX_HOME), fresh settings, and no
 // window unless a test puts one there.
@@ -31,8 +56,18 @@ protected:
         setenv("MERIDOX_HOME", (home.string() + "/").c_str(), 1);
         resetSettings();
         windows.currentWindow = nullptr;
+        screensSeen.clear();
+        headlessReset(25);
+        headlessSetIdleHook(answerWithEsc);
+        initVideo();
+        resetSettings();  // the video start notes the adapter in the settings
     }
     void TearDown() override {
+        headlessSetIdleHook(nullptr);
+        resetVideoState();
+        resetKeyboardState();
+        resetMessageLine();
+        editor.commandFailed = false;
         windows.currentWindow = nullptr;
         resetSettings();
         if (savedHome) setenv("MERIDOX_HOME", savedHome->c_str(), 1);
@@ -73,6 +108,8 @@ protected:
 
 TEST_F(ConfigFile, SavingDefaultsWritesTheImage) {
     EXPECT_TRUE(saveSettings());
+    EXPECT_TRUE(messageWasShown(614));
+    EXPECT_FALSE(messageWasShown(613));
     const std::string bytes = read(home / "meridox.kfg");
     ASSERT_EQ(bytes.size(), 218u);
     EXPECT_EQ(bytes, imageOf(Settings{}));
@@ -139,13 +176,16 @@ TEST_F(ConfigFile, AnythingButAConfigurationFileIsRefused) {
         {"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
     };
     for (const auto& c : cases) {
-        const fs::path path = home / "meridox.kfg";
-        fs::remove_all(path);
-        c.make(path);
-        resetSettings();
-        EXPECT_FALSE(loadSettings()) << c.what;
-        EXPECT_TRUE(settingsReadFailed()) << c.what;
-        EXPECT_TRUE(settings == Settings{}) << c.what;
+        for (const char* spelling : {"meridox.kfg", "MERIDOX.KFG"}) {
+            const fs::path path = home / spelling;
+            fs::remove_all(home / "meridox.kfg");
+            fs::remove_all(home / "MERIDOX.KFG");
+            c.make(path);
+            resetSettings();
+            EXPECT_FALSE(loadSettings()) << c.what << " " << spelling;
+            EXPECT_TRUE(settingsReadFailed()) << c.what << " " << spelling;
+            EXPECT_TRUE(settings == Settings{}) << c.what << " " << spelling;
+        }
     }
 }
 
@@ -165,6 +205,8 @@ TEST_F(ConfigFile, FailedSaveLeavesTheOldFile) {
     fs::create_directories(home / "meridox.kfg.neu" / "busy");
     settings.tabWidth = 2;
     EXPECT_FALSE(saveSettings());
+    EXPECT_TRUE(messageWasShown(613));
+    EXPECT_FALSE(messageWasShown(614));
     EXPECT_EQ(read(home / "meridox.kfg"), old);
     EXPECT_EQ(settings.tabWidth, 2);  // the settings in memory stay
 }
@@ -175,11 +217,14 @@ TEST_F(ConfigFile, ReadOnlyDirectoryOrFileIsNotWritten) {
     write(home / "meridox.kfg", old);
     fs::permissions(home / "meridox.kfg", fs::perms::owner_read);
     EXPECT_FALSE(saveSettings());
+    EXPECT_TRUE(messageWasShown(613));
     EXPECT_EQ(read(home / "meridox.kfg"), old);
 
+    screensSeen.clear();
     fs::permissions(home / "meridox.kfg", fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(saveSettings());
+    EXPECT_TRUE(messageWasShown(613));
     EXPECT_EQ(read(home / "meridox.kfg"), old);
 }
 

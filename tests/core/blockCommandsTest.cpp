@@ -2,6 +2,7 @@
 
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
+#include "screen/keyboard.h"
 #include "windowsFixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/cp437.h"
 #include "typingFixture.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "core/windows.h"
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 
 // The message boxes shown while a test runs: the screen is read when the
@@ -54,7 +55,7 @@ protected:
         initialiseWindows();
         initVideo();
         applyDisplaySettings();
-        initKeyTable();
+        deriveKeyStrings();
         initialiseEditState();
         createFirstWindow();
         windows.windowCount = 1;

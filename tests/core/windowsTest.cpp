@@ -124,7 +124,8 @@ TEST_F(WindowsTest, ASharedTextLivesUntilItsLastWindowCloses) {
     block.markers[4] = {text->next, 2};
     text->next->flags |= LineHasMarker;
 
-    closeWindow(false);  // the second window: the text is still shown
+    windows.currentWindow = second;
+    closeWindow(false);  // the text is still shown in the first
     ASSERT_EQ(windows.windowCount, 1);
     EXPECT_EQ(first->topLine, text);
     EXPECT_TRUE(block.blockBegin.isSet());

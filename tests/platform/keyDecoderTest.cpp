@@ -211,6 +211,11 @@ TEST(KeyDecoder, LoneEscWaitsForTheDelay) {
     decodeTerminalInput(d, {}, 230, 25, two);
     decodeTerminalInput(d, "f", 231, 25, two);
     EXPECT_EQ(two.keys, "\x1b" "f"sv);
+    // A byte that comes after the delay is a key of its own.
+    DecodedInput late;
+    decodeTerminalInput(d, "\x1b", 250, 25, late);
+    decodeTerminalInput(d, "f", 280, 25, late);
+    EXPECT_EQ(late.keys, "\x1b" "f"sv);
     // A sequence split over two reads still decodes.
     DecodedInput split;
     decodeTerminalInput(d, "\x1b[1;", 300, 25, split);
@@ -238,6 +243,8 @@ TEST(KeyDecoder, BrokenSequencesLoseNoFollowingKeys) {
         {"Linux form unknown", "\x1b[[Zc"sv, "Zc"sv},
         {"overlong parameters", std::string_view("\x1b[111111111111111111111111111111111111111111111111111111111111111111111111~q"), "q"sv},
         {"mouse report", "\x1b[<0;10;5M" "z"sv, "z"sv},
+        {"old mouse report", "\x1b[M !!" "z"sv, "z"sv},
+        {"old mouse report with high bytes", "\x1b[M\xC3\xA4\xFF" "z"sv, "z"sv},
     };
     for (const auto& c : cases) EXPECT_EQ(hex(decodeAll(c.terminal).keys), hex(c.bios)) << c.name;
 }

@@ -93,7 +93,8 @@ TEST_F(KeyboardTest, AbortKeyCountsOnlyAsTheFirstByteOfAKey) {
         {"during macro keys", "\x15", false, 1, true, ""},
         {"an ordinary key otherwise", "\x15", false, 0, false, "\x15"},
         {"Alt-Y is a key", bytes("\x00\x15"), true, 0, false, bytes("\x00\x15")},
-        {"after Alt-Y", bytes("\x00\x15\x15"), true, 0, true, bytes("\x00\x15")},
+        // The message box discards the keys typed ahead.
+        {"after Alt-Y", bytes("\x00\x15\x15"), true, 0, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

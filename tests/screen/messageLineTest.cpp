@@ -22,14 +22,15 @@ using MessageLineTest = ScreenTest;
 
 TEST_F(MessageLineTest, HintLineIsCentredFromTheBindings) {
     buildHintLine();
-    const std::string hint = "<F1> = Hilfe   <F10> = Menü"_cp;
-    EXPECT_EQ(messageLineState.hintColumn, 28);
-    EXPECT_EQ(messageLineState.idleMessageLine, std::string(27, ' ') + hint + std::string(80 - 27 - hint.size(), ' '));
+    const std::string hint(" <F1> = Hilfe   <F10> = Menü"_cp.substr(1));
+    ASSERT_EQ(hint.size(), 27u);
+    EXPECT_EQ(messageLineState.hintColumn, 27);
+    EXPECT_EQ(messageLineState.idleMessageLine, std::string(26, ' ') + hint + std::string(27, ' '));
     EXPECT_EQ(messageLineState.messageLine, messageLineState.idleMessageLine);
 
     restoreIdleLine();
     EXPECT_EQ(headlessScreenRow(1), messageLineState.idleMessageLine);
-    EXPECT_EQ(headlessAttribute(1, 28), video.activeColours[ColourInputLine]);
+    EXPECT_EQ(headlessAttribute(1, 27), video.activeColours[ColourInputLine]);
 
     clearHint();
     EXPECT_EQ(headlessScreenRow(1), std::string(80, ' '));
@@ -40,7 +41,7 @@ TEST_F(MessageLineTest, HintLineFollowsARewrittenTable) {
     const uint8_t table[] = {2, 0x0F, 0x01, 46, 2, 0x0A, 0x08, 174, 1, 0x1C, 191};
     patch.replace(table);
     buildHintLine();
-    const std::string hint = "<CtrlJ><CtrlH> = Hilfe   <Ctrl\\> = Menü"_cp;
+    const std::string hint("<CtrlJ><CtrlH> = Hilfe   <Ctrl\\> = Menü"_cp);
     EXPECT_EQ(messageLineState.hintColumn, (80 - int(hint.size()) + 1) / 2);
     EXPECT_EQ(messageLineState.idleMessageLine.substr(size_t(messageLineState.hintColumn - 1), hint.size()), hint);
 }
@@ -138,7 +139,7 @@ TEST_F(MessageLineTest, CursorGoesToTheWindowsCellWithItsShape) {
     w.gutterWidth = 1;
     placeCursor();
     EXPECT_EQ(headlessCursorShape(), video.cursorShapeFontCode);
-    EXPECT_EQ(headlessCursorColumn(), 3);
+    EXPECT_EQ(headlessCursorColumn(), 2);
 
     w.cursorColumn = 3;
     w.insertMode = false;

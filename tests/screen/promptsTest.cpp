@@ -43,7 +43,9 @@ TEST_F(PromptsTest, BoxesGiveBackExactlyTheScreenUnderThem) {
         fillPattern();
         const std::vector<uint8_t> before = videoBytes();
         SavedCells saved = openBox(DialogFrame, c.left, c.top, c.right, c.bottom, BoxNormal);
-        if (c.right > c.left && c.bottom > c.top) EXPECT_NE(videoBytes(), before);
+        if (c.right > c.left && c.bottom > c.top) {
+            EXPECT_NE(videoBytes(), before);
+        }
         closeBox(saved, c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1);
         EXPECT_TRUE(saved.empty());
         EXPECT_EQ(videoBytes(), before);
@@ -423,17 +425,18 @@ TEST_F(PromptsTest, ConversionOfNumbers) {
         EXPECT_EQ(!snapshots().empty() && snapshots()[0].contains(" Ungültige Integerzahl-"_cp), !c.ok);
     }
 
+    restart(25);
     struct RangeCase {
         std::string text;
         bool ok;
         int value;
     } ranges[] = {
-        {"  15 Zeilen", true, 15}, {"5", true, 5}, {"0", false, 9}, {"11", false, 9}, {"x", false, 9},
+        {"  15 Zeilen", true, 15}, {"5", true, 5}, {"0", false, 9}, {"21", false, 9}, {"x", false, 9},
         {"", false, 9}, {"   ", false, 9}, {"7x", false, 9},
     };
     for (const RangeCase& c : ranges) {
         int value = 9;
-        EXPECT_EQ(parseIntInRange(c.text, 1, 10, value), c.ok) << c.text;
+        EXPECT_EQ(parseIntInRange(c.text, 1, 20, value), c.ok) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
     EXPECT_TRUE(snapshots().empty());
@@ -449,8 +452,8 @@ TEST_F(PromptsTest, AskNumberChecksTheAnswer) {
         std::string message;
     } cases[] = {
         {"a number", "42\r", true, 42, false, ""},
-        {"digits and a letter", "4x\r", false, 8, false, " Ungültige Integerzahl-"_cp},
-        {"out of range", "0\r", false, 8, false, " Integerzahl außerhalb Bereich-"_cp},
+        {"digits and a letter", "4x\r", false, 8, false, std::string(" Ungültige Integerzahl-"_cp)},
+        {"out of range", "0\r", false, 8, false, std::string(" Integerzahl außerhalb Bereich-"_cp)},
         {"empty answer", "\x18\r", false, 8, true, ""},
         {"Esc", "\x1B", false, 8, false, ""},
         {"the proposal kept", "\r", true, 8, false, ""},

@@ -24,6 +24,10 @@ struct Snapshot {
 struct OutOfKeys {};
 
 class ScreenTest : public ::testing::Test {
+public:
+    // The whole screen as it is now.
+    static Snapshot screen();
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -36,8 +40,6 @@ protected:
     // one a wait throws OutOfKeys.
     static void typeLater(std::initializer_list<std::string_view> segments);
     static const std::vector<Snapshot>& snapshots();
-    // The whole screen as it is now.
-    static Snapshot screen();
     // Every cell of the current screen rows.
     static std::vector<uint8_t> videoBytes();
 };

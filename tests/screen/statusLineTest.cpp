@@ -63,7 +63,7 @@ TEST_F(StatusLineTest, FieldsThatDependOnTheModes) {
         std::string text;
     };
     const Case cases[] = {
-        {"insert", [](Window* x) { x->insertMode = true; }, 51, "E-füg"_cp},
+        {"insert", [](Window* x) { x->insertMode = true; }, 51, std::string("E-füg"_cp)},
         {"no auto indent", [](Window* x) { x->autoIndent = false; }, 58, "      "},
         {"no word wrap", [](Window* x) { x->wordWrap = false; x->justify = true; }, 65, "          "},
         {"margin release", [](Window* x) { x->wordWrap = true; x->justify = true; editor.marginRelease = true; }, 65,

@@ -8,8 +8,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/consoleInput.h"
@@ -117,7 +115,10 @@ void headlessAdvanceClock(int64_t ms) {
     if (ms > 0) headless.clock += ms;
 }
 
-void headlessResize(int rows) { videoTerminalResized(rows); }
+void headlessResize(int rows) {
+    videoTerminalResized(rows);
+    videoBios.resized = true;  // any change of size, as SIGWINCH reports it
+}
 void headlessRequestEmergency() { headless.emergencyRequested = true; }
 void headlessSetStopHook(void (*hook)(int exitCode)) { headless.stopHook = hook; }
 bool headlessMouseReporting() { return mouse.reporting; }
@@ -144,10 +145,7 @@ void waitForInput(int milliseconds) {
         headless.clock += milliseconds;
         return;
     }
-    if (!headless.idleHook) {
-        std::fputs("headless: the editor waits for a key and the script has none left\n", stderr);
-        std::abort();
-    }
+    if (!headless.idleHook) throw HeadlessOutOfKeys();
     headless.idleHook();
     serviceEmergency();
 }

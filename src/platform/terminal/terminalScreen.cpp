@@ -13,6 +13,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include "platform/cellStyle.h"
 #include "platform/cp437.h"
 #include "platform/terminal/terminal.h"
 
@@ -21,12 +22,6 @@ namespace {
 SCREEN* cursesScreen = nullptr;
 FILE* screenOut = nullptr;
 FILE* screenIn = nullptr;
-
-// PC colour index -> ANSI colour (PC order is blue before red).
-int ansiColour(int pc) {
-    static constexpr int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return order[pc & 7] + (pc & 8);
-}
 
 int pair8(int fg, int bg) {
     const int n = bg * 8 + fg;
@@ -37,38 +32,36 @@ void setUpColours() {
     terminal.colourLevel = 0;
     if (std::getenv("NO_COLOR") || !has_colors()) return;
     start_color();
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    // With pairs to spare every PC colour gets its own and the terminal's
+    // default stays pair 0, so that curses resets to it in few bytes.
     if (COLORS >= 16 && COLOR_PAIRS > 256) {
+        use_default_colors();
         for (int bg = 0; bg < 16; ++bg)
-            for (int fg = 0; fg < 16; ++fg) init_extended_pair(1 + fg + 16 * bg, ansiColour(fg), ansiColour(bg));
+            for (int fg = 0; fg < 16; ++fg) init_extended_pair(1 + fg + 16 * bg, ansiColourOf(fg), ansiColourOf(bg));
         terminal.colourLevel = 16;
     } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         for (int n = 1; n < 64; ++n) {
             const int fg = n == 7 ? 0 : n % 8, bg = n == 7 ? 0 : n / 8;
-            init_pair(short(n), short(ansiColour(fg)), short(ansiColour(bg)));
+            init_pair(short(n), short(ansiColourOf(fg)), short(ansiColourOf(bg)));
         }
         terminal.colourLevel = 8;
     }
 }
 
 void cellOf(uint8_t ch, uint8_t attr, bool monochrome, cchar_t& out) {
-    wchar_t text[2] = {wchar_t(cp437ToUnicode[ch]), 0};
+    const CellStyle style = styleOfAttribute(attr, terminal.colourLevel, monochrome);
+    wchar_t text[2] = {style.invisible ? L' ' : wchar_t(cp437ToUnicode[ch]), 0};
     attr_t a = A_NORMAL;
+    if (style.blink) a |= A_BLINK;
+    if (style.bold) a |= A_BOLD;
+    if (style.underline) a |= A_UNDERLINE;
+    if (style.reverse) a |= A_REVERSE;
     int pair = 0;
-    if (attr & 0x80) a |= A_BLINK;
-    const int fg = attr & 0x0F, bg = (attr >> 4) & 7;
-    if (monochrome || terminal.colourLevel == 0) {
-        // The monochrome adapter's attributes.
-        if (bg == 7 && (fg & 7) == 0) a |= A_REVERSE;
-        else if (bg != 0) a |= A_REVERSE;
-        else if ((fg & 7) == 0) text[0] = L' ';  // invisible
-        else if ((fg & 7) == 1) a |= A_UNDERLINE;
-        if ((fg & 8) && !(bg == 7 && (fg & 7) == 0)) a |= A_BOLD;
-    } else if (terminal.colourLevel == 16) {
-        pair = 1 + fg + 16 * bg;
-    } else {
-        pair = pair8(fg & 7, bg);
-        if (fg & 8) a |= A_BOLD;
+    if (style.foreground >= 0) {
+        // Pairs are numbered by PC colours (the ANSI ones are their image).
+        const int fg = attr & 0x0F, bg = (attr >> 4) & 7;
+        pair = terminal.colourLevel >= 16 ? 1 + fg + 16 * bg : pair8(fg & 7, bg);
     }
     setcchar(&out, text, a, 0, &pair);
 }
@@ -147,6 +140,7 @@ bool openScreen() {
     nonl();
     keypad(stdscr, FALSE);
     intrflush(stdscr, FALSE);
+    typeahead(-1);  // no peeking at the input between rows: one burst per update
     idlok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     setUpColours();
