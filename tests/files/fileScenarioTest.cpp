@@ -101,3 +101,16 @@ TEST(FileScenario, AnEmergencySavesEveryModifiedText) {
     EXPECT_EQ(h.readFile("notiz.txt.SAV"), "neu alt\r\n\x1A");
     EXPECT_EQ(h.readFile("notiz.txt"), "alt\r\n");
 }
+
+TEST(FileScenario, WritingTheBlockToAnExistingFileAppendsOrOverwrites) {
+    Harness h({"text.txt"}, {{"text.txt", "Zeile eins\r\n"}, {"ziel.txt", "alt\r\n\x1A"}});
+    h.keys("^K^B<End>^K^K^K^W");
+    h.keys("ziel.txt<Enter>");
+    EXPECT_TRUE(screenShows(h, messageText(309))) << h.screenDump();
+    EXPECT_TRUE(screenShows(h, messageText(371)));
+    h.keys("<Enter>");
+    EXPECT_EQ(h.readFile("ziel.txt"), "alt\r\nZeile eins\x1A");
+    h.keys("^K^W<Enter><Dn><Enter>");
+    EXPECT_EQ(h.readFile("ziel.txt"), "Zeile eins\x1A");
+    EXPECT_EQ(h.readFile("ziel.BAK"), "alt\r\nZeile eins\x1A");
+}
