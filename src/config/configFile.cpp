@@ -119,6 +119,20 @@ std::string extensionAt(std::span<const uint8_t> image) {
     return extension;
 }
 
+// An open file that is closed on every way out.
+struct OpenFile {
+    FileHandle handle = NoFile;
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { close(); }
+    int close() {
+        const int result = handle == NoFile ? DosOk : dosClose(handle);
+        handle = NoFile;
+        return result;
+    }
+};
+
 std::string configFilePath(std::string_view name, bool forWriting) {
     return forWriting ? homeFileForWriting(name) : findHomeFile(name, false);
 }
@@ -135,12 +149,12 @@ bool writeImage(const ConfigImage& image) {
     if (oldExists && !old.writable) return false;
     const bool keepPermissions = oldExists && old.regular;
 
-    FileHandle handle = NoFile;
-    if (dosCreate(temporary, handle) != DosOk) return false;
+    OpenFile file;
+    if (dosCreate(temporary, file.handle) != DosOk) return false;
     uint32_t written = 0;
-    bool ok = dosWrite(handle, image.data(), uint32_t(image.size()), written) == DosOk && written == image.size();
-    ok = dosCommit(handle) == DosOk && ok;
-    ok = dosClose(handle) == DosOk && ok;
+    bool ok = dosWrite(file.handle, image.data(), uint32_t(image.size()), written) == DosOk && written == image.size();
+    ok = dosCommit(file.handle) == DosOk && ok;
+    ok = file.close() == DosOk && ok;
     if (ok && keepPermissions) dosSetPermissions(temporary, old.permissions);
     if (ok) ok = dosRename(temporary, target) == DosOk;
     if (!ok) dosDelete(temporary);
@@ -283,19 +297,19 @@ bool loadSettings() {
     // block or never end.
     bool ok = found == DosOk && status.regular && status.size == int64_t(ConfigFileSize);
     if (ok) {
-        FileHandle handle = NoFile;
-        ok = dosOpen(path, OpenMode::Read, handle) == DosOk;
+        OpenFile file;
+        ok = dosOpen(path, OpenMode::Read, file.handle) == DosOk;
         if (ok) {
             // One byte more than wanted shows a file that grew meanwhile.
             std::array<uint8_t, ConfigFileSize + 1> buffer{};
             size_t total = 0;
             uint32_t got = 0;
             while (ok && total < buffer.size()) {
-                ok = dosRead(handle, buffer.data() + total, uint32_t(buffer.size() - total), got) == DosOk;
+                ok = dosRead(file.handle, buffer.data() + total, uint32_t(buffer.size() - total), got) == DosOk;
                 if (got == 0) break;
                 total += got;
             }
-            dosClose(handle);
+            file.close();
             ok = ok && total == ConfigFileSize;
             ok = ok && readSettingsImage(std::span(buffer).first(ConfigFileSize), settings);
         }

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "command/editorState.h"
+#include "command/keyTable.h"
+#include "command/messages.h"
 #include "config/settings.h"
 #include "core/block.h"
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
-#include "command/keyTable.h"
-#include "command/messages.h"
 #include "files/textFiles.h"
 #include "print/printEngine.h"
 #include "screen/keyboard.h"
@@ -122,6 +122,7 @@ bool giveNewText(Window* window) {
     window->textId = nextTextId();
     window->lineEnds = LineEnds::Dos;
     window->encoding = TextEncoding::Cp437;
+    window->incomplete = false;
     return true;
 }
 

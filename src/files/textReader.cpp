@@ -201,6 +201,7 @@ void readTextFile(std::string_view name, bool insert) {
         ScopedValue<bool> exact(lineStore.exactAllocation, true);
         complete = readLines(handle, sink, kind);
         dosClose(handle);
+        window->currentLine = sink.last;
     }
     editor.redrawMayBeInterrupted = false;
 
@@ -225,7 +226,7 @@ void readTextFile(std::string_view name, bool insert) {
             block.blockHidden = false;
         }
     }
-    if (window->currentLine != rememberedLine) {
+    if (sink.created > 0 && window->currentLine != rememberedLine) {
         window->topLine = rememberedTop;
         window->currentLine = rememberedLine;
         window->cursorColumn = rememberedColumn;
@@ -239,7 +240,8 @@ void readTextFile(std::string_view name, bool insert) {
             w->lineEnds = kind == Kind::Unix ? LineEnds::Unix : LineEnds::Dos;
             w->encoding = TextEncoding::Cp437;
             w->incomplete = !complete;
-            if (!complete) w->modified = true;
+            // The joins above count as changes; a complete load is none.
+            w->modified = !complete;
         });
     }
     syncAllWindows();

@@ -42,15 +42,17 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The spelling on disk of a name in a directory (host bytes), or "".
+// The spelling on disk of a name in a directory (host bytes), or "". Any
+// kind of entry counts: a directory or a pipe of that name is for the
+// caller to refuse, not to be passed over.
 std::string existingSpelling(const std::string& dir, const std::string& hostName) {
     struct stat st;
-    if (stat((dir + hostName).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return hostName;
+    if (lstat((dir + hostName).c_str(), &st) == 0) return hostName;
     DIR* d = opendir(dir.c_str());
     if (!d) return {};
     std::string found;
     while (const dirent* e = readdir(d)) {
-        if (sameName(e->d_name, hostName) && stat((dir + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (sameName(e->d_name, hostName)) {
             found = e->d_name;
             break;
         }
@@ -68,6 +70,13 @@ bool makeDirectories(const std::string& path) {
     }
     return true;
 }
+
+// Where the program started: a relative MERIDOX_HOME means a folder from
+// there, wherever the editor changed to since.
+const std::string startDirectory = [] {
+    std::string buffer(PATH_MAX + 1, '\0');
+    return getcwd(buffer.data(), buffer.size()) ? withSlash(buffer.c_str()) : std::string("/");
+}();
 
 }  // namespace
 
@@ -88,8 +97,11 @@ std::string programDirectoryHost() {
 
 std::string homeDirectoryHost(bool* isConfigFolder) {
     if (isConfigFolder) *isConfigFolder = false;
-    const std::string explicitHome = hostEnv("MERIDOX_HOME");
-    if (!explicitHome.empty()) return withSlash(explicitHome);
+    std::string explicitHome = hostEnv("MERIDOX_HOME");
+    if (!explicitHome.empty()) {
+        if (explicitHome[0] != '/') explicitHome = startDirectory + explicitHome;
+        return withSlash(explicitHome);
+    }
     const std::string programDir = programDirectoryHost();
     if (access(programDir.c_str(), W_OK) == 0) return programDir;
     if (isConfigFolder) *isConfigFolder = true;

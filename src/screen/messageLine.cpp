@@ -53,6 +53,7 @@ void putMessageLine() {
 
 void clearHint() {
     MessageLineState& m = messageLineState;
+    m.messageLine.resize(size_t(m.messageLineWidth), ' ');
     const size_t from = size_t(std::clamp(m.hintColumn, 1, m.messageLineWidth) - 1);
     m.messageLine.replace(from, m.messageLine.size() - from, m.messageLine.size() - from, ' ');
     putMessageLine();
@@ -67,6 +68,8 @@ void restoreIdleLine() {
 
 void appendMessageLine(std::string_view text) {
     MessageLineState& m = messageLineState;
+    m.messageLine.resize(size_t(m.messageLineWidth), ' ');
+    m.messageColumn = std::clamp(m.messageColumn, 1, m.messageLineWidth + 1);
     const int room = m.messageLineWidth - m.messageColumn + 1;
     if (room > 0) {
         const size_t n = std::min(text.size(), size_t(room));

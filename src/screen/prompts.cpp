@@ -260,9 +260,10 @@ int askRelativeNumber(std::string_view prompt, int current) {
     if (minus) answer.erase(minusAt, 1);
     int number = 0;
     parseInt(answer, number);
-    if (number > 0 && plus) return current + number;
-    if (number > 0 && minus) return current - number;
-    return number;
+    long long result = number;
+    if (number > 0 && plus) result = (long long)current + number;
+    else if (number > 0 && minus) result = (long long)current - number;
+    return int(std::clamp<long long>(result, INT_MIN, INT_MAX));
 }
 
 bool writeBlockChecked(FileHandle file, const void* data, uint32_t count) {

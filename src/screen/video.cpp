@@ -77,19 +77,19 @@ void putRow(int row, const uint8_t* chars, const uint8_t* attrs) {
     for (int i = 0; i < ScreenColumns; ++i, cell += 2) storeCell(cell, chars[i], attrs[i]);
 }
 
-} // namespace
-
-void resetVideoState() { video = VideoState{}; }
-
 // The block cursor's cell off screen and nothing saved under it; the
 // screen is drawn anew.
-static void resetBlockCursor() {
+void resetBlockCursor() {
     video.attrUnderBlockCursor = 0;
     video.blockCursorRow = video.screenRows + 1;
     video.blockCursorColumn = 1;
     editor.screenDirty = true;
     editor.cursorDirty = true;
 }
+
+} // namespace
+
+void resetVideoState() { video = VideoState{}; }
 
 bool detectEgaVga() {
     Registers r;

@@ -28,7 +28,11 @@ void composeCursorRow(Window* w) {
 
 bool redrawScreen() {
     Window* current = windows.currentWindow;
-    if (!current) return false;
+    if (!current) {
+        editor.screenDirty = false;
+        editor.pendingScroll = 0;
+        return false;
+    }
     composeCursorRow(current);
     if (keyWaiting()) return true;
     Window* w = current;

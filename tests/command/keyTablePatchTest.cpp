@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,7 +26,10 @@ constexpr int EntryAreaSize = 1024;
 
 std::vector<uint8_t> readProgram(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> program(size_t(fs::file_size(path)));
+    in.read(reinterpret_cast<char*>(program.data()), std::streamsize(program.size()));
+    if (!in) program.clear();
+    return program;
 }
 
 // Offsets of every area header (length 26, the title, size 1024) in the
@@ -36,9 +39,14 @@ std::vector<size_t> findAreas(const std::vector<uint8_t>& program) {
     header += '\x00';
     header += '\x04';
     std::vector<size_t> found;
-    const std::string_view bytes(reinterpret_cast<const char*>(program.data()), program.size());
-    for (size_t at = bytes.find(header); at != std::string_view::npos; at = bytes.find(header, at + 1))
-        found.push_back(at);
+    const uint8_t* start = program.data();
+    const uint8_t* end = start + program.size();
+    for (const uint8_t* at = start; at < end;) {
+        const void* hit = memmem(at, size_t(end - at), header.data(), header.size());
+        if (hit == nullptr) break;
+        found.push_back(size_t(static_cast<const uint8_t*>(hit) - start));
+        at = static_cast<const uint8_t*>(hit) + 1;
+    }
     return found;
 }
 
@@ -55,14 +63,14 @@ void removeBindingsOf(uint8_t* entries, int command) {
     std::copy(kept.begin(), kept.end(), entries);
 }
 
-struct Run {
+struct ProgramRun {
     int exitCode = -1;
     std::string output;
 };
 
 // Runs a program without a controlling terminal, its standard output
 // captured, and gives up after a while.
-Run runDetached(const fs::path& program, const fs::path& home) {
+ProgramRun runDetached(const fs::path& program, const fs::path& home) {
     int out[2];
     if (pipe(out) != 0) return {};
     const pid_t child = fork();
@@ -78,7 +86,7 @@ Run runDetached(const fs::path& program, const fs::path& home) {
         _exit(127);
     }
     close(out[1]);
-    Run run;
+    ProgramRun run;
     fcntl(out[0], F_SETFL, O_NONBLOCK);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int status = 0;
@@ -138,7 +146,7 @@ TEST_F(KeyTablePatch, ProgramWithoutOpenWindowBindingRefusesToStart) {
     std::vector<uint8_t> patched = original;
     removeBindingsOf(entriesOf(patched), 46);
     ASSERT_NE(patched, original);
-    const Run run = runDetached(writeCopy(patched), folder);
+    const ProgramRun run = runDetached(writeCopy(patched), folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find(MissingOpenWindow), std::string::npos) << run.output;
 }
@@ -146,13 +154,13 @@ TEST_F(KeyTablePatch, ProgramWithoutOpenWindowBindingRefusesToStart) {
 TEST_F(KeyTablePatch, ProgramWithMalformedTableRefusesToStart) {
     std::vector<uint8_t> patched = original;
     entriesOf(patched)[0] = 9;  // nine keys in one binding
-    const Run run = runDetached(writeCopy(patched), folder);
+    const ProgramRun run = runDetached(writeCopy(patched), folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find(MissingOpenWindow), std::string::npos) << run.output;
 }
 
 TEST_F(KeyTablePatch, UnchangedProgramGetsPastTheTableCheck) {
-    const Run run = runDetached(writeCopy(original), folder);
+    const ProgramRun run = runDetached(writeCopy(original), folder);
     EXPECT_EQ(run.output.find(MissingOpenWindow), std::string::npos) << run.output;
 }
 

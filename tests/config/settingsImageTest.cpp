@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,40 @@ TEST(SettingsImage, ValuesOutsideTheirRangesAreNotTaken) {
         Settings into;
         ASSERT_TRUE(readSettingsImage(image, into)) << c.what;
         EXPECT_TRUE(c.holds(into)) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever follows a valid header, the settings taken are ones the
+// editor's own commands could have made.
+TEST(SettingsImage, AnyBytesGiveUsableSettings) {
+    std::mt19937 random(218);
+    const ConfigImage header = buildSettingsImage(Settings{});
+    for (int round = 0; round < 2000; ++round) {
+        ConfigImage image = header;
+        // Small values now and then, so that the in-range paths are hit too.
+        for (size_t i = ConfigHeaderSize; i < image.size(); ++i)
+            image[i] = uint8_t(random() % 3 == 0 ? random() % 4 : random());
+        Settings s;
+        ASSERT_TRUE(readSettingsImage(image, s));
+        const WindowDefaults& d = s.windowDefaults;
+        ASSERT_TRUE(s.undoBufferSize >= 0 && s.undoBufferSize <= 32767) << round;
+        ASSERT_LE(s.defaultExtension.size(), 3u) << round;
+        for (char c : s.defaultExtension) {
+            ASSERT_GE(uint8_t(c), 0x21) << round;
+            ASSERT_EQ(std::string_view("*?./").find(c), std::string_view::npos) << round;
+            ASSERT_FALSE(c >= 'a' && c <= 'z') << round;
+        }
+        ASSERT_TRUE(s.tabWidth >= 1 && s.tabWidth <= 100) << round;
+        ASSERT_TRUE(s.printerPort == 0 || s.printerPort == 1) << round;
+        ASSERT_TRUE(d.permanentLeftMargin >= 1 && d.permanentLeftMargin < d.rightMargin && d.rightMargin <= 999);
+        ASSERT_TRUE(d.topBlankLines >= 0 && d.bottomBlankLines >= 0);
+        ASSERT_TRUE(d.topBlankLines + d.bottomBlankLines + 1 <= d.pageLength && d.pageLength <= 384) << round;
+        ASSERT_TRUE(!d.justify || (d.wordWrap && d.compressSpaces)) << round;
+        ASSERT_TRUE(!d.showTabLine || d.fixedTabs) << round;
     }
 }
 

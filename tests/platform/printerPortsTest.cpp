@@ -62,7 +62,7 @@ TEST_F(PrinterPorts, TargetsThatFailAreNotReady) {
 }
 
 TEST_F(PrinterPorts, FullPipeIsBusyWithoutBlockingAndLosesNoByte) {
-    ScopedEnv lpt("MERIDOX_LPT1", "|sleep 30");
+    ScopedEnv lpt("MERIDOX_LPT1", "|exec sleep 30");
     ASSERT_EQ(printerPortStatus(0), PrinterReady);
     const auto start = std::chrono::steady_clock::now();
     uint8_t status = PrinterReady;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <unistd.h>
 #include <string>
 
@@ -147,6 +148,29 @@ TEST_F(FullPaths, TildeWithoutHomeIsAnOrdinaryName) {
     EXPECT_EQ(normaliseFileName("~/x"), current + "/~/x");
     setenv("HOME", "", 1);
     EXPECT_EQ(normaliseFileName("~"), current + "/~");
+}
+
+}  // namespace
+
+namespace {
+
+// Any name typed into a prompt gives a clean absolute path: no empty, "."
+// or ".." segments, whatever bytes the name held.
+TEST_F(FullPaths, AnyNameGivesACleanAbsolutePath) {
+    std::mt19937 random(255);
+    const std::string_view alphabet = "/./..~ a\\:*\x81";
+    for (int round = 0; round < 3000; ++round) {
+        std::string name;
+        const int length = int(random() % 12);
+        for (int i = 0; i < length; ++i) name.push_back(alphabet[random() % alphabet.size()]);
+        const std::string path = normaliseFileName(name);
+        ASSERT_FALSE(path.empty()) << name;
+        ASSERT_EQ(path.front(), '/') << name;
+        ASSERT_EQ(path.find("//"), std::string::npos) << name << " -> " << path;
+        const std::string inner = path + "/";
+        ASSERT_EQ(inner.find("/./"), std::string::npos) << name << " -> " << path;
+        ASSERT_EQ(inner.find("/../"), std::string::npos) << name << " -> " << path;
+    }
 }
 
 }  // namespace

@@ -49,17 +49,26 @@ void onResize(int) {
 
 // A crash: put the terminal back as well as a signal handler may, then die
 // of the signal as before.
-void onFatalSignal(int sig) {
+void restoreInSignal() {
     if (terminal.ttyFd >= 0 && terminal.started) {
         const std::string& undo = terminal.undoSequence;
         [[maybe_unused]] ssize_t n = write(terminal.ttyFd, undo.data(), undo.size());
         tcsetattr(terminal.ttyFd, TCSANOW, &terminal.original);
     }
+}
+
+void onFatalSignal(int sig) {
+    restoreInSignal();
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
+// A sanitizer that stops the program runs no exit handler: it gets the
+// crash restore as its last word (only in sanitizer builds).
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 void installSignals() {
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(restoreInSignal);
     struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = onEndSignal;

@@ -140,6 +140,7 @@ bool openScreen() {
     nonl();
     keypad(stdscr, FALSE);
     intrflush(stdscr, FALSE);
+    typeahead(-1);  // no peeking at the input between rows: one burst per update
     idlok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     setUpColours();
