@@ -104,7 +104,7 @@ bool goToSearchStart() {
     return true;
 }
 
-// Steps 8 onward of replace: hit by hit until the count, the range or the
+// The hits one by one, from the cursor, until the count, the range or the
 // user ends it.
 void replaceLoop() {
     const bool backward = search.searchBackward;
@@ -170,7 +170,8 @@ void replaceLoop() {
 
         if (!finish && !search.withinBlock && !search.searchGlobal && --count < 1) finish = true;
         if (finish) {
-            if (!backward) w->cursorColumn = std::clamp(column + (act ? replaceLength : searchLength), 1, MaxLineCells);
+            if (!backward)
+                w->cursorColumn = std::clamp(column + (act ? replaceLength : searchLength), 1, MaxLineCells);
             break;
         }
 
