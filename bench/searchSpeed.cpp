@@ -118,6 +118,13 @@ size_t countInText(std::string_view word) {
     return n;
 }
 
+// What the dispatcher does after every command.
+void endCommand() {
+    editor.escPressed = false;
+    editor.commandFailed = false;
+    editor.longOperation = false;
+}
+
 // Replace without prompts, as ^L runs it.
 double replaceAll(std::string_view what, std::string_view with) {
     search.searchText = what;
@@ -126,7 +133,9 @@ double replaceAll(std::string_view what, std::string_view with) {
     search.lastSearchKind = SearchKind::Replace;
     const auto start = Clock::now();
     repeatFind();
-    return secondsOf(start);
+    const double seconds = secondsOf(start);
+    endCommand();
+    return seconds;
 }
 
 double failingFind(std::string_view what) {
@@ -135,7 +144,9 @@ double failingFind(std::string_view what) {
     search.lastSearchKind = SearchKind::Find;
     const auto start = Clock::now();
     repeatFind();
-    return secondsOf(start);
+    const double seconds = secondsOf(start);
+    endCommand();
+    return seconds;
 }
 
 void searchFigures() {
@@ -151,25 +162,30 @@ void searchFigures() {
 
     startMachine();
     loadLines(lines);
+    const double notFound = failingFind("xqzw");
+    // Its first three letters are everywhere: every candidate is compared.
+    const double nearMiss = failingFind("undx");
     const double growing = replaceAll("und", "oder");
     std::printf("after und -> oder: %zu \"und\" left, %zu \"oder\"\n", countInText("und"), countInText("oder"));
     startMachine();
     loadLines(lines);
     const double sameLength = replaceAll("und", "UND");
-    const double notFound = failingFind("xqzw");
     resetEditorState();
 
     const std::string name = file.string();
     const double sedReplace = runShell("sed -e 's/und/oder/g' '" + name + "' > /dev/null");
     const double sedFind = runShell("sed -n -e '/xqzw/p' '" + name + "' > /dev/null");
+    const double sedNearMiss = runShell("sed -n -e '/undx/p' '" + name + "' > /dev/null");
     fs::remove(file);
 
     std::printf("replace all (GN) und -> oder:  %7.3f s   sed s///g: %7.3f s   ratio %.2f\n", growing, sedReplace,
                 growing / sedReplace);
     std::printf("replace all (GN) und -> UND:   %7.3f s   sed s///g: %7.3f s   ratio %.2f\n", sameLength,
                 sedReplace, sameLength / sedReplace);
-    std::printf("find that fails (G):           %7.3f s   sed -n //p: %6.3f s   ratio %.2f\n", notFound, sedFind,
+    std::printf("find that fails (G) xqzw:      %7.3f s   sed -n //p: %6.3f s   ratio %.2f\n", notFound, sedFind,
                 notFound / sedFind);
+    std::printf("find that fails (G) undx:      %7.3f s   sed -n //p: %6.3f s   ratio %.2f\n", nearMiss, sedNearMiss,
+                nearMiss / sedNearMiss);
 }
 
 void reformatFigures() {
