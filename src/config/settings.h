@@ -40,6 +40,8 @@ struct WindowDefaults {
     int bottomBlankLines = 3;
     int pageLength = 66;
     bool compressSpaces = true;
+
+    bool operator==(const WindowDefaults&) const = default;
 };
 
 struct Settings {
@@ -61,5 +63,14 @@ struct Settings {
     bool noSnowCheck = false;
     bool blockCursor = false;
     bool lines43 = false;
+
+    bool operator==(const Settings&) const = default;
 };
 extern Settings settings;
+
+// The compiled defaults again (and no failed read of the configuration file
+// on record).
+void resetSettings();
+// Copies the current window's fourteen window settings into the defaults
+// for new windows; nothing when no window is open.
+void refreshWindowDefaults();

@@ -41,7 +41,10 @@ void marginReleaseToggle();      // 168
 bool splitAtCursor();
 bool joinAtCursor();
 void discardLine(Line* line);
+// Frees every line on the deleted-line stack, newest first.
+void freeDeletedLines();
 void forgetLine(Line* line);
 void saveLineForRestore();
-void justifyLine(Line* line, int leftMargin, int rightMargin);
+// false (message shown, nothing changed) when the line cannot grow.
+bool justifyLine(Line* line, int leftMargin, int rightMargin);
 int squeezeSpaces(Line* line, int fromColumn, int& cursorColumn);

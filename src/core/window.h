@@ -61,6 +61,8 @@ struct Window {
     // same textId).
     LineEnds lineEnds = LineEnds::Dos;
     TextEncoding encoding = TextEncoding::Cp437;
+    // The load of the text stopped early: its file holds more than the text.
+    bool incomplete = false;
 };
 
 struct WindowState {

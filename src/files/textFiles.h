@@ -5,19 +5,42 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 constexpr int TransferBufferSize = 4096;
+
+// Heap that must stay free while a file's lines are created.
+constexpr int LoadReserve = 9998;
+// Longest line taken from a file in one piece.
+constexpr int ReadPieceMax = 998;
+// A fragment at the end of a buffer load starting at or after this index
+// is carried over to the next load.
+constexpr int CarryThreshold = 3097;
+
+// Messages of the file commands beyond the catalogue's own.
+constexpr int MsgIncompleteLoad = 700;  // the load stopped before the end of the file
+constexpr int MsgNoWildcards = 701;     // no directory browser to take a mask
+
+// Subsystems that arrive later plug in here; start-up sets them.
+// The browser returns the chosen file's full name, "" when nothing was chosen.
+using DirectoryBrowser = std::string (*)(std::string_view mask);
+// A choice list of catalogue messages; the chosen index, or -1 after Esc.
+using ListChooser = int (*)(int titleMessage, int hintMessage, std::span<const int> entryMessages,
+                            int preselected);
 
 struct FileState {
     std::array<uint8_t, TransferBufferSize + 1> transferBuffer{};  // cells 1..4096
     std::string lastEditName;
     std::string lastInsertName;
     std::string lastBlockName;
+    DirectoryBrowser browseDirectory = nullptr;
+    ListChooser chooseFromList = nullptr;
 };
 extern FileState files;
 
+// Remembered names back to empty; the hooks stay as start-up set them.
 void resetFileState();
 
 std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension);
@@ -44,3 +67,6 @@ void saveAsCommand();         // 151
 
 // SIGHUP/SIGTERM: every modified text written beside its file as NAME.SAV.
 void emergencySave();
+
+// The backup name of a file: NAME.EXT gives NAME.BAK, NAME gives NAME.BAK.
+std::string backupNameOf(std::string_view name);

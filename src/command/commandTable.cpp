@@ -1,0 +1,97 @@
+#include "command/commandTable.h"
+
+#include "core/blockCommands.h"
+#include "core/cursorMovement.h"
+#include "core/typing.h"
+#include "core/windows.h"
+#include "edit/blockOperations.h"
+#include "edit/deletedLineCommands.h"
+#include "edit/markers.h"
+#include "files/textFiles.h"
+#include "screen/prompts.h"
+
+namespace {
+
+consteval std::array<CommandHandler, CommandCount> buildTable() {
+    std::array<CommandHandler, CommandCount> t{};
+    t[0] = charLeft;
+    t[1] = charRight;
+    t[2] = wordLeft;
+    t[3] = wordRight;
+    t[4] = lineUp;
+    t[5] = lineDown;
+    t[6] = scrollUp;
+    t[7] = scrollDown;
+    t[8] = pageDown;
+    t[9] = pageUp;
+    t[10] = textBegin;
+    t[11] = textEnd;
+    t[12] = lineBegin;
+    t[13] = lineEnd;
+    t[14] = windowTop;
+    t[15] = windowBottom;
+    t[22] = undeleteLine;
+    t[23] = restoreLine;
+    t[25] = literalChar;
+    t[26] = newLine;
+    t[27] = insertLineBreak;
+    t[28] = deleteChar;
+    t[29] = deleteCharLeft;
+    t[30] = deleteWord;
+    t[31] = deleteToLineEnd;
+    t[32] = deleteLine;
+    t[33] = deleteLineNoUndo;
+    t[40] = editOtherFile;
+    t[41] = quitProgram;
+    t[42] = readFileCommand;
+    t[43] = saveText;
+    t[44] = writeBlockCommand;
+    t[45] = saveAllAndQuit;
+    t[46] = openWindow;
+    t[48] = saveAndEditOther;
+    t[49] = nextWindow;
+    t[51] = [] { toggleZoom(true); };
+    t[52] = markBlockBegin;
+    t[53] = markBlockEnd;
+    t[54] = gotoBlockBegin;
+    t[55] = gotoBlockEnd;
+    t[56] = copyBlock;
+    t[57] = moveBlock;
+    t[58] = deleteBlock;
+    t[59] = hideBlock;
+    t[60] = markWord;
+    t[61] = toggleMarkerDisplay;
+    t[62] = [] { setMarker(0); };
+    t[63] = [] { setMarker(1); };
+    t[64] = [] { setMarker(2); };
+    t[65] = [] { setMarker(3); };
+    t[66] = [] { setMarker(4); };
+    t[67] = [] { setMarker(5); };
+    t[68] = [] { setMarker(6); };
+    t[69] = [] { setMarker(7); };
+    t[70] = [] { setMarker(8); };
+    t[71] = [] { setMarker(9); };
+    t[72] = [] { gotoMarker(0); };
+    t[73] = [] { gotoMarker(1); };
+    t[74] = [] { gotoMarker(2); };
+    t[75] = [] { gotoMarker(3); };
+    t[76] = [] { gotoMarker(4); };
+    t[77] = [] { gotoMarker(5); };
+    t[78] = [] { gotoMarker(6); };
+    t[79] = [] { gotoMarker(7); };
+    t[80] = [] { gotoMarker(8); };
+    t[81] = [] { gotoMarker(9); };
+    t[116] = undeleteAll;
+    t[124] = discardDeletedLines;
+    t[127] = changeDirectory;
+    t[142] = closeWindowCommand;
+    t[151] = saveAsCommand;
+    t[153] = previousWindow;
+    t[168] = marginReleaseToggle;
+    t[169] = [] { showMessage(246); };
+    return t;
+}
+
+}  // namespace
+
+const std::array<CommandHandler, CommandCount> commandHandlers = buildTable();

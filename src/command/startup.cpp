@@ -1,0 +1,236 @@
+#include "command/startup.h"
+
+#include <string>
+
+#include "command/dispatch.h"
+#include "command/editorState.h"
+#include "command/keyTable.h"
+#include "command/messages.h"
+#include "config/configFile.h"
+#include "config/settings.h"
+#include "core/blockCommands.h"
+#include "core/block.h"
+#include "core/cursorMovement.h"
+#include "core/lineStore.h"
+#include "core/typing.h"
+#include "core/window.h"
+#include "core/windows.h"
+#include "files/textFiles.h"
+#include "macro/macroSlots.h"
+#include "platform/cp437.h"
+#include "platform/heap.h"
+#include "platform/host.h"
+#include "platform/dos.h"
+#include "platform/homeFiles.h"
+#include "platform/hostNames.h"
+#include "print/printEngine.h"
+#include "screen/cursor.h"
+#include "screen/keyboard.h"
+#include "screen/messageLine.h"
+#include "screen/prompts.h"
+#include "screen/video.h"
+#include "screen/windowDisplay.h"
+
+EditorState editor;
+
+namespace {
+
+// The longest name the file prompt takes.
+constexpr size_t MaxArgumentLength = 255;
+
+bool hasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+// A command-line name is queued as keystrokes; one that holds control bytes
+// or does not fit the prompt could act as a command, so it is refused.
+bool argumentIsSafe(std::string_view name) {
+    if (name.empty() || name.size() > MaxArgumentLength) return false;
+    for (char c : name)
+        if (uint8_t(c) < 0x20 || uint8_t(c) == 0x7F) return false;
+    return true;
+}
+
+void reportRefusedArgument(std::string_view hostName) {
+    std::string shown;
+    for (char c : hostName.substr(0, 60))
+        shown.push_back(uint8_t(c) < 0x20 || uint8_t(c) == 0x7F ? '?' : c);
+    std::string text("MERIDOX: Der Dateiname \""_cp);
+    text += editorNameOf(shown);
+    if (hostName.size() > 60) text += "..."_cp;
+    text += "\" wird übergangen (Steuerzeichen oder länger als 255 Zeichen).\r\n"_cp;
+    consoleWrite(text);
+}
+
+void collectArguments(int argc, char** argv) {
+    editor.arguments.clear();
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view hostName(argv[i]);
+        const std::string name = editorNameOf(hostName);
+        if (!argumentIsSafe(name)) {
+            reportRefusedArgument(hostName);
+            continue;
+        }
+        editor.arguments.push_back(name);
+    }
+    editor.argumentsLeft = int(editor.arguments.size());
+}
+
+bool keyTableUsable() { return keyTableValid() && !bindingOf(46, 0).empty(); }
+
+}  // namespace
+
+void resetEditorState() {
+    // Texts first: freeing them needs the window records and the block.
+    resetWindowState();
+    resetEditState();
+    resetBlockState();
+    resetFileState();
+    resetMacroState();
+    resetKeySequenceState();
+    resetKeyboardState();
+    resetMessageLine();
+    resetVideoState();
+    resetSettings();
+    resetLineStore();
+    editor = EditorState{};
+}
+
+void initialiseEditor() {
+    // The key table was checked before the screen opened.
+    createFirstWindow();
+    editor.previousPosition = {windows.currentWindow->topLine, 1};
+    editor.helpAvailable = false;
+    // Help, macro file and printer driver are loaded once those parts are in
+    // place; the hint line is built from the key table now.
+    buildHintLine();
+    if (settingsReadFailed()) showMessage(612);
+}
+
+void queueCommandLineFiles() {
+    std::string queue;
+    const std::string& openKeys = openWindowKeys();
+    const int count = std::min<int>(int(editor.arguments.size()), 3);
+    if (count == 0) {
+        queue = menuKeys1() + "DT";
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const std::string& name = editor.arguments[size_t(i)];
+            if (hasWildcard(name) && i == 0) {
+                queue = menuKeys1() + "DT" + name + "\r";
+                break;
+            }
+            std::string keys = openKeys + name + "\r";
+            if (queue.size() + keys.size() > 255) break;
+            queue += keys;
+            if (hasWildcard(name)) break;
+        }
+    }
+    editor.argumentsLeft = 0;
+    if (queue.size() > 255) queue.resize(255);
+    pushKeysFront(queue);
+}
+
+void handleNextKey() {
+    const uint8_t key = takeKey();
+    if (keySequenceLength() == 0 && key >= 32 && key != 127) {
+        Window* w = windows.currentWindow;
+        editor.previousPosition = {w->currentLine, w->cursorColumn};
+        const Line* before = w->currentLine;
+        typeCharacter(key, true);
+        if (editor.macroKeysPending == 0 && windows.currentWindow->currentLine != before) saveLineForRestore();
+        // A typed character is a command of its own: its failure or escape
+        // must not reach the next one.
+        editor.escPressed = false;
+        editor.commandFailed = false;
+        editor.longOperation = false;
+        return;
+    }
+    appendKey(key);
+    int command = 0;
+    switch (matchKeySequence(command)) {
+    case KeyMatch::Complete:
+        executeCommand(command);
+        break;
+    case KeyMatch::None:
+        resetKeySequence();
+        break;
+    case KeyMatch::Prefix:
+        showKeyPrefix();
+        break;
+    }
+}
+
+bool runIdleSlices() {
+    followCursorColumns();
+    if (editor.cursorDirty) {
+        placeCursor();
+        editor.cursorDirty = false;
+    }
+    if (editor.screenDirty) {
+        redrawScreen();
+        hideCursor();
+    }
+    if (keyWaiting()) return false;
+    if (!markBlockLines() || keyWaiting()) return false;
+    if (editor.screenDirty) redrawScreen();
+    if (keyWaiting()) return false;
+    // Font states are recomputed with pagination.
+    if (printingActive()) printSlice(printSliceSize());
+    if (keyWaiting()) return false;
+    propagateModified();
+    if (keyWaiting()) return false;
+    if (editor.screenDirty) redrawScreen();
+    if (keyWaiting()) return false;
+    if (printingActive())
+        while (printingActive() && !keyWaiting()) printSlice(32767);
+    return true;
+}
+
+void runMainLoop() {
+    editor.quitRequested = false;
+    while (!editor.quitRequested) {
+        if (pollKeyboard()) {
+            handleNextKey();
+            continue;
+        }
+        const bool complete = runIdleSlices();
+        if (!complete || pollKeyboard()) continue;
+        // Nothing left to do: sleep until a key arrives (a running print
+        // job wakes the loop for its next slice).
+        if (editor.screenDirty || editor.cursorDirty) continue;
+        waitForInput(printingActive() ? 10 : -1);
+    }
+}
+
+int startProgram(int argc, char** argv) {
+    resetEditorState();
+    heapReset();
+    if (!keyTableUsable()) {
+        consoleWrite("\r\n");
+        consoleWrite(messageText(62));
+        consoleWrite("\r\n");
+        return 1;
+    }
+    collectArguments(argc, argv);
+    if (!hostStart(argc, argv)) return 1;
+
+    editor.homeDirectory = homeDirectoryPath();
+    loadSettings();
+    editor.defaultFileMask =
+        settings.defaultExtension.empty() ? std::string("*.*") : "*." + settings.defaultExtension;
+    initialiseWindows();
+    initVideo();
+    applyDisplaySettings();
+    deriveKeyStrings();
+    initialiseEditState();
+    setEmergencyHandler(emergencySave);
+
+    initialiseEditor();
+    queueCommandLineFiles();
+    runMainLoop();
+
+    restoreVideo();
+    hostStop();
+    const int code = editor.exitCode;
+    resetEditorState();
+    return code;
+}

@@ -1,0 +1,401 @@
+#include "config/settingsDialogs.h"
+
+#include <algorithm>
+#include <string>
+
+#include "command/editorState.h"
+#include "command/keyTable.h"
+#include "command/messages.h"
+#include "config/settings.h"
+#include "core/cursorMovement.h"
+#include "core/typing.h"
+#include "core/window.h"
+#include "core/windowLayout.h"
+#include "core/windows.h"
+#include "menu/help.h"
+#include "menu/menu.h"
+#include "platform/cp437.h"
+#include "print/pagination.h"
+#include "screen/keyboard.h"
+#include "screen/messageLine.h"
+#include "screen/prompts.h"
+#include "screen/scopedValue.h"
+#include "screen/video.h"
+#include "screen/windowDisplay.h"
+#include "search/strings.h"
+
+SettingsDialogState settingsDialogs;
+
+namespace {
+
+constexpr int MessageNoWildcards = 49;
+constexpr int MessageNeedEga = 71;
+constexpr int MessageTopBlank = 358;
+constexpr int MessageBottomBlank = 359;
+constexpr int MessagePageLength = 360;
+constexpr int MessageUndeleteLimit = 361;
+constexpr int MessageColoursTitle = 362;
+constexpr int MessageChoiceTitle = 374;
+constexpr int MessageColoursHint = 375;
+constexpr int MessageChoiceHint = 376;
+constexpr int MessageExtension = 377;
+constexpr int MessageRoleNames = 405;  // role i is message 405 + i
+constexpr int ColoursTopic = 121;
+
+constexpr int MaxPageLength = 384;
+constexpr int MaxUndeleteLimit = 32767;
+constexpr int RoleCount = 16;
+
+constexpr uint8_t KeyRight = 0x04, KeyUp = 0x05, KeyHelp = 0x0A, KeyEnter = 0x0D, KeyLeft = 0x13, KeyDown = 0x18,
+                  KeyEsc = 0x1B;
+
+// A window switch: nothing without a window; afterwards the window's
+// settings are the defaults and its display is redrawn.
+template <typename F>
+void changeWindow(F&& change) {
+    Window* w = windows.currentWindow;
+    if (!w) return;
+    change(*w);
+    refreshWindowDefaults();
+    editor.screenDirty = true;
+    editor.cursorDirty = true;
+}
+
+bool askWindowNumber(int& value, int message, int low, int high) {
+    bool emptyAnswer = false;
+    int answer = value;
+    if (!askNumber(answer, message, low, high, emptyAnswer)) return false;
+    value = answer;
+    return true;
+}
+
+void pageLayoutChanged(Window& w) {
+    restartPaginationOf(&w);
+    refreshWindowDefaults();
+    editor.screenDirty = true;
+}
+
+void clearWholeScreen() {
+    const std::string blanks(ScreenColumns, ' ');
+    for (int row = 1; row <= video.screenRows; ++row) fastWrite(blanks, row, 1, video.activeColours[ColourText]);
+}
+
+Window* visibleZoomedWindow() {
+    Window* found = nullptr;
+    forEachWindow([&](Window* w) {
+        if (!found && w->visible) found = w;
+    });
+    return found;
+}
+
+// 25 lines: the windows are fitted from the last one upward, each ending
+// above the next; one left with fewer than three rows grows upward.
+void fitWindowsInto25Lines() {
+    Window* first = windows.firstWindow;
+    if (!first) return;
+    const bool wasZoomed = windows.zoomed;
+    if (wasZoomed) toggleZoom(false);
+    Window* w = first->prev ? first->prev : first;
+    int bottom = video.screenRows;
+    for (int n = 0; n < WindowRecords; ++n) {
+        w->bottomRow = bottom;
+        if (w->bottomRow - w->topRow + 1 < 3) w->topRow = w->bottomRow - 2;
+        updateFirstTextRow(w);
+        if (w == first) break;
+        bottom = w->topRow - 1;
+        w = w->prev;
+    }
+    // Never above the window area (more windows than three rows each fit).
+    if (first->topRow < video.firstWindowRow) fitWindowsToScreen();
+    forEachWindow([](Window* o) { keepCursorInWindow(o); });
+    if (wasZoomed) toggleZoom(false);
+}
+
+void fitWindowsIntoTallScreen() {
+    Window* first = windows.firstWindow;
+    if (!first) return;
+    Window* last = first->prev ? first->prev : first;
+    const int rows = video.screenRows;
+    if (windows.zoomed) {
+        if (Window* z = visibleZoomedWindow()) {
+            z->bottomRow = rows;
+            if (z == last) windows.zoomSavedBottomRow = rows;
+            updateFirstTextRow(z);
+        }
+    }
+    if (!windows.zoomed || visibleZoomedWindow() != last) {
+        last->bottomRow = rows;
+        updateFirstTextRow(last);
+    }
+}
+
+void drawRoleLine(int role, int selected) {
+    const int row = 5 + role;
+    fastWrite(role == selected ? "►"_cp : " ", row, 2, video.activeColours[ColourMenuText]);
+    std::string cells = " " + messageText(MessageRoleNames + role).substr(1);
+    cells.resize(15, ' ');
+    fastWrite(cells, row, 3, video.activeColours[size_t(role - 1)]);
+}
+
+// Lets the user pick the role's colour from the 16 x 8 combinations; true
+// when it ends different from what it was.
+bool editRoleColour(int role) {
+    uint8_t& colour = video.activeColours[size_t(role - 1)];
+    const uint8_t original = colour;
+    int f = original & 0x0F;
+    int b = (original >> 4) & 0x07;
+
+    BoxRecord box;
+    openTitledBox(DialogFrame, messageText(MessageChoiceTitle), 21, 13, 38, 22, box);
+    for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg) fastWrite("x", 14 + bg, 22 + fg, uint8_t(bg * 16 + fg));
+    setMessageLine(messageText(MessageChoiceHint));
+
+    const KeySet keys{KeyRight, KeyUp, KeyHelp, KeyEnter, KeyLeft, KeyDown, KeyEsc};
+    for (;;) {
+        const auto attribute = uint8_t(b * 16 + f);
+        colour = attribute;
+        drawRoleLine(role, role);
+        fastWrite("☻"_cp, 14 + b, 22 + f, attribute);
+        const uint8_t key = readChoice(keys);
+        fastWrite(attribute == original ? "Φ"_cp : "x", 14 + b, 22 + f, attribute);
+        if (editor.escPressed || key == KeyEsc) {
+            colour = original;
+            drawRoleLine(role, role);
+            break;
+        }
+        if (key == KeyEnter) break;
+        switch (key) {
+        case KeyRight: f = (f + 1) % 16; break;
+        case KeyLeft: f = (f + 15) % 16; break;
+        case KeyUp: b = (b + 7) % 8; break;
+        case KeyDown: b = (b + 1) % 8; break;
+        case KeyHelp: showHelp(ColoursTopic); break;
+        default: break;
+        }
+    }
+    closeTitledBox(box);
+    hideCursor();
+    setMessageLine(messageText(MessageColoursHint));
+    return colour != original;
+}
+
+}  // namespace
+
+void resetSettingsDialogs() { settingsDialogs = SettingsDialogState{}; }
+
+// --- switches of the window ---------------------------------------------------
+
+void toggleInsert() {
+    changeWindow([](Window& w) { w.insertMode = !w.insertMode; });
+}
+
+void toggleAutoIndent() {
+    changeWindow([](Window& w) { w.autoIndent = !w.autoIndent; });
+}
+
+void toggleWordWrap() {
+    changeWindow([](Window& w) {
+        w.wordWrap = !w.wordWrap;
+        if (!w.wordWrap) w.justify = false;
+    });
+}
+
+void toggleJustify() {
+    changeWindow([](Window& w) {
+        w.justify = !w.justify;
+        if (w.justify) {
+            w.wordWrap = true;
+            w.compressSpaces = true;
+        }
+    });
+}
+
+void toggleCompress() {
+    changeWindow([](Window& w) {
+        w.compressSpaces = !w.compressSpaces;
+        if (!w.compressSpaces) w.justify = false;
+    });
+}
+
+void toggleFixedTabs() {
+    changeWindow([](Window& w) {
+        w.fixedTabs = !w.fixedTabs;
+        if (!w.fixedTabs && w.showTabLine) {
+            w.showTabLine = false;
+            updateFirstTextRow(&w);
+            keepCursorInWindow(&w);
+        }
+    });
+}
+
+void togglePageBreaks() {
+    changeWindow([](Window& w) {
+        w.showPageBreaks = !w.showPageBreaks;
+        if (w.showPageBreaks) {
+            w.gutterWidth = 1;
+            restartPaginationOf(&w);
+        } else {
+            w.gutterWidth = 0;
+        }
+    });
+}
+
+void toggleFontDisplay() {
+    changeWindow([](Window& w) { w.showFonts = !w.showFonts; });
+}
+
+// --- switches of the editor ---------------------------------------------------
+
+void toggleReadTabsAsSpaces() { settings.readTabsAsSpaces = !settings.readTabsAsSpaces; }
+
+void toggleReadWordStar() { settings.readWordStarFormat = !settings.readWordStarFormat; }
+
+void toggleWriteSpacesAsTabs() { settings.writeSpacesAsTabs = !settings.writeSpacesAsTabs; }
+
+void toggleZoomNewWindows() {
+    settings.zoomNewWindows = !settings.zoomNewWindows;
+    // Without a text there is nothing to zoom; the next window opens zoomed.
+    if (windows.windowCount == 0) return;
+    if (settings.zoomNewWindows && !windows.zoomed) toggleZoom(false);
+    else if (!settings.zoomNewWindows && windows.zoomed && windows.windowCount <= 1) toggleZoom(false);
+}
+
+// --- the display ---------------------------------------------------------------
+
+void toggleSnowControl() {
+    settings.noSnowCheck = !settings.noSnowCheck;
+    video.snowCheck = video.colourAdapter && !settings.noSnowCheck;
+}
+
+void toggleBlockCursor() {
+    if (settings.blockCursor) unpaintBlockCursor();
+    settings.blockCursor = !settings.blockCursor;
+    if (settings.blockCursor) video.blockCursorRow = 2;
+    editor.cursorDirty = true;
+    editor.screenDirty = true;
+}
+
+void toggle43Lines() {
+    if (!video.egaPresent) {
+        showMessage(MessageNeedEga);
+        return;
+    }
+    settings.lines43 = !settings.lines43;
+    if (settings.lines43) {
+        selectLines43();
+        fitWindowsIntoTallScreen();
+    } else {
+        selectLines25();
+        fitWindowsInto25Lines();
+    }
+    editor.screenDirty = true;
+    editor.cursorDirty = true;
+    if (windows.windowCount == 0) {
+        clearWholeScreen();
+    } else {
+        ScopedValue uninterrupted(editor.redrawMayBeInterrupted, false);
+        redrawScreen();
+    }
+    putMessageLine();
+    redrawOpenMenus();
+}
+
+// --- number prompts ----------------------------------------------------------
+
+void setTopBlankLines() {
+    Window* w = windows.currentWindow;
+    if (!w) return;
+    if (askWindowNumber(w->topBlankLines, MessageTopBlank, 0, w->pageLength - w->bottomBlankLines - 1))
+        pageLayoutChanged(*w);
+}
+
+void setBottomBlankLines() {
+    Window* w = windows.currentWindow;
+    if (!w) return;
+    if (askWindowNumber(w->bottomBlankLines, MessageBottomBlank, 0, w->pageLength - w->topBlankLines - 1))
+        pageLayoutChanged(*w);
+}
+
+void setPageLength() {
+    Window* w = windows.currentWindow;
+    if (!w) return;
+    if (askWindowNumber(w->pageLength, MessagePageLength, w->topBlankLines + w->bottomBlankLines + 1, MaxPageLength))
+        pageLayoutChanged(*w);
+}
+
+void setUndeleteLimit() {
+    if (askWindowNumber(edit.undeleteLimit, MessageUndeleteLimit, 0, MaxUndeleteLimit))
+        settings.undoBufferSize = edit.undeleteLimit;
+}
+
+void setDefaultExtension() {
+    for (;;) {
+        std::string answer = settings.defaultExtension;
+        inputBox(messageText(MessageExtension), 10, 20, 6, answer);
+        if (editor.escPressed) return;
+        if (answer.find_first_of("*?") != std::string::npos) {
+            showMessage(MessageNoWildcards);
+            // The box again, not the end of the command.
+            editor.commandFailed = false;
+            continue;
+        }
+        if (!answer.empty() && answer.front() == '.') answer.erase(0, 1);
+        trimLeadingBlanks(answer);
+        cutAtFirstBlank(answer);
+        upcaseString(answer);
+        if (answer.size() > 3) answer.resize(3);
+        settings.defaultExtension = answer;
+        editor.defaultFileMask = answer.empty() ? std::string("*.*") : "*." + answer;
+        return;
+    }
+}
+
+// --- the colours dialog --------------------------------------------------------
+
+void screenColours() {
+    int& role = settingsDialogs.colourRole;
+    role = std::clamp(role, 1, RoleCount);
+
+    BoxRecord box;
+    openTitledBox(DialogFrame, messageText(MessageColoursTitle), 1, 5, 18, 22, box);
+    hideCursor();
+    clearHint();
+    setMessageLine(messageText(MessageColoursHint));
+    for (int r = 1; r <= RoleCount; ++r) drawRoleLine(r, role);
+
+    bool changed = false;
+    const KeySet keys{KeyRight, KeyUp, KeyHelp, KeyEnter, KeyLeft, KeyDown, KeyEsc};
+    for (;;) {
+        const uint8_t key = readChoice(keys);
+        if (editor.escPressed || key == KeyEsc) break;
+        const int old = role;
+        if (key == KeyUp) role = role == 1 ? RoleCount : role - 1;
+        else if (key == KeyDown) role = role == RoleCount ? 1 : role + 1;
+        else if (key == KeyHelp) showHelp(ColoursTopic);
+        else if (key == KeyEnter && editRoleColour(role)) changed = true;
+        if (role != old) {
+            drawRoleLine(old, role);
+            drawRoleLine(role, role);
+        }
+    }
+
+    buildDerivedAttributes();
+    restoreIdleLine();
+    closeTitledBox(box);
+
+    if (changed) {
+        editor.screenDirty = true;
+        if (editor.menuOpen) {
+            closeAllMenus();
+            if (windows.windowCount > 0) {
+                ScopedValue uninterrupted(editor.redrawMayBeInterrupted, false);
+                redrawScreen();
+            }
+            editor.commandDone = true;
+            pushKeysFront(menuKeys1() + "O");
+        }
+    }
+    settings.monoColours = video.activeColours;
+    settings.colourColours = video.activeColours;
+}

@@ -1,0 +1,6 @@
+// Commands on the deleted-line stack beyond a single undelete.
+#pragma once
+
+void deleteLineNoUndo();      // 33: the line goes without being kept
+void undeleteAll();           // 116: every kept line comes back
+void discardDeletedLines();   // 124: the stack is emptied

@@ -1,0 +1,388 @@
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "command/editorState.h"
+#include "command/messages.h"
+#include "core/block.h"
+#include "core/blockCommands.h"
+#include "core/cursorMovement.h"
+#include "core/lineStore.h"
+#include "core/window.h"
+#include "core/windows.h"
+#include "files/textFiles.h"
+#include "files/textTransfer.h"
+#include "platform/dos.h"
+#include "print/pagination.h"
+#include "screen/keyboard.h"
+#include "screen/messageLine.h"
+#include "screen/prompts.h"
+#include "screen/windowDisplay.h"
+#include "search/fileNames.h"
+
+namespace {
+
+constexpr std::string_view NoName = "NONAME";
+constexpr int NewFilePause = 1500;
+
+// The window starts afresh on another text: nothing of the old one's
+// pagination or temporary margin may stay behind.
+void forgetTextState(Window* window) {
+    restartPaginationOf(window);
+    window->tempMarginLine = nullptr;
+    window->leftMargin = window->permanentLeftMargin;
+}
+
+// The window gives up its text (freed unless another window shows it) for
+// a fresh empty "NONAME" text. False, with the old text kept, when no line
+// can be had.
+bool takeFreshText(Window* window) {
+    Line* const oldTop = window->topLine;
+    Line* const oldCurrent = window->currentLine;
+    const int oldId = window->textId;
+    if (!giveNewText(window)) return false;
+    Line* const fresh = window->topLine;
+    const int freshId = window->textId;
+    window->topLine = oldTop;
+    window->currentLine = oldCurrent;
+    window->textId = oldId;
+    if (!textShownElsewhere(window)) discardText(window);
+    window->topLine = fresh;
+    window->currentLine = fresh;
+    window->textId = freshId;
+    window->fileName = std::string(NoName);
+    window->modified = false;
+    window->lineNumber = 1;
+    window->leftColumn = 1;
+    window->cursorRow = 1;
+    window->cursorColumn = 1;
+    window->lineEnds = LineEnds::Dos;
+    window->encoding = TextEncoding::Cp437;
+    window->incomplete = false;
+    forgetTextState(window);
+    editor.screenDirty = true;
+    return true;
+}
+
+// The window shows the text of another window on the same file.
+void shareText(Window* window, const Window* other) {
+    if (!textShownElsewhere(window)) discardText(window);
+    window->textId = other->textId;
+    window->fileName = other->fileName;
+    window->topLine = other->topLine;
+    window->currentLine = other->topLine;
+    window->permanentLeftMargin = other->permanentLeftMargin;
+    window->rightMargin = other->rightMargin;
+    window->modified = other->modified;
+    window->leftColumn = other->leftColumn;
+    window->cursorRow = 1;
+    window->cursorColumn = 1;
+    window->lineNumber = std::max(1, other->lineNumber - other->cursorRow + 1);
+    window->lineEnds = other->lineEnds;
+    window->encoding = other->encoding;
+    window->incomplete = other->incomplete;
+    forgetTextState(window);
+    editor.screenDirty = true;
+}
+
+Window* otherWindowOn(std::string_view name, const Window* except) {
+    Window* found = nullptr;
+    forEachWindow([&](Window* w) {
+        if (!found && w != except && w->topLine && w->fileName == name) found = w;
+    });
+    return found;
+}
+
+bool failedOrCancelled() { return editor.commandFailed || editor.escPressed; }
+
+// The whole current text to name. askedAlready: the user has agreed to
+// overwrite the file, so an incomplete text is not asked about again.
+void writeCurrentText(std::string_view name, bool silent, bool askedAlready) {
+    Window* window = windows.currentWindow;
+    editor.longOperation = true;
+    setMessageLine(messageText(327));
+    if (window->incomplete && name == window->fileName && !askedAlready) {
+        // The file holds more than the text: only on request is it replaced.
+        if (!askYesNo(messageText(319))) {
+            editor.commandFailed = true;
+            return;
+        }
+    }
+    if (!writeWholeText(name, window->topLine, window->lineEnds, !silent, false, true)) {
+        editor.commandFailed = true;
+        return;
+    }
+    const int textId = window->textId;
+    forEachWindow([&](Window* w) {
+        if (w->textId != textId) return;
+        w->modified = false;
+        if (w->fileName == name) w->incomplete = false;
+    });
+    editor.screenDirty = true;
+}
+
+// Saves the current text under its name, or asks for one; false when the
+// text is not saved.
+bool saveCurrentText() {
+    Window* window = windows.currentWindow;
+    if (window->fileName == NoName) return saveAs();
+    writeCurrentText(window->fileName, false, false);
+    return !failedOrCancelled();
+}
+
+// Asks for files until one loads; Esc closes the window.
+void loadIntoWindow() {
+    Window* window = windows.currentWindow;
+    for (bool first = true;; first = false) {
+        if (!first && !takeFreshText(window)) return;
+        const std::string name = promptFileName(320, files.lastEditName, true);
+        if (editor.escPressed || name.empty()) {
+            editor.escPressed = false;
+            closeWindow(false);
+            return;
+        }
+        loadFile(name);
+        if (!failedOrCancelled()) return;
+        editor.commandFailed = false;
+        editor.escPressed = false;
+    }
+}
+
+// The windows close one after the other; false when one stayed open.
+bool closeAndContinue() {
+    const int before = windows.windowCount;
+    closeWindow(true);
+    return !editor.quitRequested && windows.windowCount != before;
+}
+
+}  // namespace
+
+void loadFile(std::string_view requested) {
+    if (editor.escPressed || editor.commandFailed) {
+        editor.commandFailed = true;
+        return;
+    }
+    Window* window = windows.currentWindow;
+    const std::string name = requested.empty() ? std::string(NoName) : std::string(requested);
+    const bool noName = name == NoName;
+    bool exists = false;
+    if (!noName) {
+        FileStatus status;
+        if (dosFileStatus(name, status) == DosOk && status.exists) {
+            if (status.directory) {
+                showMessage(5);
+                return;
+            }
+            if (status.device) {
+                showMessage(34);
+                return;
+            }
+        }
+        if (Window* other = otherWindowOn(name, window)) {
+            shareText(window, other);
+            return;
+        }
+        FileHandle handle = NoFile;
+        const int result = dosOpen(name, OpenMode::Read, handle);
+        if (result == DosOk) {
+            exists = true;
+            dosClose(handle);
+        } else if (result != DosFileNotFound) {
+            // Only a missing file is a new one; anything else is reported.
+            checkIoError(result);
+            return;
+        }
+    }
+    if (!exists) {
+        if (!noName) {
+            // Proves that the file can be made, never touching one that is there.
+            FileHandle handle = NoFile;
+            if (dosCreateNew(name, handle) != DosOk) {
+                showMessage(5);
+                return;
+            }
+            dosClose(handle);
+            dosDelete(name);
+        }
+        window->fileName = name;
+        window->modified = false;
+        window->lineEnds = LineEnds::Dos;
+        window->incomplete = false;
+        setMessageLine(messageText(301));
+        if (!pollKeyboard()) redrawAndPause(NewFilePause);
+        return;
+    }
+    window->fileName = name;
+    editor.screenDirty = true;
+    readTextFile(name, false);
+    if (window->incomplete) {
+        // What was read stays in the window, marked: the load is not undone.
+        editor.commandFailed = false;
+        editor.escPressed = false;
+    }
+}
+
+void writeText(std::string_view name, bool silent) { writeCurrentText(name, silent, false); }
+
+void writeBlock(std::string_view name, bool exists, bool append) {
+    editor.longOperation = true;
+    setMessageLine(messageText(327));
+    const Window* holder = findWindowShowing(block.blockBegin.line);
+    TextWriter writer = makeWriter(holder ? holder->lineEnds : LineEnds::Dos, true, false);
+    Replacement replacement;
+    const bool appending = exists && append;
+    if (appending) {
+        if (!openForAppend(name, writer)) {
+            editor.commandFailed = true;
+            return;
+        }
+    } else if (!beginReplacement(name, replacement, writer)) {
+        editor.commandFailed = true;
+        return;
+    }
+    for (Line* line = block.blockBegin.line; line && !writer.failed; line = line->next) {
+        const bool endLine = line == block.blockEnd.line;
+        const int first = line == block.blockBegin.line ? block.blockBegin.column : 1;
+        // Cells past the text are blanks and are never written.
+        const int last = endLine ? std::min(block.blockEnd.column - 1, lineLength(line)) : lineLength(line);
+        if (last >= first) putPiece(writer, line->text + (first - 1), last - first + 1);
+        else putPiece(writer, line->text, 0);
+        if (endLine) break;
+        putLineEnd(writer);
+    }
+    if (!writer.failed) finishWriter(writer);
+    bool ok = !writer.failed;
+    if (appending) {
+        const int closed = dosClose(writer.handle);
+        if (ok && closed != DosOk) {
+            checkIoError(closed);
+            ok = false;
+        }
+    } else if (!ok) {
+        abandonReplacement(replacement, writer);
+    } else {
+        ok = completeReplacement(replacement, writer, true);
+    }
+    if (!ok) editor.commandFailed = true;
+}
+
+bool saveAs() {
+    std::string remembered;
+    const std::string name = promptFileName(386, remembered, true);
+    if (editor.escPressed || name.empty()) return false;
+    bool asked = false;
+    if (fileExists(name)) {
+        if (!askYesNo(messageText(319))) return false;
+        asked = true;
+    } else if (editor.commandFailed) {
+        return false;
+    }
+    writeCurrentText(name, false, asked);
+    if (failedOrCancelled()) return false;
+    renameText(name);
+    const int textId = windows.currentWindow->textId;
+    forEachWindow([&](Window* w) {
+        if (w->textId == textId) w->incomplete = false;
+    });
+    editor.screenDirty = true;
+    return true;
+}
+
+bool confirmSaveOnClose() {
+    Window* window = windows.currentWindow;
+    if (!window->modified || textShownElsewhere(window)) return true;
+    const std::string question = " " + std::string(fileNamePart(window->fileName)) + messageText(306);
+    const bool yes = askYesNo(question);
+    if (editor.escPressed) return false;
+    if (!yes) return true;
+    return saveCurrentText();
+}
+
+void changeDirectory() {
+    std::string current;
+    if (dosGetCurrentDirectory(current) != DosOk) current.clear();
+    std::string path = promptFileName(317, current, false);
+    if (path.empty()) return;
+    if (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (dosChangeDirectory(path) != DosOk) showMessage(122);
+}
+
+void editOtherFile() {
+    if (!confirmSaveOnClose()) return;
+    if (!takeFreshText(windows.currentWindow)) return;
+    loadIntoWindow();
+}
+
+void quitProgram() {
+    while (!editor.quitRequested) {
+        if (!confirmSaveOnClose()) return;
+        if (!closeAndContinue()) return;
+    }
+}
+
+void readFileCommand() {
+    const std::string name = promptFileName(321, files.lastInsertName, true);
+    if (!name.empty()) readTextFile(name, true);
+}
+
+void saveText() {
+    Window* window = windows.currentWindow;
+    const TextPosition cursor{window->currentLine, window->cursorColumn};
+    const int row = window->cursorRow;
+    saveCurrentText();
+    window->currentLine = cursor.line;
+    window->cursorColumn = cursor.column;
+    window->cursorRow = row;
+}
+
+void writeBlockCommand() {
+    if (noValidBlock()) {
+        showMessage(26);
+        return;
+    }
+    const std::string name = promptFileName(310, files.lastBlockName, true);
+    if (editor.escPressed || name.empty()) return;
+    const bool exists = fileExists(name);
+    if (editor.commandFailed) return;
+    bool append = false;
+    if (exists) {
+        if (files.chooseFromList) {
+            static constexpr std::array<int, 2> entries = {371, 372};  // "Anhängen", "Überschreiben"
+            const int choice = files.chooseFromList(309, 304, entries, 0);
+            if (choice < 0 || editor.escPressed) return;
+            append = choice == 0;
+        } else if (!askYesNo(messageText(319))) {
+            // Without the choice list the file can only be overwritten.
+            return;
+        }
+    }
+    writeBlock(name, exists, append);
+}
+
+void saveAllAndQuit() {
+    while (!editor.quitRequested) {
+        Window* window = windows.currentWindow;
+        if (window->modified) {
+            if (window->fileName == NoName) {
+                if (!saveAs()) return;
+            } else {
+                writeCurrentText(window->fileName, windows.windowCount <= 1, false);
+                if (failedOrCancelled()) return;
+            }
+        }
+        if (!closeAndContinue()) return;
+    }
+}
+
+void saveAndEditOther() {
+    if (!saveCurrentText()) return;
+    if (!takeFreshText(windows.currentWindow)) return;
+    loadIntoWindow();
+}
+
+void closeWindowCommand() {
+    if (!confirmSaveOnClose()) return;
+    closeWindow(false);
+}
+
+void saveAsCommand() { saveAs(); }

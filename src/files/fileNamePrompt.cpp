@@ -1,0 +1,79 @@
+#include <string>
+
+#include "command/editorState.h"
+#include "command/messages.h"
+#include "config/settings.h"
+#include "files/textFiles.h"
+#include "platform/dos.h"
+#include "screen/messageLine.h"
+#include "screen/prompts.h"
+#include "search/fileNames.h"
+#include "search/strings.h"
+
+FileState files;
+
+void resetFileState() {
+    files.transferBuffer.fill(0);
+    files.lastEditName.clear();
+    files.lastInsertName.clear();
+    files.lastBlockName.clear();
+}
+
+namespace {
+
+constexpr int PromptWidth = 66;
+constexpr int PromptLeft = (80 - PromptWidth) / 2;
+
+// The prompts that open a file start from a mask when nothing is remembered.
+bool opensFile(int promptMessage) { return promptMessage == 320 || promptMessage == 321; }
+
+std::string defaultMask() {
+    if (!editor.defaultFileMask.empty()) return editor.defaultFileMask;
+    return settings.defaultExtension.empty() ? "*.*" : "*." + settings.defaultExtension;
+}
+
+bool blankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace
+
+std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension) {
+    if (editor.macroKeysPending == 0) setMessageLine(messageText(302));
+    std::string text = rememberedName;
+    if (text.empty() && opensFile(promptMessage)) text = defaultMask();
+    for (;;) {
+        inputBox(messageText(promptMessage), PromptLeft, boxRow(3), PromptWidth, text, FileNameLength);
+        if (editor.escPressed || blankText(text)) return std::string();
+        std::string name = normaliseFileName(text);
+        rememberedName = name;
+        if (hasWildcards(name)) {
+            if (files.browseDirectory) name = files.browseDirectory(name);
+            else showMessage(MsgNoWildcards);
+            if (name.empty() || hasWildcards(name)) {
+                // Nothing chosen: the prompt asks again.
+                editor.commandFailed = false;
+                editor.escPressed = false;
+                text = rememberedName;
+                continue;
+            }
+        }
+        if (addExtension) {
+            name = normaliseFileName(name);
+            addDefaultExtension(settings.defaultExtension, name);
+        }
+        return name;
+    }
+}
+
+bool fileExists(std::string_view name) {
+    FileStatus status;
+    const int result = dosFileStatus(name, status);
+    if (result == DosOk) return status.exists;
+    if (result == DosFileNotFound || result == DosNoMoreFiles) return false;
+    checkIoError(result);
+    return false;
+}
+
+bool isDevice(std::string_view name) {
+    FileStatus status;
+    return dosFileStatus(name, status) == DosOk && status.exists && status.device;
+}

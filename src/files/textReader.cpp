@@ -1,0 +1,255 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
+
+#include "command/editorState.h"
+#include "command/messages.h"
+#include "config/settings.h"
+#include "core/block.h"
+#include "core/corrections.h"
+#include "core/cursorMovement.h"
+#include "core/lineStore.h"
+#include "core/typing.h"
+#include "core/window.h"
+#include "core/windows.h"
+#include "files/textFiles.h"
+#include "platform/dos.h"
+#include "print/pagination.h"
+#include "screen/keyboard.h"
+#include "screen/messageLine.h"
+#include "screen/prompts.h"
+#include "screen/scopedValue.h"
+#include "search/strings.h"
+
+namespace {
+
+constexpr uint8_t CtrlZ = 0x1A;
+constexpr uint8_t FormatLineChar = '@';
+
+// The kind of line ends is known from the first line end on.
+enum class Kind { Undecided, Dos, Unix };
+
+// The first line end decides: a lone LF makes a Unix text. A Ctrl-Z before
+// any line end ends a DOS text.
+Kind decideKind(const uint8_t* bytes, int count) {
+    const auto* lf = static_cast<const uint8_t*>(std::memchr(bytes, '\n', size_t(count)));
+    const auto* eof = static_cast<const uint8_t*>(std::memchr(bytes, CtrlZ, size_t(count)));
+    if (eof && (!lf || eof < lf)) return Kind::Dos;
+    if (!lf) return Kind::Undecided;
+    return lf > bytes && lf[-1] == '\r' ? Kind::Dos : Kind::Unix;
+}
+
+// The lines of the file as they are created, linked after the line the
+// text was split at.
+struct LineSink {
+    Line* last = nullptr;
+    int created = 0;
+    bool lastEnded = false;  // the last line ended at a line end in the file
+};
+
+bool storeCells(LineSink& sink, const uint8_t* cells, int count) {
+    Line* line = createLine(count);
+    if (!line) return false;
+    if (count > 0) std::memcpy(line->text + 1, cells, size_t(count));
+    if (settings.readWordStarFormat && line->text[1] == '.') {
+        line->text[1] = FormatLineChar;
+        if (line->capacity >= 2 && line->text[2] == '.') line->text[2] = FormatLineChar;
+    }
+    insertLineAfter(sink.last, line);
+    sink.last = line;
+    ++sink.created;
+    return true;
+}
+
+// One piece of the file becomes a line, or several when its tabs expand
+// beyond what a line holds: the rest continues on a new line, as a long
+// line is cut. The piece is where a decoding step would go.
+bool storePiece(LineSink& sink, const uint8_t* piece, int count, bool ended) {
+    sink.lastEnded = false;
+    if (!settings.readTabsAsSpaces || !std::memchr(piece, '\t', size_t(count))) {
+        if (!storeCells(sink, piece, count)) return false;
+        sink.lastEnded = ended;
+        return true;
+    }
+    const int width = std::clamp(settings.tabWidth, 1, ReadPieceMax);
+    std::array<uint8_t, MaxLineCells> cells;
+    int i = 0;
+    for (int k = 0; k < count; ++k) {
+        if (piece[k] == '\t') {
+            int stop = width * (i / width + 1);
+            if (stop >= MaxLineCells) {
+                if (!storeCells(sink, cells.data(), i)) return false;
+                i = 0;
+                stop = width;
+            }
+            std::fill(cells.begin() + i, cells.begin() + stop, uint8_t(' '));
+            i = stop;
+        } else {
+            if (i == MaxLineCells) {
+                if (!storeCells(sink, cells.data(), i)) return false;
+                i = 0;
+            }
+            cells[size_t(i++)] = piece[k];
+        }
+    }
+    if (!storeCells(sink, cells.data(), i)) return false;
+    sink.lastEnded = ended;
+    return true;
+}
+
+// Reads the open file into lines after sink.last. Returns false when the
+// read stopped before the end of the text (abort key, read error, memory).
+bool readLines(FileHandle handle, LineSink& sink, Kind& kind) {
+    auto& buffer = files.transferBuffer;
+    int carry = 0;
+    for (;;) {
+        pollKeyboard();
+        if (editor.escPressed) return false;
+        uint32_t got = 0;
+        const int result = dosRead(handle, &buffer[size_t(1 + carry)], uint32_t(TransferBufferSize - carry), got);
+        if (result != DosOk) {
+            checkIoError(result);
+            return false;
+        }
+        int filled = carry + int(got);
+        bool lastPass = got == 0;
+        if (kind == Kind::Undecided) kind = decideKind(&buffer[1], filled);
+        if (kind != Kind::Unix) {
+            const auto* eof = static_cast<const uint8_t*>(std::memchr(&buffer[1], CtrlZ, size_t(filled)));
+            if (eof) {
+                filled = int(eof - &buffer[1]);
+                lastPass = true;
+            }
+        }
+        if (filled == 0) return true;
+        if (settings.readWordStarFormat)
+            for (int i = 1; i <= filled; ++i) buffer[size_t(i)] &= 0x7F;
+
+        const std::string_view lineEnd = kind == Kind::Unix ? "\n" : "\r\n";
+        const std::span<const uint8_t> loaded(buffer.data(), size_t(filled) + 1);
+        carry = 0;
+        int start = 1;
+        while (start <= filled) {
+            const int end = posForward(loaded, start, filled, lineEnd);
+            const int rest = filled - start + 1;
+            // A fragment without a line end waits for the next load, unless
+            // nothing more comes: then it is the last line.
+            if (end == 0 && !lastPass && rest <= TransferBufferSize - CarryThreshold + 1) {
+                std::memmove(&buffer[1], &buffer[size_t(start)], size_t(rest));
+                carry = rest;
+                break;
+            }
+            const bool ended = end != 0 && end - start <= ReadPieceMax;
+            const int length = ended ? end - start : std::min(ReadPieceMax, rest);
+            if (!storePiece(sink, &buffer[size_t(start)], length, ended)) return false;
+            start = ended ? end + int(lineEnd.size()) : start + length;
+        }
+        if (lastPass) return true;
+    }
+}
+
+}  // namespace
+
+void readTextFile(std::string_view name, bool insert) {
+    if (editor.escPressed || name.empty()) return;
+    Window* window = windows.currentWindow;
+    setMessageLine(messageText(325));
+    FileStatus status;
+    if (dosFileStatus(name, status) == DosOk && status.exists) {
+        if (status.directory) {
+            showMessage(5);
+            return;
+        }
+        if (status.device) {
+            showMessage(34);
+            return;
+        }
+    }
+    FileHandle handle = NoFile;
+    const int opened = dosOpen(name, OpenMode::Read, handle);
+    if (opened != DosOk) {
+        checkIoError(opened);
+        return;
+    }
+
+    bool complete = true;
+    LineSink sink;
+    Kind kind = settings.readWordStarFormat ? Kind::Dos : Kind::Undecided;
+    Line* rememberedTop = nullptr;
+    Line* rememberedLine = nullptr;
+    int rememberedColumn = 1;
+    {
+        ScopedValue<int> reserve(lineStore.heapReserve, LoadReserve);
+        Line* const followerBefore = window->currentLine->next;
+        insertLineBreak();
+        if (window->currentLine->next == followerBefore) {
+            dosClose(handle);
+            return;
+        }
+        rememberedTop = window->topLine;
+        rememberedLine = window->currentLine;
+        rememberedColumn = window->cursorColumn;
+        if (insert) {
+            window->modified = true;
+            restartPagination();
+        } else {
+            window->modified = false;
+            window->lineNumber = 1;
+        }
+        sink.last = rememberedLine;
+        ScopedValue<bool> exact(lineStore.exactAllocation, true);
+        complete = readLines(handle, sink, kind);
+        dosClose(handle);
+        window->currentLine = sink.last;
+    }
+    editor.redrawMayBeInterrupted = false;
+
+    if (insert) {
+        if (sink.created == 0) {
+            // Nothing read: the split line is whole again.
+            window->currentLine = rememberedLine;
+            window->cursorColumn = rememberedColumn;
+            joinAtCursor();
+        } else {
+            window->currentLine = sink.last;
+            window->cursorColumn = std::min(lineLength(sink.last) + 1, MaxLineCells);
+            if (sink.lastEnded) {
+                window->currentLine = sink.last->next;
+                window->cursorColumn = 1;
+            } else {
+                joinAtCursor();
+            }
+            clearBlockFlags();
+            block.blockBegin = TextPosition{rememberedLine, rememberedColumn};
+            block.blockEnd = TextPosition{window->currentLine, window->cursorColumn};
+            block.blockHidden = false;
+        }
+    }
+    if (sink.created > 0 && window->currentLine != rememberedLine) {
+        window->topLine = rememberedTop;
+        window->currentLine = rememberedLine;
+        window->cursorColumn = rememberedColumn;
+        joinAtCursor();
+    }
+
+    if (!insert) {
+        const int textId = window->textId;
+        forEachWindow([&](Window* w) {
+            if (w->textId != textId) return;
+            w->lineEnds = kind == Kind::Unix ? LineEnds::Unix : LineEnds::Dos;
+            w->encoding = TextEncoding::Cp437;
+            w->incomplete = !complete;
+            // The joins above count as changes; a complete load is none.
+            w->modified = !complete;
+        });
+    }
+    syncAllWindows();
+    editor.screenDirty = true;
+    clearMessageLine();
+    if (!complete) {
+        // The abort key has had its own message; this one must wait for Esc.
+        ScopedValue<bool> notAborted(editor.escPressed, false);
+        showMessage(MsgIncompleteLoad);
+    }
+}

@@ -1,0 +1,67 @@
+// The pieces that loading, saving, block writing and the emergency save
+// share: the writer that fills the transfer buffer, and the safe
+// replacement of a file through a temporary file beside it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/window.h"
+#include "platform/dos.h"
+
+struct Line;
+
+// A file being written through the transfer buffer.
+struct TextWriter {
+    FileHandle handle = NoFile;
+    LineEnds lineEnds = LineEnds::Dos;
+    bool device = false;    // a character device: no end-of-file marker
+    bool quiet = false;     // failures are not shown (emergency save)
+    bool pollKeys = true;   // the abort key is honoured
+    bool compress = false;  // runs of blanks become tabs
+    int tabWidth = 8;
+    bool failed = false;    // an error, a short write or the abort key
+    int used = 0;           // bytes waiting in the buffer
+};
+
+// The writer set up for a text of the given kind with the tab settings.
+TextWriter makeWriter(LineEnds lineEnds, bool pollKeys, bool quiet);
+// Writes the waiting bytes; false (message shown unless quiet) on failure.
+bool flushWriter(TextWriter& writer);
+// Appends cells 1..length of a line, compressed when set; flushes first
+// when the buffer could not hold them and a line end.
+void putPiece(TextWriter& writer, const uint8_t* cells, int length);
+void putLineEnd(TextWriter& writer);
+// Writes the rest and the end-of-file marker of a DOS text.
+bool finishWriter(TextWriter& writer);
+
+// Opens an existing file for appending a block: a Ctrl-Z in its last
+// 128-byte record is overwritten, else writing goes on at its end.
+bool openForAppend(std::string_view name, TextWriter& writer);
+
+// A file written under another name first and renamed into place when
+// complete, so a failure leaves the old file and its backup as they were.
+struct Replacement {
+    std::string target;      // the file the name finally names (links followed)
+    std::string temporary;   // the new contents until they are complete
+    FileStatus old;          // the target as it was
+    bool direct = false;     // a device: written in place
+};
+
+// Opens the temporary file beside the target (or the device itself).
+bool beginReplacement(std::string_view name, Replacement& replacement, TextWriter& writer);
+// After a complete write: forces the data out, keeps the old permission
+// bits, moves the old file to its backup name when asked and the new one
+// into place. False when anything failed; the temporary file is then gone.
+bool completeReplacement(Replacement& replacement, TextWriter& writer, bool backup);
+// Closes and removes the temporary file of a failed or aborted write.
+void abandonReplacement(Replacement& replacement, TextWriter& writer);
+
+// The whole text that holds line, written to name in its kind. True when
+// every line reached the file.
+bool writeWholeText(std::string_view name, Line* anyLine, LineEnds lineEnds, bool pollKeys, bool quiet,
+                    bool backup);
+
+// The DOS result of an operation reported as a message (unless quiet).
+void reportDosError(int result, bool quiet);

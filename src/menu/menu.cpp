@@ -1,0 +1,395 @@
+#include "menu/menu.h"
+
+#include <algorithm>
+#include <array>
+
+#include "command/dispatch.h"
+#include "command/editorState.h"
+#include "command/keyNames.h"
+#include "command/keyTable.h"
+#include "command/messages.h"
+#include "config/settings.h"
+#include "core/typing.h"
+#include "core/window.h"
+#include "menu/help.h"
+#include "platform/cp437.h"
+#include "screen/cursor.h"
+#include "screen/keyboard.h"
+#include "screen/messageLine.h"
+#include "screen/prompts.h"
+#include "screen/video.h"
+#include "search/strings.h"
+
+namespace {
+
+constexpr int MessageHelpInSubmenu = 55;
+constexpr int MessageContinue = 305;
+constexpr int HelpPromptRow = 13;
+
+// Menu actions after the extended keys were turned into control codes.
+constexpr uint8_t KeyNextBarItem = 0x04;  // Right, Ctrl-D
+constexpr uint8_t KeyUp = 0x05;           // Up, Ctrl-E
+constexpr uint8_t KeyHelp = 0x0A;         // F1, Ctrl-J
+constexpr uint8_t KeyEnter = 0x0D;
+constexpr uint8_t KeyPrevBarItem = 0x13;  // Left, Ctrl-S
+constexpr uint8_t KeyDown = 0x18;         // Down, Ctrl-X
+constexpr uint8_t KeyEsc = 0x1B;
+
+// The items enabled while no text is open.
+constexpr std::array<int, 23> NoTextCommands = {38,  41,  46,  104, 105, 121, 122, 123, 127, 128, 133, 134,
+                                                135, 137, 149, 152, 165, 166, 167, 171, 173, 174, 194};
+
+bool textOpen() { return windows.windowCount > 0; }
+
+MenuLevelStyle& styleOf(const Menu& m) { return menus.levels[size_t(std::clamp(int(m.level), 1, MenuLevels) - 1)]; }
+
+bool boxOnScreen(const Menu& m) { return styleOf(m).boxOwner == &m; }
+
+void closeLevel(int level) {
+    MenuLevelStyle& s = menus.levels[size_t(level - 1)];
+    if (!s.boxOwner) return;
+    const Menu& m = *s.boxOwner;
+    closeBox(s.savedCells, m.left - 1, m.top - 1, m.width + 2, m.height + 2);
+    s.boxOwner = nullptr;
+}
+
+// The boxes lie on each other by level, so the deepest goes first.
+void closeBoxesFrom(int level) {
+    for (int l = MenuLevels; l >= std::max(level, 1); --l) closeLevel(l);
+}
+
+MenuItem& currentItem(Menu& m) { return m.items[size_t(std::clamp(int(m.current), 1, int(m.itemCount)) - 1)]; }
+const MenuItem& currentItem(const Menu& m) {
+    return m.items[size_t(std::clamp(int(m.current), 1, int(m.itemCount)) - 1)];
+}
+
+// The menu whose current item opened m.
+Menu* parentOf(const Menu& m) {
+    Menu* root = menus.rootMenu;
+    if (!root || &m == root) return nullptr;
+    if (m.level == 2) return root;
+    return currentItem(*root).submenu;
+}
+
+bool anyEnabled(const Menu& m) {
+    for (int i = 1; i <= m.itemCount; ++i)
+        if (itemEnabled(m, i)) return true;
+    return false;
+}
+
+// The menu can be shown as it is: each menu above it has an enabled item
+// opening it, and it has an enabled item itself.
+bool chainUsable(const Menu& m) {
+    if (!anyEnabled(m)) return false;
+    const Menu* parent = parentOf(m);
+    if (!parent) return &m == menus.rootMenu;
+    return itemEnabled(*parent, parent->current) && currentItem(*parent).submenu == &m &&
+           chainUsable(*parent);
+}
+
+void makeCurrentEnabled(Menu& m) {
+    if (m.itemCount == 0) return;
+    if (m.current < 1 || m.current > m.itemCount) m.current = 1;
+    for (int k = 0; k < m.itemCount; ++k) {
+        const int index = (m.current - 1 + k) % m.itemCount + 1;
+        if (itemEnabled(m, index)) {
+            m.current = uint8_t(index);
+            return;
+        }
+    }
+}
+
+void setCurrent(Menu& m, int index) {
+    const int old = m.current;
+    if (index == old) return;
+    m.current = uint8_t(index);
+    drawMenuItem(m, old);
+    drawMenuItem(m, index);
+}
+
+// The next enabled item in the direction, wrapping; the item itself when
+// there is no other.
+int neighbour(const Menu& m, int step) {
+    int index = m.current;
+    for (int k = 0; k < m.itemCount; ++k) {
+        index = (index - 1 + step + m.itemCount) % m.itemCount + 1;
+        if (itemEnabled(m, index)) return index;
+    }
+    return m.current;
+}
+
+uint8_t hotLetterOf(const MenuItem& item) {
+    if (item.hotIndex < 1 || item.hotIndex > item.text.size()) return 0;
+    std::string letter(1, item.text[item.hotIndex - 1]);
+    upcaseString(letter);
+    return uint8_t(letter[0]);
+}
+
+// Opens the submenu of the current item (true), or reports that the item
+// is a command.
+bool openSubmenu(Menu& m) {
+    MenuItem& item = currentItem(m);
+    if (!item.submenu) return false;
+    Menu& child = *item.submenu;
+    if (!anyEnabled(child)) return true;  // nothing there to choose
+    m.childOpen = true;
+    child.childOpen = false;
+    menus.currentMenu = &child;
+    makeCurrentEnabled(child);
+    drawMenu(child);
+    return true;
+}
+
+void moveBarHighlight(int step) {
+    Menu& bar = *menus.rootMenu;
+    const bool fromPullDown = menus.currentMenu != &bar;
+    const int next = neighbour(bar, step);
+    if (next == bar.current) return;
+    const bool pullDownShown = bar.childOpen;
+    if (pullDownShown) closeBoxesFrom(2);
+    setCurrent(bar, next);
+    Menu* sub = currentItem(bar).submenu;
+    if (pullDownShown && sub && anyEnabled(*sub)) {
+        sub->childOpen = false;
+        makeCurrentEnabled(*sub);
+        drawMenu(*sub);
+        menus.currentMenu = fromPullDown ? sub : &bar;
+    } else {
+        bar.childOpen = false;
+        menus.currentMenu = &bar;
+    }
+}
+
+void goBack(Menu& m) {
+    closeBoxesFrom(m.level);
+    Menu* parent = parentOf(m);
+    if (!parent) parent = menus.rootMenu;
+    parent->childOpen = false;
+    menus.currentMenu = parent;
+}
+
+void showItemHelp(const MenuItem& item) {
+    if (item.command == SubmenuCommand || item.command == SubmenuAlwaysCommand) {
+        const std::string text = messageText(MessageHelpInSubmenu) + "-" + messageText(MessageContinue);
+        promptBox(text, HelpPromptRow, {KeyEsc}, BoxNormal);
+    } else {
+        showHelp(item.command);
+        if (settings.showKeysInMenus) showCommandKeys(item.command);
+    }
+    hideCursor();
+}
+
+std::string onOff(bool on) { return std::string(on ? " AN"_cp : "AUS"_cp); }
+
+}  // namespace
+
+bool itemEnabled(const Menu& menu, int index) {
+    if (index < 1 || index > menu.itemCount) return false;
+    if (textOpen()) return true;
+    const int command = menu.items[size_t(index - 1)].command;
+    return std::find(NoTextCommands.begin(), NoTextCommands.end(), command) != NoTextCommands.end();
+}
+
+std::string itemValueText(const MenuItem& item) {
+    if (item.kind == ItemKind::Plain) return {};
+    const Window* w = windows.currentWindow;
+    switch (item.command) {
+    case 51: return onOff(windows.zoomed);
+    case 134: return onOff(settings.readTabsAsSpaces);
+    case 149: return onOff(settings.readWordStarFormat);
+    case 152: return onOff(settings.showKeysInMenus);
+    case 171: return onOff(settings.writeSpacesAsTabs);
+    case 173: return onOff(settings.zoomNewWindows);
+    case 165: return onOff(video.snowCheck);
+    case 166: return onOff(settings.blockCursor);
+    case 167: return onOff(settings.lines43);
+    case 133: return std::to_string(edit.undeleteLimit);
+    case 137: return std::to_string(settings.tabWidth);
+    case 135: return settings.defaultExtension;
+    default: break;
+    }
+    if (!w) return {};
+    switch (item.command) {
+    case 106: return onOff(w->insertMode);
+    case 107: return onOff(w->autoIndent);
+    case 113: return onOff(w->wordWrap);
+    case 115: return onOff(w->showTabLine);
+    case 117: return onOff(w->justify);
+    case 118: return onOff(w->showPageBreaks);
+    case 119: return onOff(w->showFonts);
+    case 146: return onOff(w->fixedTabs);
+    case 172: return onOff(w->compressSpaces);
+    case 111: return std::to_string(w->rightMargin);
+    case 114: return std::to_string(w->permanentLeftMargin);
+    case 130: return std::to_string(w->topBlankLines);
+    case 131: return std::to_string(w->bottomBlankLines);
+    case 132: return std::to_string(w->pageLength);
+    default: return {};
+    }
+}
+
+void drawMenuItem(const Menu& menu, int index) {
+    if (index < 1 || index > menu.itemCount) return;
+    const MenuItem& item = menu.items[size_t(index - 1)];
+    const bool horizontal = styleOf(menu).horizontal;
+    const int row = horizontal ? menu.top : menu.top + item.position;
+    const int column = horizontal ? menu.left + item.position : menu.left;
+    const int length = horizontal ? int(item.text.size()) + 2 : menu.width;
+    std::string field = padField(item.text, length);
+    const std::string value = itemValueText(item);
+    if (!value.empty() && value.size() <= field.size()) field.replace(field.size() - value.size(), value.size(), value);
+
+    const ColourTable& c = video.activeColours;
+    if (index == menu.current) {
+        fastWrite(field, row, column, c[ColourMenuChoice]);
+        return;
+    }
+    fastWrite(field, row, column, c[ColourMenuText]);
+    if (itemEnabled(menu, index) && item.hotIndex >= 1 && item.hotIndex + 1 <= length)
+        changeAttribute(1, row, column + item.hotIndex, c[ColourMenuHilite]);
+}
+
+void drawMenu(Menu& menu) {
+    MenuLevelStyle& style = styleOf(menu);
+    if (!boxOnScreen(menu)) {
+        closeBoxesFrom(menu.level);
+        style.savedCells =
+            openBox(style.frame, menu.left - 1, menu.top - 1, menu.left + menu.width, menu.top + menu.height, BoxNormal);
+        style.boxOwner = &menu;
+    }
+    if (style.horizontal) {
+        const std::string blanks(menu.width, ' ');
+        for (int r = 0; r < menu.height; ++r) fastWrite(blanks, menu.top + r, menu.left, video.activeColours[ColourMenuText]);
+    }
+    for (int i = 1; i <= menu.itemCount; ++i) drawMenuItem(menu, i);
+    if (menu.childOpen) {
+        Menu* child = menu.itemCount > 0 ? currentItem(menu).submenu : nullptr;
+        if (child && itemEnabled(menu, menu.current)) drawMenu(*child);
+        else menu.childOpen = false;
+    } else if (menu.level < MenuLevels) {
+        closeBoxesFrom(menu.level + 1);
+    }
+}
+
+void closeAllMenus() {
+    closeBoxesFrom(1);
+    menus.currentMenu = nullptr;
+    editor.menuOpen = false;
+    restoreIdleLine();
+}
+
+void redrawOpenMenus() {
+    if (!editor.menuOpen || !menus.rootMenu) return;
+    // The boxes were painted over: what lies under them now is the new
+    // screen, so the old saved cells are dropped, not put back.
+    for (MenuLevelStyle& s : menus.levels) {
+        SavedCells().swap(s.savedCells);
+        s.boxOwner = nullptr;
+    }
+    drawMenu(*menus.rootMenu);
+}
+
+void showCommandKeys(int command) {
+    if (keyWaiting()) return;
+    const std::string names = keySequenceDisplay(bindingOf(command, 0));
+    setMessageLine(names.empty() ? std::string() : " " + names);
+}
+
+void toggleMenuKeyDisplay() {
+    settings.showKeysInMenus = !settings.showKeysInMenus;
+    if (!settings.showKeysInMenus) {
+        clearMessageLine();
+        putMessageLine();
+    }
+}
+
+int runMenu(bool& commandDone) {
+    Menu* root = menus.rootMenu;
+    if (!root) {
+        commandDone = true;
+        return NoChoiceCommand;
+    }
+    hideCursor();
+    clearHint();
+
+    if (!menus.currentMenu) menus.currentMenu = root;
+    // Without a text the menus of disabled items cannot stay open.
+    while (menus.currentMenu != root && !chainUsable(*menus.currentMenu)) goBack(*menus.currentMenu);
+    makeCurrentEnabled(*menus.currentMenu);
+    drawMenu(*root);
+    editor.menuOpen = true;
+
+    int command = NoChoiceCommand;
+    for (bool chosen = false; !chosen;) {
+        Menu& m = *menus.currentMenu;
+        const bool horizontal = styleOf(m).horizontal;
+        if (settings.showKeysInMenus) showCommandKeys(currentItem(m).command);
+
+        uint8_t key = readKey();
+        if (editor.escPressed) {
+            key = KeyEsc;  // an abort leaves the menu like Esc
+        } else if (key == 0) {
+            const uint8_t scan = readKey();
+            if (editor.escPressed) key = KeyEsc;
+            else switch (scan) {
+                case 0x4D: key = KeyNextBarItem; break;
+                case 0x48: key = KeyUp; break;
+                case 0x4B: key = KeyPrevBarItem; break;
+                case 0x50: key = KeyDown; break;
+                case 0x3B: key = KeyHelp; break;
+                default: key = 0; break;
+                }
+        }
+
+        switch (key) {
+        case KeyHelp:
+            showItemHelp(currentItem(m));
+            break;
+        case KeyUp:
+            if (!horizontal) setCurrent(m, neighbour(m, -1));
+            break;
+        case KeyDown:
+            if (m.level == 1) openSubmenu(m);
+            else if (!horizontal) setCurrent(m, neighbour(m, +1));
+            break;
+        case KeyPrevBarItem:
+        case KeyNextBarItem:
+            if (m.level <= 2) moveBarHighlight(key == KeyNextBarItem ? +1 : -1);
+            break;
+        case KeyEnter:
+            if (!openSubmenu(m)) {
+                command = currentItem(m).command;
+                chosen = true;
+            }
+            break;
+        case KeyEsc:
+            if (m.level == 1) {
+                command = NoChoiceCommand;
+                chosen = true;
+                if (textOpen()) closeAllMenus();
+            } else {
+                goBack(m);
+            }
+            break;
+        default: {
+            std::string letter(1, char(key));
+            upcaseString(letter);
+            for (int i = 1; i <= m.itemCount; ++i) {
+                if (!itemEnabled(m, i) || hotLetterOf(m.items[size_t(i - 1)]) != uint8_t(letter[0])) continue;
+                setCurrent(m, i);
+                if (!openSubmenu(m)) {
+                    command = currentItem(m).command;
+                    chosen = true;
+                }
+                break;
+            }
+            break;
+        }
+        }
+    }
+
+    commandDone = !menuStaysOpen(command);
+    if (command == NoChoiceCommand && !textOpen()) commandDone = false;
+    if (commandDone && !settings.blockCursor) placeCursor();
+    return command;
+}

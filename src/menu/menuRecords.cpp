@@ -1,0 +1,178 @@
+#include "menu/menuRecords.h"
+
+#include "command/editorState.h"
+#include "command/messages.h"
+#include "core/lineStore.h"
+#include "menu/menuTable.h"
+#include "platform/heap.h"
+#include "platform/host.h"
+
+MenuState menus;
+
+namespace {
+
+constexpr int MessageNoMemory = 35;
+constexpr int MessageBarFirst = 106;
+constexpr int MessageTooManySubmenus = 107;
+constexpr int MessageBadLevel = 108;
+constexpr uint64_t MenuReserve = 8000;
+
+// ╔╗╚╝═║╠╣ and, for the pull-downs of the bar, ╦╦ on top to join its frame.
+constexpr FrameChars BarFrame = {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0xCC, 0xB9};
+constexpr FrameChars PullDownFrame = {0xCB, 0xCB, 0xC8, 0xBC, 0xCD, 0xBA, 0xCC, 0xB9};
+
+void setLevelStyles() {
+    menus.levels[0].horizontal = true;
+    menus.levels[0].frame = BarFrame;
+    menus.levels[1].horizontal = false;
+    menus.levels[1].frame = PullDownFrame;
+    menus.levels[2].horizontal = false;
+    menus.levels[2].frame = BarFrame;
+}
+
+// Reads the table without ever stepping past its end.
+struct TableReader {
+    std::span<const uint8_t> bytes;
+    size_t at = 0;
+    bool fits(size_t n) const { return at + n <= bytes.size(); }
+    uint8_t next() { return bytes[at++]; }
+};
+
+// The next item of `parent` that the menu attaches to; nullptr when the
+// parent has none left.
+MenuItem* nextAttachment(Menu* parent) {
+    if (parent->current >= parent->itemCount) return nullptr;
+    ++parent->current;
+    return &parent->items[size_t(parent->current - 1)];
+}
+
+void freeMenus() {
+    menus.ownedMenus.clear();
+    heapRelease(menus.chargedBytes);
+    menus.chargedBytes = 0;
+    menus.rootMenu = nullptr;
+    menus.currentMenu = nullptr;
+}
+
+}  // namespace
+
+void resetMenus() {
+    freeMenus();
+    menus = MenuState{};
+    setLevelStyles();
+}
+
+int buildMenusFrom(std::span<const uint8_t> table) {
+    resetMenus();
+    TableReader in{table};
+    for (;;) {
+        if (!in.fits(1)) {
+            freeMenus();
+            return MessageBadLevel;
+        }
+        if (in.bytes[in.at] == MenuTableEnd) break;
+        if (!in.fits(6)) {
+            freeMenus();
+            return MessageBadLevel;
+        }
+        auto menu = std::make_unique<Menu>();
+        menu->level = in.next();
+        menu->left = in.next();
+        menu->top = in.next();
+        menu->width = in.next();
+        menu->height = in.next();
+        menu->itemCount = in.next();
+
+        const bool built = menu->itemCount > 0;
+        if (built) {
+            const uint64_t size = sizeof(Menu) + uint64_t(menu->itemCount) * sizeof(MenuItem);
+            if (!enoughMemory(size, MenuReserve) || !heapCharge(size)) {
+                freeMenus();
+                return MessageNoMemory;
+            }
+            menus.chargedBytes += size;
+        }
+
+        MenuItem* attachTo = nullptr;
+        switch (menu->level) {
+        case 1:
+            break;
+        case 2:
+            if (!menus.rootMenu) {
+                freeMenus();
+                return MessageBarFirst;
+            }
+            attachTo = nextAttachment(menus.rootMenu);
+            if (!attachTo) {
+                freeMenus();
+                return MessageTooManySubmenus;
+            }
+            break;
+        case 3: {
+            Menu* parent = nullptr;
+            if (menus.rootMenu && menus.rootMenu->current >= 1)
+                parent = menus.rootMenu->items[size_t(menus.rootMenu->current - 1)].submenu;
+            if (!parent) {
+                freeMenus();
+                return MessageBarFirst;
+            }
+            attachTo = nextAttachment(parent);
+            if (!attachTo) {
+                freeMenus();
+                return MessageTooManySubmenus;
+            }
+            break;
+        }
+        default:
+            freeMenus();
+            return MessageBadLevel;
+        }
+
+        menu->items.reserve(menu->itemCount);
+        for (int i = 0; i < menu->itemCount; ++i) {
+            if (!in.fits(5)) {
+                freeMenus();
+                return MessageBadLevel;
+            }
+            MenuItem item;
+            item.command = in.next();
+            item.position = in.next();
+            const uint8_t kind = in.next();
+            item.kind = kind <= 3 ? ItemKind(kind) : ItemKind::Plain;
+            item.hotIndex = uint8_t(in.next() + 1);
+            const uint8_t length = in.next();
+            if (!in.fits(length)) {
+                freeMenus();
+                return MessageBadLevel;
+            }
+            item.text = std::string_view(reinterpret_cast<const char*>(in.bytes.data() + in.at), length);
+            in.at += length;
+            menu->items.push_back(item);
+        }
+
+        if (!built) continue;  // its place stays empty
+        Menu* placed = menu.get();
+        menus.ownedMenus.push_back(std::move(menu));
+        if (placed->level == 1) menus.rootMenu = placed;
+        else attachTo->submenu = placed;
+    }
+    if (!menus.rootMenu) {
+        freeMenus();
+        return MessageBarFirst;
+    }
+    for (auto& m : menus.ownedMenus) {
+        m->current = 1;
+        m->childOpen = false;
+    }
+    menus.currentMenu = nullptr;
+    editor.commandDone = true;
+    return 0;
+}
+
+bool buildMenus() {
+    const int failure = buildMenusFrom(menuTableBytes());
+    if (failure == 0) return true;
+    consoleWrite("\r\n");
+    consoleWrite(messageText(failure));
+    return false;
+}

@@ -1,0 +1,194 @@
+// The input line editor and the input box around it.
+#include <algorithm>
+#include <optional>
+
+#include "command/editorState.h"
+#include "config/settings.h"
+#include "screen/cursor.h"
+#include "screen/keyboard.h"
+#include "screen/messageLine.h"
+#include "screen/prompts.h"
+#include "screen/scopedValue.h"
+#include "screen/video.h"
+
+namespace {
+
+constexpr int KeyIgnored = -1;
+constexpr int KeyEsc = 0x1B;
+constexpr int KeyCtrlP = 0x10;
+
+// Extended keys of the input line and the control keys they act as.
+int translateEditKey(uint8_t scanCode) {
+    constexpr std::string_view scanCodes = "sMtSGOKRwu;";
+    constexpr uint8_t codes[] = {0x01, 0x04, 0x06, 0x07, 0x02, 0x05, 0x13, 0x16, 0x18, 0x19, 0x0A};
+    const size_t at = scanCodes.find(char(scanCode));
+    return at == std::string_view::npos ? KeyIgnored : codes[at];
+}
+
+// The next key of the editor: an extended key as its control code, or
+// KeyIgnored; Esc when escPressed became set while waiting.
+int readEditKey() {
+    const uint8_t key = readKey();
+    if (editor.escPressed) return KeyEsc;
+    if (key != 0) return key;
+    const uint8_t scan = readKey();
+    if (editor.escPressed) return KeyEsc;
+    return translateEditKey(scan);
+}
+
+bool typesCharacter(int key) { return key > 0x1A && key != 0x7F; }
+
+struct LineEdit {
+    int left, row, fieldWidth, maxLength;
+    std::string text;
+    int p = 1;      // cursor, 1-based; at most one past the end
+    int shift = 0;  // characters hidden left of the field
+
+    int length() const { return int(text.size()); }
+
+    void keepCursorVisible() {
+        if (p - shift < 1) shift = p - 1;
+        if (p - shift > fieldWidth) shift = p - fieldWidth;
+    }
+
+    void draw() const {
+        const uint8_t textAttr = video.activeColours[ColourMenuText];
+        const uint8_t controlAttr = video.activeColours[ColourMenuChoice];
+        for (int i = 0; i < fieldWidth; ++i) {
+            const int at = shift + i;
+            char shown = ' ';
+            uint8_t attr = textAttr;
+            if (at < length()) {
+                const auto ch = uint8_t(text[size_t(at)]);
+                shown = char(ch < 0x20 ? ch + 0x40 : ch);
+                if (ch < 0x20) attr = controlAttr;
+            }
+            fastWrite(std::string_view(&shown, 1), row, left + 1 + i, attr);
+        }
+    }
+
+    void type(char c) {
+        if (length() < maxLength) {
+            if (keyboard.inputInsertMode) text.insert(size_t(p - 1), 1, c);
+            else if (p <= length()) text[size_t(p - 1)] = c;
+            else text.push_back(c);
+            ++p;
+        } else if (!keyboard.inputInsertMode && p <= length()) {
+            text[size_t(p - 1)] = c;
+        }
+    }
+
+    void wordLeft() {
+        while (p > 1 && text[size_t(p - 2)] == ' ') --p;
+        while (p > 1 && text[size_t(p - 2)] != ' ') --p;
+    }
+
+    void wordRight() {
+        while (p <= length() && text[size_t(p - 1)] != ' ') ++p;
+        while (p <= length() && text[size_t(p - 1)] == ' ') ++p;
+    }
+};
+
+} // namespace
+
+void editLine(int left, int row, int width, int maxLength, bool visible, std::string& text) {
+    maxLength = std::clamp(maxLength, 0, FileNameLength);
+    const std::string proposal = text.substr(0, size_t(maxLength));
+    LineEdit e{left, row, std::max(width - 2, 1), maxLength, proposal};
+    e.p = e.length() + 1;
+    bool firstKey = true;
+
+    for (;;) {
+        if (visible) {
+            e.keepCursorVisible();
+            e.draw();
+            moveHardwareCursor(left + e.p - e.shift, row);
+            setCursorShape(keyboard.inputInsertMode ? video.cursorShapeInsert : video.cursorShapeOverwrite);
+        }
+        const int key = readEditKey();
+        if (firstKey) {
+            // Typing replaces the proposal; an editing key keeps it.
+            firstKey = false;
+            if (key == KeyCtrlP || typesCharacter(key)) {
+                e.text.clear();
+                e.p = 1;
+            }
+        }
+        switch (key) {
+        case 0x01: e.wordLeft(); break;
+        case 0x02: e.p = 1; break;
+        case 0x04: e.p = std::min(e.p + 1, e.length() + 1); break;
+        case 0x05: e.p = e.length() + 1; break;
+        case 0x06: e.wordRight(); break;
+        case 0x07:
+            if (e.p <= e.length()) e.text.erase(size_t(e.p - 1), 1);
+            break;
+        case 0x08:
+        case 0x7F:
+            if (e.p > 1) e.text.erase(size_t(--e.p - 1), 1);
+            break;
+        case 0x0A:
+            if (prompts.helpViewer != nullptr) prompts.helpViewer(editor.lastCommand);
+            break;
+        case 0x0D: text = e.text; return;
+        case KeyCtrlP: {
+            const int next = readEditKey();
+            if (editor.escPressed) {
+                text.clear();
+                return;
+            }
+            if (next != KeyIgnored) e.type(char(next & 0x1F));
+            break;
+        }
+        case 0x12:
+            e.text = proposal;
+            e.p = e.length() + 1;
+            break;
+        case 0x13: e.p = std::max(e.p - 1, 1); break;
+        case 0x16: keyboard.inputInsertMode = !keyboard.inputInsertMode; break;
+        case 0x18:
+            e.text.clear();
+            e.p = 1;
+            break;
+        case 0x19: e.text.erase(size_t(e.p - 1)); break;
+        case KeyEsc:
+            editor.escPressed = true;
+            text.clear();
+            return;
+        default:
+            if (typesCharacter(key)) e.type(char(key));
+            break;
+        }
+    }
+}
+
+void inputBox(std::string_view prompt, int left, int top, int width, std::string& text, int maxLength) {
+    if (editor.escPressed) return;
+    editor.longOperation = true;
+    const bool visible = editor.macroKeysPending == 0;
+    if (maxLength <= 0) maxLength = width - 3;
+
+    left = std::clamp(left, 1, ScreenColumns - 2);
+    top = std::clamp(top, 1, std::max(video.screenRows - 2, 1));
+    const int room = ScreenColumns - left + 1;
+    prompt = prompt.substr(0, size_t(room - 2));
+    const int boxWidth = std::min(std::max(int(prompt.size()) + 2, width), room);
+
+    {
+        SavedCells saved;
+        std::optional<ScopedValue<bool>> noBlockCursor;
+        if (visible) {
+            putMessageLine();
+            saved = openBox(DialogFrame, left, top, left + boxWidth - 1, top + 2, BoxNormal);
+            fastWrite(prompt, top, left + (boxWidth - int(prompt.size())) / 2, video.activeColours[ColourMenuFrame]);
+            noBlockCursor.emplace(settings.blockCursor, false);
+        }
+        editLine(left, top + 1, boxWidth, maxLength, visible, text);
+        if (visible) closeBox(saved, left, top, boxWidth, 3);
+    }
+    if (visible) {
+        hideCursor();
+        if (!editor.menuOpen) placeCursor();
+    }
+    if (!editor.escPressed) editor.longOperation = true;
+}

@@ -1,0 +1,153 @@
+#include "screen/keyboard.h"
+
+#include "command/editorState.h"
+#include "command/keyTable.h"
+#include "macro/macroSlots.h"
+#include "platform/host.h"
+#include "print/printEngine.h"
+#include "screen/prompts.h"
+#include "screen/video.h"
+
+KeyboardState keyboard;
+
+namespace {
+
+constexpr int MessageRingFull = 21;
+constexpr int MessageAborted = 37;
+// A recording stops when a key arrives with this many bytes recorded.
+constexpr size_t RecordingStopLength = 253;
+// While printing, the wait wakes this often to feed the printer.
+constexpr int PrintingWaitMs = 10;
+
+int advance(int index) { return (index + 1) % KeyRingSize; }
+int retreat(int index) { return (index + KeyRingSize - 1) % KeyRingSize; }
+
+bool ringFull() { return advance(keyboard.ringHead) == keyboard.ringTail; }
+
+void recordKey(uint8_t key) {
+    std::string& recording = macros.slots[0];
+    if (recording.size() >= RecordingStopLength) {
+        // The recording is full: it ends as if the record key had been
+        // pressed, and never grows past a macro's length.
+        editor.macroRecording = false;
+        recording += keys.recordKeys1;
+        if (recording.size() > size_t(MaxMacroLength)) recording.resize(size_t(MaxMacroLength));
+        return;
+    }
+    recording.push_back(char(key));
+}
+
+void abortLongOperation() {
+    if (keyboard.abortShowing) return;
+    keyboard.abortShowing = true;
+    editor.escPressed = false;
+    showMessage(MessageAborted);
+    editor.escPressed = true;
+    keyboard.abortShowing = false;
+}
+
+} // namespace
+
+void resetKeyboardState() { keyboard = KeyboardState{}; }
+
+bool ringEmpty() { return keyboard.ringHead == keyboard.ringTail; }
+
+int keysInRing() { return (keyboard.ringHead - keyboard.ringTail + KeyRingSize) % KeyRingSize; }
+
+bool pollKeyboard() {
+    if (takeScreenResized()) handleScreenResize();
+    for (int n = 0; n < KeysPerPoll && !ringFull() && consoleKeyPressed(); ++n) {
+        const uint8_t key = consoleReadKey();
+        // The scan code after 00h is never a key of its own (Alt-Y is 00h 15h).
+        const bool firstByte = !keyboard.scanCodeNext;
+        keyboard.scanCodeNext = firstByte && key == 0;
+        if (firstByte && key == keys.abortKey && (editor.longOperation || editor.macroKeysPending > 0)) {
+            abortLongOperation();
+            continue;
+        }
+        keyboard.keyRing[size_t(keyboard.ringHead)] = key;
+        keyboard.ringHead = advance(keyboard.ringHead);
+        if (editor.macroRecording) recordKey(key);
+    }
+    return !ringEmpty();
+}
+
+bool keyWaiting() {
+    if (!editor.redrawMayBeInterrupted) return false;
+    if (!ringEmpty()) return true;
+    return pollKeyboard();
+}
+
+uint8_t takeKey() {
+    if (ringEmpty()) return 0;
+    const uint8_t key = keyboard.keyRing[size_t(keyboard.ringTail)];
+    keyboard.ringTail = advance(keyboard.ringTail);
+    if (editor.macroKeysPending > 0) --editor.macroKeysPending;
+    return key;
+}
+
+bool pushKeyFront(uint8_t key) {
+    if (ringFull()) {
+        showMessage(MessageRingFull);
+        return false;
+    }
+    keyboard.ringTail = retreat(keyboard.ringTail);
+    keyboard.keyRing[size_t(keyboard.ringTail)] = key;
+    return true;
+}
+
+int pushKeysFront(std::string_view text) {
+    int pushed = 0;
+    for (size_t i = text.size(); i-- > 0;) {
+        if (!pushKeyFront(uint8_t(text[i]))) continue;
+        // Counted one by one: the message box of a full ring empties the
+        // ring and the count with it.
+        ++pushed;
+        ++editor.macroKeysPending;
+    }
+    return pushed;
+}
+
+void flushKeys() {
+    keyboard.ringHead = keyboard.ringTail;
+    editor.macroKeysPending = 0;
+}
+
+bool waitForKey() {
+    for (;;) {
+        if (printingActive()) printSlice(printSliceSize());
+        if (editor.escPressed) return false;
+        if (pollKeyboard()) return true;
+        // The poll may have caught the abort key.
+        if (editor.escPressed) return false;
+        waitForInput(printingActive() ? PrintingWaitMs : -1);
+    }
+}
+
+uint8_t readKey() {
+    waitForKey();
+    if (editor.escPressed) return 0;
+    return takeKey();
+}
+
+uint8_t translateChoiceKey(uint8_t scanCode) {
+    constexpr std::string_view scanCodes = "OQIGMHRKPS;";
+    constexpr uint8_t codes[] = {0x02, 0x03, 0x12, 0x14, 0x04, 0x05, 0x0E, 0x13, 0x18, 0x19, 0x0A};
+    const size_t at = scanCodes.find(char(scanCode));
+    return at == std::string_view::npos ? 0 : codes[at];
+}
+
+uint8_t readChoice(const KeySet& allowed) {
+    for (;;) {
+        uint8_t key = readKey();
+        if (editor.escPressed) return 0;
+        if (key == 0) {
+            const uint8_t scan = readKey();
+            if (editor.escPressed) return 0;
+            key = translateChoiceKey(scan);
+        } else if (key >= 'a' && key <= 'z') {
+            key = uint8_t(key - 'a' + 'A');
+        }
+        if (allowed.contains(key)) return key;
+    }
+}

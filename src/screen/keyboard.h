@@ -1,0 +1,66 @@
+// Keyboard input: the type-ahead ring every key passes through, the abort
+// key of long operations, macro recording on the way into the ring, and
+// the readers built on it.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+constexpr int KeyRingSize = 256;
+constexpr int KeysPerPoll = 6;
+
+struct KeyboardState {
+    std::array<uint8_t, KeyRingSize> keyRing{};
+    int ringHead = 0;  // where the next key from the keyboard goes
+    int ringTail = 0;  // the next key to be taken
+    bool abortShowing = false;
+    bool inputInsertMode = true;
+    // The last byte moved from the console began an extended key, so the
+    // next one is its scan code.
+    bool scanCodeNext = false;
+};
+extern KeyboardState keyboard;
+
+void resetKeyboardState();
+
+// A set of key bytes for the readers that wait for one of several keys.
+struct KeySet {
+    std::bitset<256> bits;
+    KeySet() = default;
+    KeySet(std::initializer_list<uint8_t> keys) {
+        for (uint8_t k : keys) bits.set(k);
+    }
+    bool contains(uint8_t key) const { return bits.test(key); }
+};
+
+// Moves up to six bytes from the console into the ring; true when the ring
+// holds a key afterwards.
+bool pollKeyboard();
+// The test of all interruptible work.
+bool keyWaiting();
+// The ring holds no key (the console is not asked).
+bool ringEmpty();
+int keysInRing();
+// Removes the next key byte; 0 when the ring is empty.
+uint8_t takeKey();
+// Puts a byte in front of all waiting ones; false (message 21) when the
+// ring is full.
+bool pushKeyFront(uint8_t key);
+// Puts the bytes in front so that they come out in their order; counts
+// the bytes that found room in macroKeysPending. Returns that number.
+int pushKeysFront(std::string_view keys);
+void flushKeys();
+// Waits for a key in the ring, giving the printer its slices meanwhile;
+// false when escPressed stopped the wait.
+bool waitForKey();
+// The next key byte, or 0 when escPressed is set.
+uint8_t readKey();
+// Waits for a key of the set: plain keys folded to upper case, extended
+// keys translated to control codes (End 02h, PgDn 03h, ... F1 0Ah, any
+// other 00h). Returns at once (0) when escPressed becomes set.
+uint8_t readChoice(const KeySet& allowed);
+// The control code readChoice makes of an extended key's scan code.
+uint8_t translateChoiceKey(uint8_t scanCode);

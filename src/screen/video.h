@@ -1,0 +1,117 @@
+// The text screen: adapter detection, the 25 and 43/50-line modes, the
+// colour roles, cursor shapes, the block cursor and the output primitives
+// that write into the video memory. Nothing else touches the video memory,
+// and only these routines talk to the video BIOS.
+//
+// Rows and columns are 1-based screen positions. Every primitive clips at
+// the edges of the current screen: whatever a caller passes, nothing is
+// written outside columns 1..80 and rows 1..screenRows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "config/settings.h"
+#include "platform/host.h"
+
+constexpr uint16_t HiddenCursorShape = 0x2000;
+
+struct VideoState {
+    uint16_t videoSegment = 0xB800;
+    int screenColumns = 80;
+    int screenRows = 25;
+    int firstWindowRow = 2;
+    int windowAreaRows = 24;
+    int messageRow = 1;
+    bool colourAdapter = true;
+    bool egaPresent = false;
+    bool vgaPresent = false;
+    bool snowCheck = false;
+    uint8_t startVideoMode = 3;
+    uint8_t startRowsMinusOne = 24;
+    uint8_t savedEgaInfo = 0;
+    uint16_t cursorShapeOverwrite = 0x0607;
+    uint16_t cursorShapeInsert = 0x0507;
+    uint16_t cursorShapeFontCode = 0x0307;
+    ColourTable activeColours = DefaultColours;
+    uint8_t controlCharAttr = DefaultColours[ColourBlock];
+    std::array<uint8_t, 2> boxTextAttrs = {DefaultColours[ColourMenuText], DefaultColours[ColourBlockCursor]};
+    std::array<uint8_t, 2> boxFrameAttrs = {DefaultColours[ColourMenuFrame], DefaultColours[ColourBlockCursor]};
+    std::array<uint8_t, 256> fontAttributeTable{};
+    // Composition buffers for one row: column c is entry c - 1; only the
+    // first screenColumns entries are shown.
+    std::array<uint8_t, 82> lineChars{};
+    std::array<uint8_t, 82> lineAttrs{};
+    int blockCursorColumn = 1;
+    int blockCursorRow = 26;
+    uint8_t attrUnderBlockCursor = 0;
+
+    // The console output window of boxes and input lines (inclusive) and
+    // the console cursor inside it, relative to its top-left cell.
+    int windowLeft = 1, windowTop = 1, windowRight = 80, windowBottom = 25;
+    // The screen runs in the 8x8 font (43/50 or more rows).
+    bool tallMode = false;
+    // The program was started on a screen taller than 25 rows.
+    bool startedTall = false;
+    // The CGA status port the retrace wait reads.
+    uint8_t (*statusPort)() = nullptr;
+};
+extern VideoState video;
+
+// Start-up values; the video memory itself is the machine's.
+void resetVideoState();
+
+void initVideo();
+void restoreVideo();
+void selectLines25();
+void selectLines43();
+bool detectEgaVga();
+// After the configuration was read: the colour table by adapter, the
+// derived attributes, the snow check, the block cursor and the font that
+// the settings ask for.
+void applyDisplaySettings();
+// The terminal changed its size: new row count, windows refitted, all
+// marked for a redraw.
+void handleScreenResize();
+
+// activeColours -> fontAttributeTable, controlCharAttr, boxTextAttrs and
+// boxFrameAttrs.
+void buildFontAttributeTable();
+void buildDerivedAttributes();
+
+// Output primitives.
+void fastWrite(std::string_view text, int row, int column, uint8_t attribute);
+void changeAttribute(int count, int row, int column, uint8_t attribute);
+// Consecutive cells (character in the low byte, attribute in the high
+// byte) from (row, column) onward, running on into the next rows; cells
+// outside the screen are skipped (read as blank cells in attribute 07h).
+void readCells(int row, int column, uint16_t* destination, int count);
+void writeCells(const uint16_t* source, int row, int column, int count);
+void putComposedLine(int row);
+void putTextLine(int row);
+// The cell at (row, column), for callers that look at the screen.
+uint16_t cellAt(int row, int column);
+// Scrolls the rectangle (inclusive) by the BIOS: lines > 0 moves the
+// contents up, lines < 0 down; the uncovered rows get blanks in the
+// attribute. The rectangle is cut to the screen.
+void scrollArea(int lines, int top, int left, int bottom, int right, uint8_t attribute);
+
+// Cursor.
+void setCursorShape(uint16_t shape);
+void hideCursor();
+void paintBlockCursor();
+void unpaintBlockCursor();
+// Places the text cursor (and records it as the block cursor's cell).
+void gotoCell(int column, int row);
+// Moves only the hardware cursor, clamped to the screen; for prompts that
+// must not disturb the block cursor's record.
+void moveHardwareCursor(int column, int row);
+
+// The console window.
+void setTextWindow(int left, int top, int right, int bottom);
+void setTextWindowFull();
+// Cursor to (column, row) of the console window (1-based, relative).
+void gotoWindowCell(int column, int row);
+// Fills the console window with blanks in the attribute.
+void clearTextWindow(uint8_t attribute);

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "command/messages.h"
+#include "platform/cp437.h"
+
+namespace {
+
+TEST(Messages, TextsCarryTheLeadingBlankAndTheirOwnBlanks) {
+    struct Case { int number; std::string_view expected; };
+    const Case cases[] = {
+        {33, " zum Fortfahren "_cp},
+        {2, " Datei nicht gefunden"_cp},
+        {257, "  Aus Menü wählen, <Esc> um Prüfung abzubrechen"_cp},
+        {305, "  <Esc> zum Fortfahren "_cp},
+        {513, " Befehl macht nur Sinn mit: \"Feste Tabs AN\""_cp},
+        {612, " Fehler beim Lesen von \"MERIDOX.KFG\" "_cp},
+        {614, " Vorgaben gesichert in \"MERIDOX.KFG\" "_cp},
+    };
+    for (const auto& c : cases) EXPECT_EQ(messageText(c.number), c.expected) << c.number;
+}
+
+TEST(Messages, ArrowGlyphsAreTheirControlBytes) {
+    EXPECT_EQ(messageText(263), std::string(" \x18\x19 bl\x84ttern "));
+    const std::string colours = messageText(376);
+    EXPECT_EQ(colours.substr(0, 5), std::string(" \x18\x19\x1D "));
+    EXPECT_EQ(messageText(387).substr(0, 3), std::string(" \x1D "));
+}
+
+TEST(Messages, MissingNumbersFallBack) {
+    EXPECT_EQ(messageText(103), " Meldung 103");
+    EXPECT_EQ(messageText(0), " Meldung 0");
+    EXPECT_EQ(messageText(1), " Meldung 1");
+    EXPECT_EQ(messageText(615), " Meldung 615");
+    EXPECT_EQ(messageText(65536 + 2), " Meldung 65538");  // not a 16-bit alias of 2
+    EXPECT_EQ(messageText(-2), " Meldung -2");
+}
+
+// Walks the stored table as an outside reader would.
+TEST(Messages, StoredTableIsWellFormed) {
+    const auto table = messageTableBytes();
+    size_t at = 0, count = 0, longest = 0;
+    unsigned previous = 0;
+    for (;;) {
+        ASSERT_LE(at + 2, table.size());
+        const unsigned number = table[at] | (unsigned(table[at + 1]) << 8);
+        if (number == 0) break;
+        ASSERT_LT(at + 3, table.size());
+        const size_t length = table[at + 2];
+        ASSERT_LE(at + 3 + length, table.size());
+        EXPECT_GT(number, previous);
+        previous = number;
+        const std::string text(reinterpret_cast<const char*>(&table[at + 3]), length);
+        EXPECT_EQ(messageText(int(number)), " " + text);
+        // Every byte shows as a glyph of its own and comes back unchanged.
+        for (char ch : text) {
+            const auto b = uint8_t(ch);
+            EXPECT_NE(b, 0) << number;
+            EXPECT_EQ(unicodeToCp437(cp437ToUnicode[b]), int(b)) << number;
+        }
+        if (length > longest) longest = length;
+        ++count;
+        at += 3 + length;
+    }
+    EXPECT_EQ(at + 2, table.size());
+    EXPECT_EQ(count, 224u);
+    EXPECT_EQ(longest, 65u);
+}
+
+}  // namespace

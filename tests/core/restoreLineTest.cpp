@@ -1,0 +1,72 @@
+#include <string>
+
+#include "typingFixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST_F(TypingTest, RestoreLineUndoesTheEditsSinceTheCursorCame) {
+    setText({"first", "second"});
+    at(1, 3);
+    saveLineForRestore();
+    type("XYZ");
+    at(1, 1);
+    deleteChar();
+    deleteToLineEnd();
+    EXPECT_EQ(text(), Lines({"", "second"}));
+    restoreLine();
+    EXPECT_EQ(text(), Lines({"first", "second"}));
+    EXPECT_EQ(w->cursorColumn, 3);
+    EXPECT_EQ(w->leftColumn, 1);
+}
+
+TEST_F(TypingTest, RestoreLineDoesNothingOnAnotherLine) {
+    setText({"first", "second"});
+    restoreLine();  // no copy yet
+    EXPECT_EQ(text(), Lines({"first", "second"}));
+    at(1, 1);
+    saveLineForRestore();
+    at(2, 1);
+    restoreLine();
+    EXPECT_EQ(text(), Lines({"first", "second"}));
+    // Nor once the line it was taken of is gone.
+    at(1, 1);
+    edit.undeleteLimit = 0;
+    deleteLine();
+    EXPECT_EQ(edit.restoreLine, nullptr);
+    restoreLine();
+    EXPECT_EQ(text(), Lines({"second"}));
+}
+
+TEST_F(TypingTest, RestoreLinePutsBlockEndsBack) {
+    setText({"abcdefgh", "next"});
+    block.blockBegin = {lineAt(1), 4};
+    block.blockEnd = {lineAt(2), 3};
+    block.blockHidden = false;
+    at(1, 2);
+    saveLineForRestore();
+    type("xx");
+    EXPECT_EQ(block.blockBegin.column, 6);
+    at(1, 3);
+    insertLineBreak();  // the begin moves to the new line
+    ASSERT_EQ(block.blockBegin.line, lineAt(2));
+    restoreLine();
+    EXPECT_EQ(lineText(lineAt(1)), "abcdefgh");
+    EXPECT_EQ(block.blockBegin.line, lineAt(1));
+    EXPECT_EQ(block.blockBegin.column, 4);
+    EXPECT_EQ(block.blockEnd.line, lineAt(3));
+    EXPECT_EQ(block.blockEnd.column, 3);
+}
+
+TEST_F(TypingTest, RestoreLineDropsMarkersSetSinceTheCopy) {
+    setText({"abcdef"});
+    saveLineForRestore();
+    block.markers[5] = {lineAt(1), 2};
+    setLineFlag(lineAt(1), true, LineHasMarker);
+    restoreLine();
+    EXPECT_FALSE(block.markers[5].isSet());
+    EXPECT_FALSE(lineAt(1)->flags & LineHasMarker);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// How lines become the bytes of a file, and the backups beside it.
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "files/filesFixture.h"
+
+namespace {
+
+struct WriteCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string bytes;
+    LineEnds kind = LineEnds::Dos;
+    bool spacesAsTabs = false;
+};
+
+std::string blanks(int n) { return std::string(size_t(n), ' '); }
+
+}  // namespace
+
+TEST_F(FilesTest, WritingTurnsLinesIntoBytes) {
+    const std::vector<WriteCase> cases = {
+        {"LineEndsBetweenLinesAndCtrlZAtTheEnd", {"a", "b", ""}, "a\r\nb\r\n\x1A"},
+        {"NoLineEndAfterTheLastLine", {"a", "b"}, "a\r\nb\x1A"},
+        {"TrailingBlanksAreNeverWritten", {"a   ", "   "}, "a\r\n\x1A"},
+        {"UnixTextWithLfAndNoCtrlZ", {"a", "b", ""}, "a\nb\n", LineEnds::Unix},
+        {"BlanksReachingTabColumnsBecomeTabs", {"ab" + blanks(14) + "c"}, "ab\t\tc\x1A", LineEnds::Dos, true},
+        {"ASingleBlankBeforeATabColumnStays", {"abcdefg b"}, "abcdefg b\x1A", LineEnds::Dos, true},
+        {"BlanksInsideQuotesStay", {"'" + blanks(10) + "'" + blanks(12) + "z"},
+         "'" + blanks(10) + "'\t\tz\x1A", LineEnds::Dos, true},
+        {"AnEscapedDoubleQuoteDoesNotClose", {"\"a\\\"    b\"" + blanks(14) + "c"},
+         "\"a\\\"    b\"\t\tc\x1A", LineEnds::Dos, true},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.writeSpacesAsTabs = c.spacesAsTabs;
+        setText(c.lines);
+        current()->lineEnds = c.kind;
+        current()->fileName = path("out.txt");
+        current()->modified = true;
+        save();
+        EXPECT_FALSE(editor.commandFailed);
+        EXPECT_EQ(readFile("out.txt"), c.bytes);
+        EXPECT_FALSE(current()->modified);
+    }
+}
+
+TEST_F(FilesTest, ExpandedTabsAndCompressedBlanksMeetAgain) {
+    settings.writeSpacesAsTabs = true;
+    writeFile("t.txt", "a\tb\r\n\t\tx\r\n");
+    load("t.txt");
+    current()->modified = true;
+    save();
+    EXPECT_EQ(readFile("t.txt"), "a\tb\r\n\t\tx\r\n\x1A");
+}
+
+TEST_F(FilesTest, SavingOverAFileKeepsTheOldOneAsItsBackup) {
+    struct Case {
+        const char* file;
+        const char* backup;
+    };
+    for (const Case& c : {Case{"LETTER.TXT", "LETTER.BAK"}, Case{"README", "README.BAK"},
+                          Case{"notes.", "notes.BAK"}, Case{".profile", ".profile.BAK"}}) {
+        SCOPED_TRACE(c.file);
+        writeFile(c.file, "old\r\n");
+        writeFile(c.backup, "older\r\n");
+        load(c.file);
+        setText({"new"});
+        current()->modified = true;
+        save();
+        EXPECT_EQ(readFile(c.file), "new\x1A");
+        EXPECT_EQ(readFile(c.backup), "old\r\n");
+    }
+    // No temporary file is left behind.
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 1 + 8);  // home + four files + four backups
+}
+
+TEST_F(FilesTest, SavingANewFileMakesNoBackup) {
+    setText({"x"});
+    current()->fileName = path("neu.txt");
+    current()->modified = true;
+    save();
+    EXPECT_EQ(readFile("neu.txt"), "x\x1A");
+    EXPECT_FALSE(exists("neu.BAK"));
+}
+
+TEST_F(FilesTest, SavingToADeviceWritesNoCtrlZ) {
+    // A pseudo-terminal in raw mode stands in for a printer device.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string device = ptsname(master);
+    const int slave = open(device.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+
+    setText({"a", "b"});
+    current()->modified = true;
+    nextCommand();
+    writeText(device, true);
+    EXPECT_FALSE(editor.commandFailed);
+    char got[16] = {};
+    const ssize_t n = read(master, got, sizeof got);
+    EXPECT_EQ(std::string(got, size_t(std::max<ssize_t>(n, 0))), "a\r\nb");
+    close(slave);
+    close(master);
+}

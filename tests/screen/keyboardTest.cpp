@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "command/editorState.h"
+#include "command/keyTable.h"
+#include "macro/macroSlots.h"
+#include "platform/headless/headless.h"
+#include "screen/keyboard.h"
+#include "screen/screenTesting.h"
+
+namespace {
+
+using KeyboardTest = ScreenTest;
+
+std::string takeAll() {
+    std::string out;
+    while (!ringEmpty()) out.push_back(char(takeKey()));
+    return out;
+}
+
+void pollUntilQuiet() {
+    for (int i = 0; i < 100; ++i) pollKeyboard();
+}
+
+TEST_F(KeyboardTest, PollMovesAtMostSixBytes) {
+    typeNow("abcdefghij");
+    EXPECT_TRUE(pollKeyboard());
+    EXPECT_EQ(keysInRing(), 6);
+    EXPECT_EQ(headlessKeysLeft(), 4u);
+    EXPECT_EQ(takeAll(), "abcdef");
+}
+
+TEST_F(KeyboardTest, FullRingLeavesKeysInTheConsoleAndRefusesPushedOnes) {
+    typeNow(std::string(300, 'x'));
+    pollUntilQuiet();
+    EXPECT_EQ(keysInRing(), 255);
+    EXPECT_EQ(headlessKeysLeft(), 45u);
+
+    typeLater({"\x1b"});
+    EXPECT_FALSE(pushKeyFront('a'));
+    ASSERT_FALSE(snapshots().empty());
+    EXPECT_TRUE(snapshots().back().contains(" Tastaturpuffer voll- "));
+    EXPECT_TRUE(editor.commandFailed);
+}
+
+TEST_F(KeyboardTest, PushedKeysComeFirstInTheirOrder) {
+    typeNow("x");
+    pollKeyboard();
+    EXPECT_EQ(pushKeysFront("ab"), 2);
+    EXPECT_EQ(editor.macroKeysPending, 2);
+    EXPECT_EQ(takeKey(), 'a');
+    EXPECT_EQ(editor.macroKeysPending, 1);
+    EXPECT_EQ(takeKey(), 'b');
+    EXPECT_EQ(takeKey(), 'x');
+    EXPECT_EQ(editor.macroKeysPending, 0);
+}
+
+TEST_F(KeyboardTest, PendingCountHoldsOnlyThePushedKeysThatStayed) {
+    typeNow(std::string(254, 'x'));
+    pollUntilQuiet();
+    ASSERT_EQ(keysInRing(), 254);
+    // "c" fits, "b" finds the ring full (the message box empties it), "a"
+    // fits again.
+    typeLater({"\x1b"});
+    EXPECT_EQ(pushKeysFront("abc"), 2);
+    EXPECT_EQ(keysInRing(), 1);
+    EXPECT_EQ(editor.macroKeysPending, 1);
+    EXPECT_EQ(takeAll(), "a");
+    EXPECT_EQ(editor.macroKeysPending, 0);
+}
+
+TEST_F(KeyboardTest, KeyWaitingIsSilentWhileARedrawMustFinish) {
+    typeNow("k");
+    pollKeyboard();
+    editor.redrawMayBeInterrupted = false;
+    EXPECT_FALSE(keyWaiting());
+    editor.redrawMayBeInterrupted = true;
+    EXPECT_TRUE(keyWaiting());
+}
+
+TEST_F(KeyboardTest, AbortKeyCountsOnlyAsTheFirstByteOfAKey) {
+    ASSERT_EQ(abortKey(), 0x15);
+    struct Case {
+        const char* name;
+        std::string typed;
+        bool longOperation;
+        int macroKeys;
+        bool aborted;
+        std::string ring;
+    } cases[] = {
+        {"during a long operation", "\x15", true, 0, true, ""},
+        {"during macro keys", "\x15", false, 1, true, ""},
+        {"an ordinary key otherwise", "\x15", false, 0, false, "\x15"},
+        {"Alt-Y is a key", bytes("\x00\x15"), true, 0, false, bytes("\x00\x15")},
+        // The message box discards the keys typed ahead.
+        {"after Alt-Y", bytes("\x00\x15\x15"), true, 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(25);
+        editor.longOperation = c.longOperation;
+        editor.macroKeysPending = c.macroKeys;
+        typeNow(c.typed);
+        typeLater({"\x1b"});
+        pollKeyboard();
+        EXPECT_EQ(editor.escPressed, c.aborted);
+        EXPECT_EQ(!snapshots().empty() && snapshots().back().contains(" Befehl abgebrochen- "), c.aborted);
+        EXPECT_EQ(takeAll(), c.ring);
+        EXPECT_FALSE(keyboard.abortShowing);
+    }
+}
+
+TEST_F(KeyboardTest, ScanCodeStateSurvivesAFullRing) {
+    // The 00h of Alt-Y is the ring's last free byte; its scan code comes in
+    // a later poll and must still not count as the abort key.
+    typeNow(std::string(254, 'x') + bytes("\x00\x15"));
+    editor.longOperation = true;
+    pollUntilQuiet();
+    EXPECT_EQ(keysInRing(), 255);
+    takeAll();
+    pollKeyboard();
+    EXPECT_FALSE(editor.escPressed);
+    EXPECT_EQ(takeAll(), "\x15");
+}
+
+TEST_F(KeyboardTest, RecordingStopsByItselfAndNeverPassesAMacrosLength) {
+    editor.macroRecording = true;
+    macros.slots[0] = std::string(252, 'm');
+    typeNow("ab");
+    pollKeyboard();
+    EXPECT_FALSE(editor.macroRecording);
+    EXPECT_EQ(macros.slots[0], std::string(252, 'm') + "a" + recordKeys1());
+    EXPECT_EQ(macros.slots[0].size(), 255u);
+    EXPECT_EQ(takeAll(), "ab");
+}
+
+TEST_F(KeyboardTest, ALongRecordBindingIsCutAtTheMacroLength) {
+    // Command 84 bound to four keys at the head of the table.
+    KeyAreaPatch patch;
+    const uint8_t head[] = {4, 0x0A, 0x14, 0x0A, 0x14, 84};
+    patch.insertAtHead(head);
+    ASSERT_EQ(recordKeys1().size(), 4u);
+
+    editor.macroRecording = true;
+    macros.slots[0] = std::string(253, 'm');
+    typeNow("z");
+    pollKeyboard();
+    EXPECT_FALSE(editor.macroRecording);
+    EXPECT_EQ(macros.slots[0].size(), 255u);
+    EXPECT_EQ(macros.slots[0].substr(253), "\x0A\x14");
+}
+
+TEST_F(KeyboardTest, ReadChoiceTranslatesExtendedKeys) {
+    struct Case {
+        std::string typed;
+        KeySet allowed;
+        uint8_t result;
+    } cases[] = {
+        {bytes("\x00\x3B"), {0x0A}, 0x0A},
+        {bytes("\x00\x3C" "\x00\x48"), {0x05}, 0x05},
+        {bytes("\x00\x3C"), {0x00}, 0x00},
+        {"qy", {'Y'}, 'Y'},
+        {bytes("\x00\x50"), {0x18}, 0x18},
+    };
+    for (const Case& c : cases) {
+        restart(25);
+        typeNow(c.typed);
+        EXPECT_EQ(readChoice(c.allowed), c.result);
+    }
+    restart(25);
+    editor.escPressed = true;
+    EXPECT_EQ(readChoice({'A'}), 0);
+}
+
+TEST_F(KeyboardTest, WaitingSleepsUntilAKeyArrives) {
+    typeLater({"w"});
+    EXPECT_EQ(readKey(), 'w');
+    EXPECT_EQ(snapshots().size(), 1u);  // one sleep in the machine's wait
+    typeLater({});
+    EXPECT_THROW(readKey(), OutOfKeys);
+}
+
+TEST_F(KeyboardTest, FlushEmptiesRingAndPendingCount) {
+    pushKeysFront("abc");
+    flushKeys();
+    EXPECT_TRUE(ringEmpty());
+    EXPECT_EQ(editor.macroKeysPending, 0);
+}
+
+} // namespace
