@@ -6,9 +6,15 @@
 #include "core/windows.h"
 #include "edit/blockOperations.h"
 #include "edit/deletedLineCommands.h"
+#include "edit/formatLine.h"
+#include "edit/margins.h"
+#include "edit/reformat.h"
+#include "edit/tabs.h"
 #include "edit/markers.h"
 #include "files/textFiles.h"
 #include "screen/prompts.h"
+#include "search/find.h"
+#include "search/replace.h"
 
 namespace {
 
@@ -32,6 +38,7 @@ consteval std::array<CommandHandler, CommandCount> buildTable() {
     t[15] = windowBottom;
     t[22] = undeleteLine;
     t[23] = restoreLine;
+    t[24] = tab;
     t[25] = literalChar;
     t[26] = newLine;
     t[27] = insertLineBreak;
@@ -41,6 +48,11 @@ consteval std::array<CommandHandler, CommandCount> buildTable() {
     t[31] = deleteToLineEnd;
     t[32] = deleteLine;
     t[33] = deleteLineNoUndo;
+    t[34] = find;
+    t[35] = replace;
+    t[36] = replaceWithMacro;
+    t[37] = repeatFind;
+    t[39] = backTab;
     t[40] = editOtherFile;
     t[41] = quitProgram;
     t[42] = readFileCommand;
@@ -81,12 +93,25 @@ consteval std::array<CommandHandler, CommandCount> buildTable() {
     t[79] = [] { gotoMarker(7); };
     t[80] = [] { gotoMarker(8); };
     t[81] = [] { gotoMarker(9); };
+    t[111] = setRightMargin;
+    t[112] = reformatParagraph;
+    t[114] = setLeftMargin;
+    t[115] = toggleTabLine;
     t[116] = undeleteAll;
+    t[120] = centerLine;
     t[124] = discardDeletedLines;
     t[127] = changeDirectory;
+    t[136] = tabsAtWordStarts;
+    t[137] = setTabWidth;
+    t[138] = saveTabLine;
+    t[139] = editTabLine;
+    t[140] = tempMarginNextTab;
+    t[141] = reformatBlock;
     t[142] = closeWindowCommand;
+    t[147] = tempMargin;
     t[151] = saveAsCommand;
     t[153] = previousWindow;
+    t[156] = resetTabStops;
     t[168] = marginReleaseToggle;
     t[169] = [] { showMessage(246); };
     return t;

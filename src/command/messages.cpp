@@ -240,6 +240,7 @@ constexpr MessageEntry messageEntries[] = {
     {612, "Fehler beim Lesen von \"MERIDOX.KFG\" "_cp},
     {613, "Fehler beim Schreiben von \"MERIDOX.KFG\" "_cp},
     {614, "Vorgaben gesichert in \"MERIDOX.KFG\" "_cp},
+    {750, "Makro bei Suche noch nicht verfügbar"_cp},
 };
 
 constexpr size_t messageTableSize() {

@@ -30,6 +30,7 @@
 #include "screen/prompts.h"
 #include "screen/video.h"
 #include "screen/windowDisplay.h"
+#include "search/find.h"
 
 EditorState editor;
 
@@ -88,6 +89,8 @@ void resetEditorState() {
     resetKeySequenceState();
     resetKeyboardState();
     resetMessageLine();
+    resetPromptState();
+    resetSearchState();
     resetVideoState();
     resetSettings();
     resetLineStore();
@@ -222,6 +225,7 @@ int startProgram(int argc, char** argv) {
     applyDisplaySettings();
     deriveKeyStrings();
     initialiseEditState();
+    initialiseDispatch();
     setEmergencyHandler(emergencySave);
 
     initialiseEditor();

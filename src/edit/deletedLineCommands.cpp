@@ -1,6 +1,5 @@
 #include "edit/deletedLineCommands.h"
 
-#include "core/lineStore.h"
 #include "core/typing.h"
 
 void deleteLineNoUndo() {
@@ -20,11 +19,5 @@ void undeleteAll() {
 
 void discardDeletedLines() {
     if (edit.undeleteLimit == 0 || edit.deletedCount == 0) return;
-    while (edit.deletedNewest) {
-        Line* line = edit.deletedNewest;
-        edit.deletedNewest = line->next;
-        freeLine(line);
-    }
-    edit.deletedOldest = nullptr;
-    edit.deletedCount = 0;
+    freeDeletedLines();
 }

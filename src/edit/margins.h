@@ -9,3 +9,9 @@ bool endsParagraph(const Line* line);
 // The temporary left margin lasts while the cursor stays in the paragraph
 // where it was set.
 void endTemporaryMarginIfLeft(Window* window);
+
+void setRightMargin();     // 111
+void setLeftMargin();      // 114
+void tempMargin();         // 147: temporary left margin at the cursor
+void tempMarginNextTab();  // 140: temporary left margin at the next tab stop
+void centerLine();         // 120: centre the line between the margins

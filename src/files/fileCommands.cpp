@@ -12,6 +12,7 @@
 #include "core/windows.h"
 #include "files/textFiles.h"
 #include "files/textTransfer.h"
+#include "menu/choiceList.h"
 #include "platform/dos.h"
 #include "print/pagination.h"
 #include "screen/keyboard.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr std::string_view NoName = "NONAME";
 constexpr int NewFilePause = 1500;
+constexpr int AppendChoiceLeft = 30;
 
 // The window starts afresh on another text: nothing of the old one's
 // pagination or temporary margin may stay behind.
@@ -346,15 +348,17 @@ void writeBlockCommand() {
     if (editor.commandFailed) return;
     bool append = false;
     if (exists) {
-        if (files.chooseFromList) {
-            static constexpr std::array<int, 2> entries = {371, 372};  // "Anhängen", "Überschreiben"
-            const int choice = files.chooseFromList(309, 304, entries, 0);
-            if (choice < 0 || editor.escPressed) return;
-            append = choice == 0;
-        } else if (!askYesNo(messageText(319))) {
-            // Without the choice list the file can only be overwritten.
-            return;
-        }
+        ChoiceList choice;
+        choice.left = AppendChoiceLeft;
+        choice.top = boxRow(4);
+        choice.titleMessage = 309;  // " Datei existiert!"
+        choice.hintMessage = 304;
+        // "Anhängen" first and preselected, then "Überschreiben".
+        if (!setChoiceEntries(choice, {messageText(371), messageText(372)}, 0)) return;
+        choice.current = 0;
+        chooseFromList(choice);
+        if (editor.escPressed) return;
+        append = choice.current == 0;
     }
     writeBlock(name, exists, append);
 }

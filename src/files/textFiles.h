@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,12 +22,9 @@ constexpr int CarryThreshold = 3097;
 constexpr int MsgIncompleteLoad = 700;  // the load stopped before the end of the file
 constexpr int MsgNoWildcards = 701;     // no directory browser to take a mask
 
-// Subsystems that arrive later plug in here; start-up sets them.
-// The browser returns the chosen file's full name, "" when nothing was chosen.
+// The directory browser plugs in here once it is there (start-up sets it):
+// it returns the chosen file's full name, "" when nothing was chosen.
 using DirectoryBrowser = std::string (*)(std::string_view mask);
-// A choice list of catalogue messages; the chosen index, or -1 after Esc.
-using ListChooser = int (*)(int titleMessage, int hintMessage, std::span<const int> entryMessages,
-                            int preselected);
 
 struct FileState {
     std::array<uint8_t, TransferBufferSize + 1> transferBuffer{};  // cells 1..4096
@@ -36,11 +32,10 @@ struct FileState {
     std::string lastInsertName;
     std::string lastBlockName;
     DirectoryBrowser browseDirectory = nullptr;
-    ListChooser chooseFromList = nullptr;
 };
 extern FileState files;
 
-// Remembered names back to empty; the hooks stay as start-up set them.
+// Remembered names back to empty; the browser stays as start-up set it.
 void resetFileState();
 
 std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension);

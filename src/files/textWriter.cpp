@@ -216,12 +216,15 @@ bool beginReplacement(std::string_view name, Replacement& replacement, TextWrite
             }
             return true;
         }
-        // A file the user may not write is not replaced behind its back.
-        if (!replacement.old.writable) {
-            if (!writer.quiet) showMessage(5);
-            else editor.commandFailed = true;
+        // A file the user may not write is not replaced behind its back:
+        // it must open for writing (which changes nothing in it).
+        FileHandle probe = NoFile;
+        result = dosOpen(replacement.target, OpenMode::Write, probe);
+        if (result != DosOk) {
+            reportDosError(result, writer.quiet);
             return false;
         }
+        dosClose(probe);
     }
     const std::string directory = directoryOf(replacement.target);
     for (int attempt = 0; attempt < 1000; ++attempt) {

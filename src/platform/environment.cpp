@@ -42,15 +42,17 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The spelling on disk of a name in a directory (host bytes), or "".
+// The spelling on disk of a name in a directory (host bytes), or "". Any
+// kind of entry counts: a directory or a pipe of that name is for the
+// caller to refuse, not to be passed over.
 std::string existingSpelling(const std::string& dir, const std::string& hostName) {
     struct stat st;
-    if (stat((dir + hostName).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return hostName;
+    if (lstat((dir + hostName).c_str(), &st) == 0) return hostName;
     DIR* d = opendir(dir.c_str());
     if (!d) return {};
     std::string found;
     while (const dirent* e = readdir(d)) {
-        if (sameName(e->d_name, hostName) && stat((dir + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (sameName(e->d_name, hostName)) {
             found = e->d_name;
             break;
         }

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include "core/blockCommands.h"
@@ -71,6 +72,8 @@ struct WordCase {
     int column;
     std::string after;
 };
+
+void PrintTo(const WordCase& c, std::ostream* out) { *out << c.name; }
 
 class DeleteWordCases : public TypingTest, public ::testing::WithParamInterface<WordCase> {};
 

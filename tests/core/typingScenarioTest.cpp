@@ -26,17 +26,23 @@ std::string textRow(const Harness& h, int n) {
 }
 
 TEST(TypingScenario, DeleteTheOnlyLineAndBringItBack) {
+    // A loaded text ends with an empty line; after ^Y that is all there is.
     Harness h({"brief.txt"}, {{"brief.txt", "Hallo Welt\r\n"}});
     ASSERT_EQ(textRow(h, 1), "Hallo Welt") << h.screenDump();
     h.keys("^Y");
     EXPECT_EQ(textRow(h, 1), "");
+    h.keys("Neu^Y");  // the only line of the text
+    EXPECT_EQ(textRow(h, 1), "");
     EXPECT_EQ(h.window()->currentLine->next, nullptr);
     EXPECT_EQ(h.window()->currentLine->prev, nullptr);
+    h.keys("^Q^U");  // fills the empty line
+    EXPECT_EQ(textRow(h, 1), "Neu");
+    EXPECT_EQ(h.window()->currentLine->next, nullptr);
     h.keys("^Q^U");
     EXPECT_EQ(textRow(h, 1), "Hallo Welt");
-    EXPECT_EQ(h.window()->currentLine->next, nullptr);
+    EXPECT_EQ(textRow(h, 2), "Neu");
     h.keys("<F2>");
-    EXPECT_EQ(h.readFile("brief.txt"), "Hallo Welt\r\n\x1a");
+    EXPECT_EQ(h.readFile("brief.txt"), "Hallo Welt\r\nNeu\x1a");
 }
 
 TEST(TypingScenario, RestoreLineAfterTyping) {

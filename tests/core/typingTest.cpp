@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include "core/corrections.h"
@@ -103,6 +104,8 @@ struct WrapCase {
     Lines after;
     int line, column;  // cursor afterwards
 };
+
+void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
 
 class WordWrapTyping : public TypingTest, public ::testing::WithParamInterface<WrapCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include "platform/cp437.h"
@@ -11,6 +12,8 @@ struct JustifyCase {
     int left, right;
     std::string after;
 };
+
+void PrintTo(const JustifyCase& c, std::ostream* out) { *out << c.name; }
 
 class JustifyCases : public TypingTest, public ::testing::WithParamInterface<JustifyCase> {};
 

@@ -47,6 +47,9 @@ TEST_F(Headless, KeysArriveInOrderAndIdleHookRunsWhenNoneAreLeft) {
     waitForInput(-1);
     EXPECT_EQ(idleCalls, 1);
     EXPECT_EQ(consoleReadKey(), 'z');
+    // Without a hook a script that ran out fails the test, it does not hang.
+    headlessSetIdleHook(nullptr);
+    EXPECT_THROW(waitForInput(-1), HeadlessOutOfKeys);
 }
 
 TEST_F(Headless, TimedWaitsStepTheClock) {

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,10 @@ TEST(HomeFiles, ExplicitHomeAndCaseInsensitiveNames) {
     dir.write("meridox.kfg", "x");
     EXPECT_EQ(findHomeFile("MERIDOX.KFG", false), dir.path + "meridox.kfg");
     EXPECT_EQ(homeFileForWriting("MERIDOX.KFG"), dir.path + "meridox.kfg");
+    // Whatever the entry is, it is the one of that name (the caller refuses
+    // a directory; it must not look past it).
+    mkdir((dir.path + "Meridox.Mac").c_str(), 0755);
+    EXPECT_EQ(findHomeFile("MERIDOX.MAC", false), dir.path + "Meridox.Mac");
 }
 
 TEST(HomeFiles, DataFilesAlsoBesideTheProgram) {

@@ -8,8 +8,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/consoleInput.h"
@@ -147,10 +145,7 @@ void waitForInput(int milliseconds) {
         headless.clock += milliseconds;
         return;
     }
-    if (!headless.idleHook) {
-        std::fputs("headless: the editor waits for a key and the script has none left\n", stderr);
-        std::abort();
-    }
+    if (!headless.idleHook) throw HeadlessOutOfKeys();
     headless.idleHook();
     serviceEmergency();
 }

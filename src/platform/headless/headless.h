@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ void headlessTypeTerminalBytes(std::string_view terminalBytes);
 // blocks there until it has more keys, or throws to stop the editor).
 using HeadlessHook = void (*)();
 void headlessSetIdleHook(HeadlessHook hook);
+// Without a hook the script has simply run out: waitForInput(-1) throws
+// this, so that the test fails (and the next one runs) instead of hanging.
+struct HeadlessOutOfKeys : std::runtime_error {
+    HeadlessOutOfKeys() : std::runtime_error("headless: the editor waits for a key and the script has none left") {}
+};
 
 // The screen.
 std::string headlessScreenRow(int row);  // 80 characters, code page 437

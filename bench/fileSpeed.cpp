@@ -1,0 +1,149 @@
+// Loading and saving a 50 MB text beside cat and cp, and the memory the
+// loaded text takes. Prints the figures; never fails on them.
+//
+//   fileSpeed [folder]     (default: $TMPDIR or /tmp)
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "command/editorState.h"
+#include "command/keyTable.h"
+#include "command/startup.h"
+#include "config/settings.h"
+#include "core/lineStore.h"
+#include "core/typing.h"
+#include "core/window.h"
+#include "core/windows.h"
+#include "files/textFiles.h"
+#include "platform/headless/headless.h"
+#include "platform/heap.h"
+#include "screen/video.h"
+
+namespace {
+
+constexpr int LineCount = 700000;
+constexpr int64_t TargetBytes = 50 * 1000 * 1000;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// 700,000 CR LF lines of varying length, about 50 MB in all, written in
+// pieces so the generator itself stays small.
+void generate(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const int average = int(TargetBytes / LineCount) - 2;
+    std::string line;
+    uint32_t seed = 12345;
+    for (int i = 0; i < LineCount; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int length = average - 30 + int((seed >> 16) % 61);
+        line.assign(size_t(length), ' ');
+        for (int c = 0; c < length; ++c) line[size_t(c)] = char('a' + (c * 7 + i) % 26);
+        for (int c = 5; c < length; c += 9) line[size_t(c)] = ' ';
+        line += "\r\n";
+        out.write(line.data(), std::streamsize(line.size()));
+    }
+}
+
+// The best of a few runs of a shell command.
+double timeCommand(const std::string& command) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = Clock::now();
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+        best = std::min(best, secondsSince(start));
+    }
+    return best;
+}
+
+long statusKilobytes(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == field) {
+            long value = 0;
+            in >> value;
+            return value;
+        }
+        std::getline(in, key);
+    }
+    return -1;
+}
+
+void answerWithEsc() { headlessPushKeys("\x1b"); }
+
+void startEditor() {
+    resetEditorState();
+    heapReset();
+    heapSetLimit(uint64_t(4) << 30);
+    headlessReset(25);
+    headlessSetIdleHook(answerWithEsc);
+    initialiseWindows();
+    initVideo();
+    applyDisplaySettings();
+    deriveKeyStrings();
+    initialiseEditState();
+    createFirstWindow();
+    windows.windowCount = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = argc > 1 ? argv[1] : (tmp ? tmp : "/tmp");
+    const std::string source = folder + "/meridox-speed.txt";
+    const std::string copy = folder + "/meridox-speed-copy.txt";
+    const std::string saved = folder + "/meridox-speed-saved.txt";
+
+    generate(source);
+    const auto bytes = std::filesystem::file_size(source);
+    timeCommand("cat '" + source + "' > /dev/null");  // warm the page cache
+    const double cat = timeCommand("cat '" + source + "' > /dev/null");
+    const double cp = timeCommand("cp '" + source + "' '" + copy + "'");
+    const double cpSync = timeCommand("cp '" + source + "' '" + copy + "' && sync '" + copy + "'");
+
+    startEditor();
+    const long before = statusKilobytes("VmHWM:");
+    auto start = Clock::now();
+    loadFile(source);
+    const double load = secondsSince(start);
+    const long peak = statusKilobytes("VmHWM:");
+    int64_t lines = 0;
+    for (const Line* l = firstLineOf(windows.currentWindow); l; l = l->next) ++lines;
+
+    editor.commandFailed = false;
+    start = Clock::now();
+    writeText(saved, true);
+    const double save = secondsSince(start);
+    const bool failed = editor.commandFailed;
+
+    const double mb = double(bytes) / 1e6;
+    std::printf("text: %.1f MB, %lld lines (file %d lines)\n", mb, (long long)lines, LineCount);
+    std::printf("load: %.3f s   cat: %.3f s   ratio %.2f (target <= 4)\n", load, cat, load / cat);
+    std::printf("save: %.3f s   cp: %.3f s   ratio %.2f (target <= 4)   cp + sync: %.3f s   ratio %.2f\n",
+                save, cp, save / cp, cpSync, save / cpSync);
+    std::printf("peak resident: %.1f MB before loading, %.1f MB after: %.2f x the file (target <= 1.5)\n",
+                double(before) / 1024.0 * 1.024, double(peak) / 1024.0 * 1.024,
+                double(peak) * 1024.0 / double(bytes));
+    std::printf("line store: %llu shared blocks, %.1f MB of line buffers\n",
+                (unsigned long long)lineArenaStats().blocks, double(lineArenaStats().bytesInUse) / 1e6);
+    if (failed) std::printf("the save reported a failure\n");
+
+    resetEditorState();
+    std::filesystem::remove(source);
+    std::filesystem::remove(copy);
+    std::filesystem::remove(saved);
+    std::filesystem::remove(folder + "/meridox-speed-saved.BAK");
+    return 0;
+}

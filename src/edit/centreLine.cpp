@@ -1,0 +1,49 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "command/editorState.h"
+#include "core/block.h"
+#include "core/corrections.h"
+#include "core/lineStore.h"
+#include "core/window.h"
+#include "edit/margins.h"
+#include "print/pagination.h"
+
+namespace {
+
+// Every position on the line moves by the same distance as its text.
+void shiftLinePositions(Line* line, int delta) {
+    auto shift = [delta](TextPosition& p) { p.column = std::max(p.column + delta, 1); };
+    for (TextPosition* end : {&block.blockBegin, &block.blockEnd})
+        if (end->line == line) shift(*end);
+    if (line->flags & LineHasMarker)
+        for (TextPosition& m : block.markers)
+            if (m.line == line) shift(m);
+    clearEmptyBlock();
+}
+
+}  // namespace
+
+void centerLine() {
+    Window* w = windows.currentWindow;
+    Line* line = w->currentLine;
+    const int length = lineLength(line);
+    if (length == 0) return;
+    const int indent = indentOf(line);
+    const int count = length - indent + 1;
+    if (count >= w->rightMargin - w->permanentLeftMargin) return;
+    const int middle = (w->permanentLeftMargin + w->rightMargin) / 2;
+    const int start = middle - count / 2;
+    // The text is taken aside first: a line that must grow keeps it.
+    std::array<uint8_t, MaxLineCells + 1> saved{};
+    std::memcpy(saved.data(), line->text + indent, size_t(count));
+    if (!ensureCapacity(line, start + count - 1, true)) return;
+    std::memset(line->text + 1, ' ', size_t(line->capacity));
+    std::memcpy(line->text + start, saved.data(), size_t(count));
+    if (start != indent) shiftLinePositions(line, start - indent);
+    w->modified = true;
+    w->cursorColumn = std::min(lineLength(line) + 1, MaxLineCells);
+    restartPagination();
+    editor.screenDirty = true;
+}

@@ -1,0 +1,124 @@
+// Command 139: the tab stops edited on the tab line with the cursor keys.
+#include <algorithm>
+
+#include "command/editorState.h"
+#include "command/messages.h"
+#include "config/settings.h"
+#include "core/lineStore.h"
+#include "core/window.h"
+#include "core/windows.h"
+#include "edit/tabs.h"
+#include "menu/menu.h"
+#include "screen/keyboard.h"
+#include "screen/messageLine.h"
+#include "screen/prompts.h"
+#include "screen/scopedValue.h"
+#include "screen/video.h"
+#include "screen/windowDisplay.h"
+
+namespace {
+
+constexpr int MessageNeedsFixedTabs = 513;
+constexpr int MessageTabLineKeys = 387;
+constexpr int HelpTopic = 139;
+
+constexpr uint8_t KeyEnd = 0x02;    // End, ^B
+constexpr uint8_t KeyRight = 0x04;  // Right, ^D
+constexpr uint8_t KeyTab = 0x09;
+constexpr uint8_t KeyHelp = 0x0A;   // F1, ^J
+constexpr uint8_t KeyEnter = 0x0D;
+constexpr uint8_t KeyInsert = 0x0E; // Ins, ^N
+constexpr uint8_t KeyLeft = 0x13;   // Left, ^S
+constexpr uint8_t KeyHome = 0x14;   // Home, ^T
+constexpr uint8_t KeyDelete = 0x19; // Del, ^Y
+constexpr uint8_t KeyEsc = 0x1B;
+constexpr uint8_t KeySpace = 0x20;
+
+// The tab line's own cursor column is what must be visible, whatever
+// font codes the current line holds.
+void keepColumnVisible(Window* w) {
+    const int width = video.screenColumns;
+    if (w->cursorColumn < w->leftColumn) w->leftColumn = w->cursorColumn;
+    else if (w->cursorColumn > w->leftColumn + width - 2 - w->gutterWidth)
+        w->leftColumn = w->cursorColumn - width + w->gutterWidth + 1;
+    w->leftColumn = std::max(w->leftColumn, 1);
+}
+
+void drawTabLine(Window* w) {
+    ScopedValue whole(editor.redrawMayBeInterrupted, false);
+    redrawWindowText(w);
+    drawWindowStatusLine(w);
+    moveHardwareCursor(w->gutterWidth + w->cursorColumn - w->leftColumn + 1, w->topRow + 1);
+    setCursorShape(video.cursorShapeInsert);
+}
+
+// The last stop that repeated Tab reaches from the cursor.
+int lastReachableStop(const Window* w) {
+    int column = w->cursorColumn;
+    for (int next = nextTabStop(w, column); next != 0; next = nextTabStop(w, column)) column = next;
+    return column;
+}
+
+}  // namespace
+
+void editTabLine() {
+    Window* w = windows.currentWindow;
+    if (!w->fixedTabs) {
+        showMessage(MessageNeedsFixedTabs);
+        return;
+    }
+    if (editor.menuOpen) closeAllMenus();
+    const bool wasHidden = !w->showTabLine;
+    if (wasHidden) {
+        w->showTabLine = true;
+        updateFirstTextRow(w);
+    }
+    setMessageLine(messageText(MessageTabLineKeys));
+    const int savedColumn = w->cursorColumn;
+    const int savedLeftColumn = w->leftColumn;
+    const auto savedStops = w->tabStops;
+    {
+        ScopedValue noBlockCursor(settings.blockCursor, false);
+        const KeySet keys = {KeyRight, KeyLeft, KeyHome, KeyTab, KeyEnd, KeyInsert,
+                             KeyDelete, KeySpace, KeyHelp, KeyEnter, KeyEsc};
+        bool done = false;
+        while (!done && !editor.escPressed) {
+            drawTabLine(w);
+            switch (readChoice(keys)) {
+            case KeyRight: w->cursorColumn = std::min(w->cursorColumn + 1, MaxLineCells); break;
+            case KeyLeft: w->cursorColumn = std::max(w->cursorColumn - 1, 1); break;
+            case KeyHome: w->cursorColumn = 1; break;
+            case KeyTab:
+                if (const int stop = nextTabStop(w, w->cursorColumn)) w->cursorColumn = stop;
+                break;
+            case KeyEnd: w->cursorColumn = lastReachableStop(w); break;
+            case KeyInsert: addTabStop(w, w->cursorColumn); break;
+            case KeyDelete: removeTabStop(w, w->cursorColumn); break;
+            case KeySpace:
+                if (std::find(w->tabStops.begin(), w->tabStops.end(), w->cursorColumn) != w->tabStops.end())
+                    removeTabStop(w, w->cursorColumn);
+                else
+                    addTabStop(w, w->cursorColumn);
+                break;
+            case KeyHelp:
+                if (prompts.helpViewer) prompts.helpViewer(HelpTopic);
+                setMessageLine(messageText(MessageTabLineKeys));
+                break;
+            case KeyEnter: done = true; break;
+            case KeyEsc:
+                w->tabStops = savedStops;
+                done = true;
+                break;
+            default: break;  // escPressed ended the wait
+            }
+            keepColumnVisible(w);
+        }
+    }
+    w->cursorColumn = savedColumn;
+    w->leftColumn = savedLeftColumn;
+    if (wasHidden) {
+        w->showTabLine = false;
+        updateFirstTextRow(w);
+    }
+    editor.screenDirty = true;
+}

@@ -1,0 +1,234 @@
+#include "search/find.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "command/editorState.h"
+#include "command/messages.h"
+#include "core/block.h"
+#include "core/blockCommands.h"
+#include "core/cursorMovement.h"
+#include "core/lineStore.h"
+#include "core/window.h"
+#include "files/textFiles.h"
+#include "screen/keyboard.h"
+#include "screen/messageLine.h"
+#include "screen/prompts.h"
+#include "screen/video.h"
+#include "screen/windowDisplay.h"
+#include "search/replace.h"
+#include "search/searchBox.h"
+#include "search/strings.h"
+
+SearchState search;
+
+namespace {
+
+constexpr int MessageBadNumber = 36;
+constexpr int MessageNoBlock = 26;
+constexpr int MessageNotFound = 38;
+constexpr int MessageSearchFor = 323;
+constexpr int MessageFindOptions = 318;
+constexpr int MessageSearching = 326;
+
+constexpr int FindBoxRows = 4;
+constexpr int FindBoxMaxTop = 21;
+constexpr int FindBoxMenuTop = 12;
+
+constexpr int MaxRepeatCount = 32767;
+// The abort key is looked for on the first line and then every so many:
+// on a terminal the look is a system call, which costs more than
+// searching a line.
+constexpr int LinesPerPoll = 64;
+
+bool macroPlaying() { return editor.macroKeysPending > 0; }
+
+// The hit is a whole word when the cells around it are delimiters or lie
+// outside the copy.
+bool isWholeWord(std::span<const uint8_t> copy, int hit, int length, int end) {
+    if (hit > 1 && !isWordDelimiter(copy[size_t(hit - 1)])) return false;
+    if (hit + length <= end && !isWordDelimiter(copy[size_t(hit + length)])) return false;
+    return true;
+}
+
+// Searches the copy of one line in cells 1..end; returns the hit or 0.
+int searchCopy(std::span<const uint8_t> copy, int column, int end, std::string_view pattern) {
+    const int length = int(pattern.size());
+    if (!search.searchBackward) {
+        int hit = posForward(copy, column, end, pattern);
+        while (hit > 0 && search.wholeWords && !isWholeWord(copy, hit, length, end))
+            hit = posForward(copy, hit + 1, end, pattern);
+        return hit;
+    }
+    int hit = posBackward(copy, std::min(column, end), pattern);
+    while (hit > 0 && search.wholeWords && !isWholeWord(copy, hit, length, end))
+        hit = posBackward(copy, hit + length - 2, pattern);
+    return hit;
+}
+
+// Copies cells 1..end of the line into the transfer buffer (cells past the
+// line's capacity as blanks), with CR LF in the last two when another line
+// follows, so a pattern can end at the line end.
+void copyLine(const Line* line, int end) {
+    uint8_t* buffer = files.transferBuffer.data();
+    const int cells = std::min<int>(end, line->capacity);
+    std::memcpy(buffer + 1, line->text + 1, size_t(cells));
+    if (cells < end) std::memset(buffer + 1 + cells, ' ', size_t(end - cells));
+    if (search.ignoreCase) upcaseBuffer(files.transferBuffer, end);
+    if (line->next) {
+        buffer[end - 1] = '\r';
+        buffer[end] = '\n';
+    }
+}
+
+}  // namespace
+
+void resetSearchState() { search = SearchState{}; }
+
+bool parseSearchOptions() {
+    search.ignoreCase = search.searchBackward = search.wholeWords = false;
+    search.searchGlobal = search.withinBlock = false;
+    search.askEach = true;
+    search.repeatCount = 1;
+    const std::string& text = search.optionText;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c) {
+        case 'U': search.ignoreCase = true; break;
+        case 'B': search.searchBackward = true; break;
+        case 'G': search.searchGlobal = true; break;
+        case 'W': search.wholeWords = true; break;
+        case 'L': search.withinBlock = true; break;
+        case 'N': search.askEach = false; break;
+        default:
+            if (c >= '0' && c <= '9') {
+                long number = 0;
+                size_t j = i;
+                for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j)
+                    number = std::min<long>(number * 10 + (text[j] - '0'), MaxRepeatCount + 1L);
+                if (number > MaxRepeatCount) {
+                    search.repeatCount = 1;
+                    showMessage(MessageBadNumber);
+                    return false;
+                }
+                search.repeatCount = int(number);
+                i = j - 1;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+Line* searchNextMatch(int& column, std::string_view pattern, Line* line) {
+    std::string folded(pattern);
+    if (search.ignoreCase) upcaseString(folded);
+    const bool forward = !search.searchBackward;
+    const bool limited = search.withinBlock;
+    const Line* limitLine = forward ? block.blockEnd.line : block.blockBegin.line;
+    // Starting on the limit line already makes it the last one searched.
+    bool passedLimit = limited && line == limitLine;
+    int col = column;
+    int hit = 0;
+    int linesSincePoll = 0;
+    while (line) {
+        if (linesSincePoll-- == 0) {
+            pollKeyboard();
+            linesSincePoll = LinesPerPoll - 1;
+        }
+        if (editor.escPressed) return nullptr;
+        const int end = lineLength(line) + 2;
+        // Backward from beyond the text searches the whole line.
+        if (!forward) col = std::min(col, end);
+        if (col > 0 && end >= col) {
+            copyLine(line, end);
+            hit = searchCopy(std::span<const uint8_t>(files.transferBuffer), col, end, folded);
+            if (hit > 0) break;
+        }
+        if (limited && passedLimit) return nullptr;
+        line = forward ? line->next : line->prev;
+        if (!line) return nullptr;
+        col = forward ? 1 : lineLength(line) + 2;
+        if (limited && line == limitLine) passedLimit = true;
+    }
+    if (!line) return nullptr;
+    if (limited && !positionInBlock(line, hit, true)) return nullptr;
+    column = hit;
+    return line;
+}
+
+void moveCursorToLine(Line* target, int column, bool forward) {
+    Window* w = windows.currentWindow;
+    int number = w->lineNumber;
+    Line* l = w->currentLine;
+    while (l && l != target) {
+        l = forward ? l->next : l->prev;
+        number += forward ? 1 : -1;
+    }
+    if (l) {
+        w->currentLine = target;
+        w->lineNumber = number;
+    }
+    w->cursorColumn = std::clamp(column, 1, MaxLineCells);
+    syncCursorRow(w);
+}
+
+void find() {
+    editor.longOperation = true;
+    const bool prompting = search.promptsEnabled;
+    {
+        SearchBox box(FindBoxRows, FindBoxMaxTop, FindBoxMenuTop, prompting && !macroPlaying());
+        if (prompting) {
+            box.setTitle(MessageSearchFor);
+            if (!box.edit(1, MaxSearchText, search.searchText)) return;
+        }
+        if (search.searchText.empty()) return;
+        search.lastSearchKind = SearchKind::Find;
+        if (prompting) {
+            box.setTitle(MessageFindOptions);
+            if (!box.edit(2, MaxOptionText, search.optionText)) return;
+        }
+        if (!parseSearchOptions()) return;
+    }
+    if (editor.escPressed || editor.commandFailed) return;
+
+    if (search.withinBlock) {
+        if (noValidBlock()) {
+            showMessage(MessageNoBlock);
+            return;
+        }
+        gotoPosition(search.searchBackward ? block.blockEnd : block.blockBegin);
+        if (editor.commandFailed) return;
+    } else if (search.searchGlobal) {
+        if (search.searchBackward) textEnd();
+        else textBegin();
+    }
+    setMessageLine(messageText(MessageSearching));
+
+    const int length = int(search.searchText.size());
+    int count = search.repeatCount;
+    Line* hit = nullptr;
+    do {
+        Window* w = windows.currentWindow;
+        int column = w->cursorColumn - (search.searchBackward ? 1 : 0);
+        hit = searchNextMatch(column, search.searchText, w->currentLine);
+        --count;
+        if (hit) {
+            moveCursorToLine(hit, search.searchBackward ? column : column + length, !search.searchBackward);
+            if (count <= 0) showMatch(column, column + length - 1, video.activeColours[ColourStatusLine], true);
+        } else if (!editor.escPressed) {
+            showMessage(MessageNotFound);
+        }
+    } while (count > 0 && hit);
+}
+
+void repeatFind() {
+    ScopedValue noPrompts(search.promptsEnabled, false);
+    switch (search.lastSearchKind) {
+    case SearchKind::Find: find(); break;
+    case SearchKind::Replace: replace(); break;
+    case SearchKind::MacroSearch: replaceWithMacro(); break;
+    case SearchKind::Nothing: break;
+    }
+}

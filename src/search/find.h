@@ -1,0 +1,49 @@
+// Find, and the search state that find, replace and the repeat command
+// share: the strings, the options and what ^L repeats.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct Line;
+
+constexpr int MaxSearchText = 67;
+constexpr int MaxOptionText = 6;
+
+enum class SearchKind : unsigned char { Find = 0, Replace = 1, MacroSearch = 2, Nothing = 3 };
+
+struct SearchState {
+    std::string searchText;   // empty: no search defined
+    std::string replaceText;  // emptied when a macro search is set up
+    std::string optionText;   // as typed; parsed again on every run
+    bool ignoreCase = false;      // U
+    bool searchBackward = false;  // B
+    bool searchGlobal = false;    // G
+    bool wholeWords = false;      // W
+    bool withinBlock = false;     // L
+    bool askEach = true;          // cleared by N
+    int repeatCount = 1;          // n
+    SearchKind lastSearchKind = SearchKind::Nothing;
+    int searchMacro = 0;
+    bool promptsEnabled = true;   // false while ^L runs
+};
+extern SearchState search;
+
+void resetSearchState();
+
+// Reads optionText into the option flags and repeatCount; a count that is
+// no 16-bit number shows message 36 and gives false.
+bool parseSearchOptions();
+
+// The engine: searches from `column` of `line` onward (backward with B)
+// for the pattern, line by line through the transfer buffer. Returns the
+// hit's line with `column` set to its first position, or nullptr (also
+// when the abort key was pressed).
+Line* searchNextMatch(int& column, std::string_view pattern, Line* line);
+
+// Puts the current window's cursor on a line that lies in the given
+// direction from its current line, keeping the line number and rows right.
+void moveCursorToLine(Line* target, int column, bool forward);
+
+void find();        // 34
+void repeatFind();  // 37

@@ -1,0 +1,286 @@
+#include "search/replace.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "command/editorState.h"
+#include "command/messages.h"
+#include "core/block.h"
+#include "core/blockCommands.h"
+#include "core/corrections.h"
+#include "core/cursorMovement.h"
+#include "core/lineStore.h"
+#include "core/window.h"
+#include "print/pagination.h"
+#include "screen/keyboard.h"
+#include "screen/messageLine.h"
+#include "screen/prompts.h"
+#include "screen/video.h"
+#include "screen/windowDisplay.h"
+#include "search/find.h"
+#include "search/searchBox.h"
+
+namespace {
+
+constexpr int MessageNoBlock = 26;
+constexpr int MessageNoMemory = 35;
+constexpr int MessageNotFound = 38;
+constexpr int MessageLineTooLong = 41;
+constexpr int MessageMacroNotHere = 73;
+constexpr int MessageSearchFor = 323;
+constexpr int MessageSearching = 326;
+constexpr int MessageBusy = 327;
+constexpr int MessageAnswers = 329;
+constexpr int MessageReplaceOptions = 337;
+constexpr int MessageReplaceWith = 338;
+constexpr int MessageReplaceQuestion = 339;
+// Command 36 until macros can be played at a hit.
+constexpr int MessageMacroSearchMissing = 750;
+
+constexpr int ReplaceBoxRows = 5;
+constexpr int ReplaceBoxMaxTop = 20;
+constexpr int ReplaceBoxMenuTop = 10;
+
+// The answers of the question box, as letters fold to control codes.
+constexpr uint8_t AnswerYes = 0x0A;   // J
+constexpr uint8_t AnswerNo = 0x0E;    // N
+constexpr uint8_t AnswerAll = 0x01;   // A
+constexpr uint8_t AnswerQuit = 0x11;  // Q
+constexpr uint8_t AnswerEsc = 0x1B;
+
+constexpr std::string_view LineEnd = "\r\n";
+
+bool macroPlaying() { return editor.macroKeysPending > 0; }
+
+// The string's first CR LF is its last two characters.
+bool endsInLineEnd(std::string_view text) {
+    const size_t at = text.find(LineEnd);
+    return at != std::string_view::npos && at + 2 == text.size();
+}
+
+// Positions behind the column follow the text that moved by delta; those
+// inside the replaced cells stay at its first cell.
+void shiftPositions(Line* line, int column, int delta) {
+    auto shift = [column, delta](TextPosition& p) {
+        if (p.column > column) p.column = std::max(p.column + delta, column);
+    };
+    for (TextPosition* end : {&block.blockBegin, &block.blockEnd})
+        if (end->line == line) shift(*end);
+    if (line->flags & LineHasMarker)
+        for (TextPosition& m : block.markers)
+            if (m.line == line) shift(m);
+    clearEmptyBlock();
+}
+
+// The J/N/A/Q question, placed above the hit (below it near the top).
+uint8_t askAboutHit(std::string_view question) {
+    const Window* w = windows.currentWindow;
+    const int screenRow = w->firstTextRow + w->cursorRow - 1;
+    const int row = screenRow < 5 ? screenRow + 1 : screenRow - 4;
+    return promptBox(question, row, {AnswerYes, AnswerNo, AnswerAll, AnswerQuit, AnswerEsc}, BoxNormal);
+}
+
+// The end of the command: every window follows the changed text.
+void finishReplace(bool nothingFound) {
+    if (nothingFound) showMessage(MessageNotFound);
+    editor.commandDone = true;
+    syncAllWindows();
+}
+
+// Goes to the start the options ask for; false when the command must end.
+bool goToSearchStart() {
+    if (search.withinBlock) {
+        if (noValidBlock()) {
+            showMessage(MessageNoBlock);
+            return false;
+        }
+        gotoPosition(search.searchBackward ? block.blockEnd : block.blockBegin);
+        return !editor.commandFailed;
+    }
+    if (search.searchGlobal) {
+        if (search.searchBackward) textEnd();
+        else textBegin();
+    }
+    return true;
+}
+
+// The hits one by one, from the cursor, until the count, the range or the
+// user ends it.
+void replaceLoop() {
+    const bool backward = search.searchBackward;
+    const int searchLength = int(search.searchText.size());
+    const std::string question = messageText(MessageReplaceQuestion) + messageText(MessageAnswers);
+    int count = search.repeatCount;
+    bool nothingFound = true;
+    bool firstPass = true;
+    bool busyShown = false;
+    Window* w = windows.currentWindow;
+    int column = w->cursorColumn - (backward ? 1 : 0);
+
+    for (;;) {
+        if (firstPass) {
+            setMessageLine(messageText(MessageSearching));
+            redrawScreen();
+            firstPass = search.askEach;
+        } else if (!search.askEach && !busyShown && !keyWaiting()) {
+            // The text stays on the line once it is there.
+            setMessageLine(messageText(MessageBusy));
+            busyShown = true;
+        }
+
+        int hitColumn = column;
+        Line* hit = searchNextMatch(hitColumn, search.searchText, w->currentLine);
+        if (editor.escPressed) {
+            finishReplace(false);
+            return;
+        }
+        if (!hit) break;
+        nothingFound = false;
+        column = hitColumn;
+        moveCursorToLine(hit, backward ? column : column + searchLength, !backward);
+
+        bool act = true;
+        bool finish = false;
+        if (search.askEach) {
+            clearMessageLine();
+            showMatch(column, column + searchLength - 1, video.activeColours[ColourStatusLine], false);
+            switch (askAboutHit(question)) {
+            case AnswerYes: break;
+            case AnswerNo: act = false; break;
+            case AnswerAll: search.askEach = false; break;
+            case AnswerQuit:
+                act = false;
+                finish = true;
+                break;
+            default:  // Esc, or the abort key
+                finishReplace(false);
+                return;
+            }
+        }
+        // A hit whose trailing CR LF is the line end has dealt with the line.
+        const bool tookLineEnd = search.searchText.ends_with(LineEnd) && hit->next &&
+                                 column + searchLength - 1 == lineLength(hit) + 2;
+        if (act && !replaceAt(column)) break;
+        const int replaceLength = int(search.replaceText.size());
+        // A skipped hit is passed over whole, so the text right behind it
+        // is still searched whatever the replacement's length; a replaced
+        // one is left behind with its line end, which is never searched
+        // twice.
+        const int behind = column + (act ? replaceLength + (tookLineEnd ? 2 : 0) : searchLength);
+
+        if (!finish && !search.withinBlock && !search.searchGlobal && --count < 1) finish = true;
+        if (finish) {
+            if (!backward)
+                w->cursorColumn = std::clamp(column + (act ? replaceLength : searchLength), 1, MaxLineCells);
+            break;
+        }
+
+        if (backward) {
+            w->cursorColumn = column - 1;
+            column = w->cursorColumn;
+            if (w->cursorColumn < searchLength) {
+                Line* previous = w->currentLine->prev;
+                if (!previous) break;
+                moveCursorToLine(previous, lineLength(previous) + 1, false);
+                // The whole previous line, its line end included.
+                column = lineLength(previous) + 2;
+            }
+        } else {
+            w->cursorColumn = std::clamp(behind, 1, MaxLineCells);
+            if (w->currentLine->capacity < searchLength + w->cursorColumn) {
+                Line* next = w->currentLine->next;
+                if (!next) {
+                    lineEnd();
+                    break;
+                }
+                moveCursorToLine(next, 1, true);
+            }
+            column = w->cursorColumn;
+        }
+        if (search.withinBlock && !positionInBlock(w->currentLine, w->cursorColumn, false)) break;
+    }
+    finishReplace(nothingFound);
+}
+
+}  // namespace
+
+bool replaceAt(int column) {
+    Window* w = windows.currentWindow;
+    Line* line = w->currentLine;
+    const std::string_view from = search.searchText;
+    const std::string_view to = search.replaceText;
+    const int length = lineLength(line);
+    int s = int(from.size());
+    // A line end matched by a trailing CR LF stays where it is.
+    if (from.ends_with(LineEnd) && line->next && column + s - 1 == length + 2) s -= 2;
+    const int t = int(to.size());
+    const int delta = t - s;
+    const int tailStart = column + s;
+    const int tailLength = std::max(length - tailStart + 1, 0);
+    // The text's own end decides, not the size its buffer has grown to.
+    const int newEnd = std::max(column + t - 1, tailStart + tailLength - 1 + delta);
+    if (newEnd > MaxLineCells) {
+        showMessage(MessageLineTooLong);
+        showMessage(MessageNoMemory);
+        return false;
+    }
+    if (newEnd > line->capacity && !ensureCapacity(line, newEnd, true)) {
+        showMessage(MessageNoMemory);
+        return false;
+    }
+    w->modified = true;
+    uint8_t* text = line->text;
+    const int oldEnd = std::min(std::max(length, column + s - 1), int(line->capacity));
+    if (tailLength > 0 && delta != 0) std::memmove(text + column + t, text + tailStart, size_t(tailLength));
+    if (newEnd < oldEnd) std::memset(text + newEnd + 1, ' ', size_t(oldEnd - newEnd));
+    if (t > 0) std::memcpy(text + column, to.data(), size_t(t));
+    if (delta != 0) shiftPositions(line, column, delta);
+    if (std::any_of(to.begin(), to.end(), [](char c) { return isFontControl(uint8_t(c)); }))
+        line->flags |= LineHasFontCodes;
+    restartPagination();
+    return true;
+}
+
+void replace() {
+    if (editor.replaceMacroRunning) {
+        showMessage(MessageMacroNotHere);
+        return;
+    }
+    editor.longOperation = true;
+    search.lastSearchKind = SearchKind::Nothing;
+    const bool prompting = search.promptsEnabled;
+    {
+        SearchBox box(ReplaceBoxRows, ReplaceBoxMaxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
+        if (prompting) {
+            box.setTitle(MessageSearchFor);
+            if (!box.edit(1, MaxSearchText, search.searchText)) return;
+        }
+        if (search.searchText.empty()) return;
+        if (prompting) {
+            box.setTitle(MessageReplaceWith);
+            if (!box.edit(2, MaxSearchText, search.replaceText)) return;
+        }
+        search.lastSearchKind = SearchKind::Replace;
+        if (prompting) {
+            box.setTitle(MessageReplaceOptions);
+            if (!box.edit(3, MaxOptionText, search.optionText)) return;
+        }
+        if (!parseSearchOptions()) return;
+    }
+    if (editor.escPressed || editor.commandFailed) return;
+    if (!goToSearchStart()) return;
+
+    // Replacing "x" CR LF by "y" CR LF changes the x and keeps the line end.
+    if (endsInLineEnd(search.searchText) && search.replaceText.size() > 1 && endsInLineEnd(search.replaceText))
+        search.replaceText.resize(search.replaceText.size() - 2);
+    replaceLoop();
+}
+
+void replaceWithMacro() {
+    if (editor.replaceMacroRunning) {
+        showMessage(MessageMacroNotHere);
+        return;
+    }
+    search.lastSearchKind = SearchKind::Nothing;
+    showMessage(MessageMacroSearchMissing);
+}

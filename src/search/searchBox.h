@@ -1,0 +1,34 @@
+// The box that find and replace type their strings into: columns 5 to 74,
+// centred on the current window, with a prompt on its top line and one
+// input row per string.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "screen/prompts.h"
+#include "screen/scopedValue.h"
+
+struct SearchBox {
+    // Opens the box of `height` rows (drawn only when `visible`); its top row
+    // is the middle of the current window, at most maxTop, and at least
+    // menuMinTop while a pull-down menu is open.
+    SearchBox(int height, int maxTop, int menuMinTop, bool visible);
+    ~SearchBox();
+    SearchBox(const SearchBox&) = delete;
+    SearchBox& operator=(const SearchBox&) = delete;
+
+    // The catalogue message as the box's heading.
+    void setTitle(int message);
+    // Edits `text` in row `offset` of the box (1 = the row under the top
+    // line). On Esc, text keeps its old value and false is returned.
+    bool edit(int offset, int maxLength, std::string& text);
+    void close();
+
+    int top = 0;
+    int height = 0;
+    bool visible = false;
+    bool open = false;
+    SavedCells saved;
+    std::optional<ScopedValue<bool>> blockCursorOff;
+};

@@ -1,0 +1,305 @@
+// Files never lose data: failed loads, failed and aborted saves, and texts
+// that were not read completely.
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/filesFixture.h"
+#include "platform/heap.h"
+#include "screen/keyboard.h"
+
+namespace {
+
+// Permission bits count for this thread even when it runs as root: the
+// capabilities that override them are dropped for the scope.
+struct PermissionsEnforced {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2]{};
+    bool changed = false;
+    PermissionsEnforced() {
+        if (syscall(SYS_capget, &header, saved) != 0) return;
+        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        changed = syscall(SYS_capset, &header, reduced) == 0;
+    }
+    ~PermissionsEnforced() {
+        if (changed) syscall(SYS_capset, &header, saved);
+    }
+    PermissionsEnforced(const PermissionsEnforced&) = delete;
+    PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
+};
+
+// A small file system of its own, when this process may mount one.
+struct SmallDisk {
+    std::string path;
+    bool mounted = false;
+    SmallDisk(const std::string& where, const char* options) : path(where) {
+        std::filesystem::create_directory(path);
+        mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, options) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) umount2(path.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+};
+
+std::vector<std::string> bigText(int lines) {
+    std::vector<std::string> text;
+    for (int i = 0; i < lines; ++i) text.push_back("Zeile " + std::to_string(i) + std::string(60, 'x'));
+    return text;
+}
+
+int entriesIn(const std::string& directory) {
+    int n = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(directory)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// --- loading -------------------------------------------------------------------
+
+TEST_F(FilesTest, AFileThatCannotBeReadIsReportedAndLeftAlone) {
+    writeFile("secret.txt", "geheim\r\n");
+    chmod(path("secret.txt").c_str(), 0);
+    PermissionsEnforced enforced;
+    load("secret.txt");
+    EXPECT_TRUE(editor.commandFailed);
+    EXPECT_TRUE(shown(5));
+    EXPECT_EQ(headlessScreenRow(1).find(messageText(301)), std::string::npos);
+    chmod(path("secret.txt").c_str(), 0600);
+    EXPECT_EQ(readFile("secret.txt"), "geheim\r\n");
+}
+
+TEST_F(FilesTest, ANewFileIsProvedWithoutTouchingWhatIsThere) {
+    load("neu.txt");
+    EXPECT_FALSE(editor.commandFailed);
+    EXPECT_NE(headlessScreenRow(1).find(messageText(301)), std::string::npos);
+    EXPECT_FALSE(exists("neu.txt"));
+    EXPECT_EQ(current()->fileName, path("neu.txt"));
+
+    // A link to nowhere is not a file to make: the link stays.
+    forgetScreens();
+    std::filesystem::create_symlink(path("nirgends/ziel.txt"), path("link.txt"));
+    load("link.txt");
+    EXPECT_TRUE(shown(5));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.txt")));
+}
+
+TEST_F(FilesTest, DirectoriesAndDevicesAreNotLoaded) {
+    std::filesystem::create_directory(path("ordner"));
+    load("ordner");
+    EXPECT_TRUE(shown(5));
+    EXPECT_TRUE(editor.commandFailed);
+    forgetScreens();
+    Window* w = current();
+    setText(w, {""});
+    nextCommand();
+    loadFile("/dev/null");
+    EXPECT_TRUE(shown(34));
+    EXPECT_EQ(w->fileName, "NONAME");
+}
+
+TEST_F(FilesTest, ALoadStoppedByLackOfMemoryKeepsWhatWasReadMarkedIncomplete) {
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) bytes += "Zeile " + std::to_string(i) + std::string(60, 'x') + "\r\n";
+    writeFile("gross.txt", bytes);
+    heapSetLimit(heapUsed() + 600 * 1024);
+    replies({"\x1b", "\x1b"});
+    load("gross.txt");
+    heapSetLimit(uint64_t(1) << 30);
+    EXPECT_TRUE(shown(35));
+    EXPECT_TRUE(shown(MsgIncompleteLoad));
+    const std::vector<std::string> text = lines();
+    ASSERT_GT(text.size(), 10u);
+    EXPECT_LT(text.size(), 20000u);
+    EXPECT_EQ(text[0], "Zeile 0" + std::string(60, 'x'));
+    EXPECT_TRUE(current()->incomplete);
+    EXPECT_TRUE(current()->modified);
+    // The window keeps the text: the load is not taken back.
+    EXPECT_FALSE(editor.commandFailed);
+
+    // Saving over its file asks first; N leaves the file as it is.
+    forgetScreens();
+    replies({"n"});
+    save();
+    EXPECT_TRUE(shown(319));
+    EXPECT_EQ(readFile("gross.txt"), bytes);
+    EXPECT_TRUE(current()->modified);
+    // J writes what the text holds.
+    replies({"j"});
+    save();
+    EXPECT_NE(readFile("gross.txt"), bytes);
+    EXPECT_EQ(readFile("gross.BAK"), bytes);
+    EXPECT_FALSE(current()->modified);
+    EXPECT_FALSE(current()->incomplete);
+}
+
+TEST_F(FilesTest, TheAbortKeyStopsALoadAndTheTextIsMarked) {
+    std::string bytes;
+    for (int i = 0; i < 200; ++i) bytes += std::string(70, 'a') + "\r\n";
+    writeFile("lang.txt", bytes);
+    editor.longOperation = true;
+    headlessPushKeys("\x15");  // ^U, the abort key
+    replies({"\x1b", "\x1b"});
+    Window* w = current();
+    setText(w, {""});
+    w->fileName = "NONAME";
+    editor.commandFailed = false;
+    loadFile(path("lang.txt"));
+    EXPECT_TRUE(shown(37));
+    EXPECT_TRUE(shown(MsgIncompleteLoad));
+    EXPECT_TRUE(w->incomplete);
+    EXPECT_TRUE(w->modified);
+    EXPECT_EQ(w->fileName, path("lang.txt"));
+}
+
+TEST_F(FilesTest, AReadErrorMarksTheTextIncomplete) {
+    // Reading the process's memory at address 0 fails with an I/O error.
+    Window* w = current();
+    setText(w, {""});
+    nextCommand();
+    replies({"\x1b", "\x1b"});
+    loadFile("/proc/self/mem");
+    if (!shown(100)) GTEST_SKIP() << "no read error to be had here";
+    EXPECT_TRUE(shown(MsgIncompleteLoad));
+    EXPECT_TRUE(w->incomplete);
+}
+
+// --- saving --------------------------------------------------------------------
+
+TEST_F(FilesTest, AFullDiskLeavesTheFileAndTheTextAsTheyWere) {
+    SmallDisk disk(path("klein"), "size=16k");
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small file system here";
+    writeFile("klein/brief.txt", "alt\r\n");
+    writeFile("klein/brief.BAK", "uralt\r\n");
+    load("klein/brief.txt");
+    setText(bigText(1000));
+    current()->modified = true;
+    save();
+    EXPECT_TRUE(editor.commandFailed);
+    EXPECT_TRUE(shown(240));
+    EXPECT_TRUE(current()->modified);
+    EXPECT_EQ(readFile("klein/brief.txt"), "alt\r\n");
+    EXPECT_EQ(readFile("klein/brief.BAK"), "uralt\r\n");
+    EXPECT_EQ(entriesIn(path("klein")), 2);
+
+    // J to the not-saved question keeps the window and its text.
+    nextCommand();
+    replies({"j", "\x1b"});
+    EXPECT_FALSE(confirmSaveOnClose());
+    EXPECT_TRUE(current()->modified);
+    EXPECT_EQ(lines().size(), 1000u);
+}
+
+TEST_F(FilesTest, AShortWriteIsReported) {
+    setText({"a", "b"});
+    current()->modified = true;
+    nextCommand();
+    writeText("/dev/full", true);
+    EXPECT_TRUE(editor.commandFailed);
+    EXPECT_TRUE(shown(240));
+    EXPECT_TRUE(current()->modified);
+}
+
+TEST_F(FilesTest, AReadOnlyDirectoryOrFileIsNotWrittenInto) {
+    std::filesystem::create_directory(path("fest"));
+    writeFile("fest/a.txt", "alt\r\n");
+    load("fest/a.txt");
+    setText({"neu"});
+    current()->modified = true;
+    chmod(path("fest").c_str(), 0555);
+    {
+        PermissionsEnforced enforced;
+        save();
+    }
+    chmod(path("fest").c_str(), 0755);
+    EXPECT_TRUE(shown(5));
+    EXPECT_TRUE(current()->modified);
+    EXPECT_EQ(readFile("fest/a.txt"), "alt\r\n");
+    EXPECT_EQ(entriesIn(path("fest")), 1);
+
+    // A file without write permission in a writable folder stays too.
+    forgetScreens();
+    chmod(path("fest/a.txt").c_str(), 0444);
+    {
+        PermissionsEnforced enforced;
+        save();
+    }
+    EXPECT_TRUE(shown(5));
+    EXPECT_EQ(readFile("fest/a.txt"), "alt\r\n");
+}
+
+TEST_F(FilesTest, AFileThatVanishedIsWrittenAgainAndAVanishedFolderIsReported) {
+    writeFile("weg.txt", "alt\r\n");
+    load("weg.txt");
+    current()->modified = true;
+    std::filesystem::remove(path("weg.txt"));
+    save();
+    EXPECT_FALSE(editor.commandFailed);
+    EXPECT_EQ(readFile("weg.txt"), "alt\r\n\x1A");
+    EXPECT_FALSE(exists("weg.BAK"));
+
+    std::filesystem::create_directory(path("sub"));
+    writeFile("sub/b.txt", "b\r\n");
+    load("sub/b.txt");
+    current()->modified = true;
+    std::filesystem::remove_all(path("sub"));
+    save();
+    EXPECT_TRUE(editor.commandFailed);
+    EXPECT_TRUE(shown(3));
+    EXPECT_TRUE(current()->modified);
+}
+
+TEST_F(FilesTest, ABackupThatCannotBeMadeStopsTheSave) {
+    writeFile("c.txt", "alt\r\n");
+    std::filesystem::create_directory(path("c.BAK"));
+    load("c.txt");
+    setText({"neu"});
+    current()->modified = true;
+    save();
+    EXPECT_TRUE(editor.commandFailed);
+    EXPECT_TRUE(shown(103));
+    EXPECT_EQ(readFile("c.txt"), "alt\r\n");
+    EXPECT_EQ(entriesIn(folder), 3);  // home, c.txt, c.BAK
+}
+
+TEST_F(FilesTest, ASavedFileKeepsItsPermissionsAndItsLink) {
+    writeFile("ziel.txt", "alt\r\n");
+    chmod(path("ziel.txt").c_str(), 0640);
+    std::filesystem::create_symlink("ziel.txt", path("verweis.txt"));
+    load("verweis.txt");
+    setText({"neu"});
+    current()->modified = true;
+    save();
+    EXPECT_FALSE(editor.commandFailed);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("verweis.txt")));
+    EXPECT_EQ(readFile("verweis.txt"), "neu\x1A");
+    EXPECT_EQ(readFile("ziel.BAK"), "alt\r\n");
+    struct stat st;
+    ASSERT_EQ(stat(path("ziel.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(FilesTest, AnAbortedSaveLeavesTheFile) {
+    writeFile("d.txt", "alt\r\n");
+    load("d.txt");
+    setText(bigText(2000));
+    current()->modified = true;
+    nextCommand();
+    replies({"\x1b"});
+    headlessPushKeys("\x15");
+    saveText();
+    EXPECT_TRUE(shown(37));
+    EXPECT_TRUE(current()->modified);
+    EXPECT_EQ(readFile("d.txt"), "alt\r\n");
+    EXPECT_FALSE(exists("d.BAK"));
+    EXPECT_EQ(entriesIn(folder), 2);
+}
