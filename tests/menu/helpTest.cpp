@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -252,4 +258,29 @@ TEST_F(HelpTest, BuiltHelpFileCoversEveryCommand) {
         EXPECT_FALSE(shows(s[0], "Keine Hilfe")) << topic;
         EXPECT_FALSE(editor.commandFailed) << topic;
     }
+}
+
+TEST_F(HelpTest, TheHelpFileIsAPlainFileKeptOpenButNotInherited) {
+    useHelpFile(buildHelpFile({{10, pages(1)}}));
+    ASSERT_NE(help.file, NoFile);
+    EXPECT_TRUE(fcntl(help.file, F_GETFD) & FD_CLOEXEC);
+    resetHelp();
+    EXPECT_EQ(help.file, NoFile);
+
+    // A folder or a pipe of that name is no help file (and a pipe must not
+    // hang the start).
+    const std::string folder = (std::filesystem::temp_directory_path() / "meridox-nohelp-XXXXXX").string();
+    std::vector<char> name(folder.begin(), folder.end());
+    name.push_back('\0');
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    const std::string home = name.data();
+    setenv("MERIDOX_HOME", home.c_str(), 1);
+    std::filesystem::create_directory(home + "/MERIDOX.HLP");
+    EXPECT_FALSE(openHelpFile());
+    std::filesystem::remove(home + "/MERIDOX.HLP");
+    ASSERT_EQ(mkfifo((home + "/meridox.hlp").c_str(), 0600), 0);
+    EXPECT_FALSE(openHelpFile());
+    EXPECT_FALSE(editor.helpAvailable);
+    unsetenv("MERIDOX_HOME");
+    std::filesystem::remove_all(home);
 }
