@@ -1,5 +1,7 @@
 #include "command/commandTable.h"
 
+#include "config/configFile.h"
+#include "config/settingsDialogs.h"
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
 #include "core/typing.h"
@@ -12,6 +14,8 @@
 #include "edit/tabs.h"
 #include "edit/markers.h"
 #include "files/textFiles.h"
+#include "menu/help.h"
+#include "menu/menu.h"
 #include "screen/prompts.h"
 #include "search/find.h"
 #include "search/replace.h"
@@ -62,6 +66,7 @@ consteval std::array<CommandHandler, CommandCount> buildTable() {
     t[46] = openWindow;
     t[48] = saveAndEditOther;
     t[49] = nextWindow;
+    t[50] = helpIndex;
     t[51] = [] { toggleZoom(true); };
     t[52] = markBlockBegin;
     t[53] = markBlockEnd;
@@ -93,14 +98,28 @@ consteval std::array<CommandHandler, CommandCount> buildTable() {
     t[79] = [] { gotoMarker(7); };
     t[80] = [] { gotoMarker(8); };
     t[81] = [] { gotoMarker(9); };
+    t[106] = toggleInsert;
+    t[107] = toggleAutoIndent;
     t[111] = setRightMargin;
     t[112] = reformatParagraph;
+    t[113] = toggleWordWrap;
     t[114] = setLeftMargin;
     t[115] = toggleTabLine;
     t[116] = undeleteAll;
+    t[117] = toggleJustify;
+    t[118] = togglePageBreaks;
+    t[119] = toggleFontDisplay;
     t[120] = centerLine;
+    t[121] = screenColours;
+    t[122] = [] { saveSettings(); };
     t[124] = discardDeletedLines;
     t[127] = changeDirectory;
+    t[130] = setTopBlankLines;
+    t[131] = setBottomBlankLines;
+    t[132] = setPageLength;
+    t[133] = setUndeleteLimit;
+    t[134] = toggleReadTabsAsSpaces;
+    t[135] = setDefaultExtension;
     t[136] = tabsAtWordStarts;
     t[137] = setTabWidth;
     t[138] = saveTabLine;
@@ -108,12 +127,38 @@ consteval std::array<CommandHandler, CommandCount> buildTable() {
     t[140] = tempMarginNextTab;
     t[141] = reformatBlock;
     t[142] = closeWindowCommand;
+    t[146] = toggleFixedTabs;
     t[147] = tempMargin;
+    t[149] = toggleReadWordStar;
     t[151] = saveAsCommand;
+    t[152] = toggleMenuKeyDisplay;
     t[153] = previousWindow;
     t[156] = resetTabStops;
+    t[165] = toggleSnowControl;
+    t[166] = toggleBlockCursor;
+    t[167] = toggle43Lines;
     t[168] = marginReleaseToggle;
     t[169] = [] { showMessage(246); };
+    t[171] = toggleWriteSpacesAsTabs;
+    t[172] = toggleCompress;
+    t[173] = toggleZoomNewWindows;
+    t[174] = helpTopicList;
+    t[175] = showHelpOfLastCommand;
+    t[176] = showHelpOfLastCommand;
+    t[177] = showHelpOfLastCommand;
+    t[178] = showHelpOfLastCommand;
+    t[179] = showHelpOfLastCommand;
+    t[180] = showHelpOfLastCommand;
+    t[181] = showHelpOfLastCommand;
+    t[182] = showHelpOfLastCommand;
+    t[183] = showHelpOfLastCommand;
+    t[184] = showHelpOfLastCommand;
+    t[185] = showHelpOfLastCommand;
+    t[186] = showHelpOfLastCommand;
+    t[187] = showHelpOfLastCommand;
+    t[188] = showHelpOfLastCommand;
+    t[189] = showHelpOfLastCommand;
+    t[190] = showHelpOfLastCommand;
     return t;
 }
 

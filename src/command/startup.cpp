@@ -17,6 +17,9 @@
 #include "core/windows.h"
 #include "files/textFiles.h"
 #include "macro/macroSlots.h"
+#include "menu/help.h"
+#include "menu/menuRecords.h"
+#include "config/settingsDialogs.h"
 #include "platform/cp437.h"
 #include "platform/heap.h"
 #include "platform/host.h"
@@ -90,6 +93,9 @@ void resetEditorState() {
     resetKeyboardState();
     resetMessageLine();
     resetPromptState();
+    resetMenus();
+    resetHelp();
+    resetSettingsDialogs();
     resetSearchState();
     resetVideoState();
     resetSettings();
@@ -101,9 +107,9 @@ void initialiseEditor() {
     // The key table was checked before the screen opened.
     createFirstWindow();
     editor.previousPosition = {windows.currentWindow->topLine, 1};
-    editor.helpAvailable = false;
-    // Help, macro file and printer driver are loaded once those parts are in
-    // place; the hint line is built from the key table now.
+    openHelpFile();
+    // The macro file and the printer driver are loaded once those parts are
+    // in place.
     buildHintLine();
     if (settingsReadFailed()) showMessage(612);
 }
@@ -213,6 +219,7 @@ int startProgram(int argc, char** argv) {
         consoleWrite("\r\n");
         return 1;
     }
+    if (!buildMenus()) return 1;
     collectArguments(argc, argv);
     if (!hostStart(argc, argv)) return 1;
 
