@@ -11,6 +11,7 @@
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
 #include "files/textFiles.h"
+#include "menu/menu.h"
 #include "print/printEngine.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
@@ -436,6 +437,7 @@ void closeWindow(bool quitIfLast) {
         resetWindow(current);
     }
     editor.redrawMayBeInterrupted = false;
+    if (editor.menuOpen) closeAllMenus();
     clearScreen();
     std::string queued = keys.menuKeys1;
     queued += 'F';
