@@ -293,7 +293,9 @@ bool saveAs() {
 bool confirmSaveOnClose() {
     Window* window = windows.currentWindow;
     if (!window->modified || textShownElsewhere(window)) return true;
-    const std::string question = " " + std::string(fileNamePart(window->fileName)) + messageText(306);
+    std::string question(1, ' ');
+    question += fileNamePart(window->fileName);
+    question += messageText(306);
     const bool yes = askYesNo(question);
     if (editor.escPressed) return false;
     if (!yes) return true;
