@@ -211,7 +211,7 @@ void loadFile(std::string_view requested) {
         window->lineEnds = LineEnds::Dos;
         window->incomplete = false;
         setMessageLine(messageText(301));
-        if (!pollKeyboard()) redrawAndPause(NewFilePause);
+        redrawAndPause(NewFilePause);
         return;
     }
     window->fileName = name;
