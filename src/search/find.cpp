@@ -37,6 +37,10 @@ constexpr int FindBoxMaxTop = 21;
 constexpr int FindBoxMenuTop = 12;
 
 constexpr int MaxRepeatCount = 32767;
+// The abort key is looked for on the first line and then every so many:
+// on a terminal the look is a system call, which costs more than
+// searching a line.
+constexpr int LinesPerPoll = 64;
 
 bool macroPlaying() { return editor.macroKeysPending > 0; }
 
@@ -127,8 +131,12 @@ Line* searchNextMatch(int& column, std::string_view pattern, Line* line) {
     bool passedLimit = limited && line == limitLine;
     int col = column;
     int hit = 0;
+    int linesSincePoll = 0;
     while (line) {
-        pollKeyboard();
+        if (linesSincePoll-- == 0) {
+            pollKeyboard();
+            linesSincePoll = LinesPerPoll - 1;
+        }
         if (editor.escPressed) return nullptr;
         const int end = lineLength(line) + 2;
         // Backward from beyond the text searches the whole line.

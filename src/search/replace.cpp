@@ -104,7 +104,7 @@ bool goToSearchStart() {
     return true;
 }
 
-// Steps 8 onward of replace: hit by hit until the count, the range or the
+// The hits one by one, from the cursor, until the count, the range or the
 // user ends it.
 void replaceLoop() {
     const bool backward = search.searchBackward;
@@ -157,15 +157,21 @@ void replaceLoop() {
                 return;
             }
         }
+        // A hit whose trailing CR LF is the line end has dealt with the line.
+        const bool tookLineEnd = search.searchText.ends_with(LineEnd) && hit->next &&
+                                 column + searchLength - 1 == lineLength(hit) + 2;
         if (act && !replaceAt(column)) break;
         const int replaceLength = int(search.replaceText.size());
         // A skipped hit is passed over whole, so the text right behind it
-        // is still searched whatever the replacement's length.
-        const int behind = column + (act ? replaceLength : searchLength);
+        // is still searched whatever the replacement's length; a replaced
+        // one is left behind with its line end, which is never searched
+        // twice.
+        const int behind = column + (act ? replaceLength + (tookLineEnd ? 2 : 0) : searchLength);
 
         if (!finish && !search.withinBlock && !search.searchGlobal && --count < 1) finish = true;
         if (finish) {
-            if (!backward) w->cursorColumn = std::clamp(behind, 1, MaxLineCells);
+            if (!backward)
+                w->cursorColumn = std::clamp(column + (act ? replaceLength : searchLength), 1, MaxLineCells);
             break;
         }
 

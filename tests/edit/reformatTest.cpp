@@ -191,6 +191,12 @@ TEST_F(ReformatTest, BlockEndingAtColumnOneLeavesThatLine) {
     EXPECT_EQ(text(), (Lines{"a b c", "", "d e", "f g", "h"}));
     EXPECT_EQ(w->currentLine, block.blockEnd.line);
     EXPECT_EQ(cursorLine(), 4);
+    // The block still runs from the first line to the untouched one.
+    EXPECT_EQ(block.blockBegin.line, lineAt(1));
+    EXPECT_EQ(block.blockBegin.column, 1);
+    EXPECT_EQ(block.blockEnd.line, lineAt(4));
+    EXPECT_EQ(block.blockEnd.column, 1);
+    EXPECT_FALSE(block.blockHidden);
 }
 
 }  // namespace

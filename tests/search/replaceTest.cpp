@@ -140,6 +140,13 @@ TEST_F(ReplaceTest, TrailingLineEndReplacesTheTextAndKeepsTheBreak) {
     EXPECT_EQ(text(), (std::vector<std::string>{"ay", "by", "cx"}));
 }
 
+TEST_F(ReplaceTest, TextBeforeALineEndGoesInOncePerLine) {
+    setText({"ab", "cd", "ef"});
+    replaceText(TypedLineEnd, "!", "gn");
+    EXPECT_EQ(text(), (std::vector<std::string>{"ab!", "cd!", "ef"}));
+    EXPECT_FALSE(shownMessage(41));
+}
+
 TEST_F(ReplaceTest, BackwardOverShortLinesFindsEveryLineEnd) {
     setText({"x", "x", "end"});
     replaceText(std::string("x") + std::string(TypedLineEnd), "y", "gbn");

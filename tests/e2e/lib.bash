@@ -1,0 +1,65 @@
+# Shared steps of the tmux end-to-end tests: the real binary in a real
+# terminal at 80x25.
+set -euo pipefail
+
+BIN="$(readlink -f "$1")"
+WORK="$(mktemp -d /tmp/meridox-e2e-XXXXXX)"
+HOMEDIR="$WORK/.meridox"
+mkdir -p "$HOMEDIR"
+SOCKET="meridox-e2e-$$"
+SESSION="t"
+TMUX_CMD=(tmux -L "$SOCKET" -f /dev/null)
+
+cleanup() {
+  "${TMUX_CMD[@]}" kill-server >/dev/null 2>&1 || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  capture >&2 || true
+  exit 1
+}
+
+# start ARGS...: runs the editor in a fresh 80x25 tmux session in $WORK.
+start() {
+  local args=""
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  "${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y 25 -c "$WORK" \
+    "env MERIDOX_HOME=$HOMEDIR HOME=$WORK MERIDOX_LPT1=$WORK/lpt1.out $BIN$args; echo \$? > $WORK/exit-code; sleep 300"
+  "${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
+  wait_for "Zl|Datei|Fenster|Men" 10 || fail "the editor did not start"
+}
+
+capture() { "${TMUX_CMD[@]}" capture-pane -p -t "$SESSION"; }
+capture_escapes() { "${TMUX_CMD[@]}" capture-pane -p -e -t "$SESSION"; }
+send() { "${TMUX_CMD[@]}" send-keys -t "$SESSION" "$@"; }
+send_text() { "${TMUX_CMD[@]}" send-keys -t "$SESSION" -l "$1"; }
+
+# wait_for REGEX [SECONDS]: until the screen shows it.
+wait_for() {
+  local pattern="$1" limit="${2:-5}" i
+  for ((i = 0; i < limit * 20; i++)); do
+    if capture | grep -Eq -- "$pattern"; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# row N: the screen's row N (1-based).
+row() { capture | sed -n "${1}p"; }
+
+# wait_exit [SECONDS]: the program has ended; prints its exit code.
+wait_exit() {
+  local limit="${1:-10}" i
+  for ((i = 0; i < limit * 20; i++)); do
+    if [ -s "$WORK/exit-code" ]; then cat "$WORK/exit-code"; return 0; fi
+    sleep 0.05
+  done
+  fail "the editor did not end"
+}
+
+pane_pid() { "${TMUX_CMD[@]}" display-message -p -t "$SESSION" '#{pane_pid}'; }
+editor_pid() { pgrep -P "$(pane_pid)" -f "$BIN" | head -n 1; }

@@ -1,0 +1,184 @@
+// Margins: the prompts for the left and right margin, the temporary
+// margins and when they end, and centring a line.
+#include "edit/editFixture.h"
+#include "edit/margins.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct MarginsTest : EditFixture {
+    void SetUp() override {
+        EditFixture::SetUp();
+        w->leftMargin = w->permanentLeftMargin = 8;
+        w->rightMargin = 78;
+    }
+    // Answers the margin prompt with this text (^X clears the proposal).
+    template <typename F>
+    void answer(F&& command, std::string_view typed) {
+        typeKeys("\x18" + std::string(typed) + "\r");
+        run(command);
+        flushKeys();
+    }
+};
+
+TEST_F(MarginsTest, LeftMarginPrompt) {
+    w->leftMargin = 20;
+    w->tempMarginLine = w->currentLine;
+    // Answered at the wait, so the screen of the prompt is seen.
+    replies({"\x18" "12\r"});
+    run(setLeftMargin);
+    EXPECT_EQ(w->permanentLeftMargin, 12);
+    EXPECT_EQ(w->leftMargin, 12);
+    EXPECT_EQ(w->tempMarginLine, nullptr);
+    EXPECT_EQ(settings.windowDefaults.permanentLeftMargin, 12);
+    EXPECT_TRUE(shown(messageText(256)));
+
+    answer(setLeftMargin, "78");
+    EXPECT_TRUE(shownMessage(72));
+    EXPECT_EQ(w->permanentLeftMargin, 12);
+
+    // An empty answer takes the cursor column while it is left of the
+    // right margin.
+    at(1, 30);
+    answer(setLeftMargin, "");
+    EXPECT_EQ(w->permanentLeftMargin, 30);
+    at(1, 80);
+    answer(setLeftMargin, "");
+    EXPECT_EQ(w->permanentLeftMargin, 30);
+
+    typeKeys("5\x1b");
+    run(setLeftMargin);
+    EXPECT_EQ(w->permanentLeftMargin, 30);
+}
+
+TEST_F(MarginsTest, RightMarginPrompt) {
+    answer(setRightMargin, "60");
+    EXPECT_EQ(w->rightMargin, 60);
+    EXPECT_EQ(settings.windowDefaults.rightMargin, 60);
+    answer(setRightMargin, "8");
+    EXPECT_TRUE(shownMessage(72));
+    answer(setRightMargin, "1000");
+    EXPECT_EQ(w->rightMargin, 60);
+    at(1, 40);
+    answer(setRightMargin, "");
+    EXPECT_EQ(w->rightMargin, 40);
+    at(1, 8);
+    answer(setRightMargin, "");
+    EXPECT_EQ(w->rightMargin, 40);
+}
+
+TEST_F(MarginsTest, RightMarginEndsATemporaryMarginItWouldMeet) {
+    w->leftMargin = 30;
+    w->tempMarginLine = w->currentLine;
+    answer(setRightMargin, "40");
+    EXPECT_EQ(w->leftMargin, 30);
+    answer(setRightMargin, "31");
+    EXPECT_EQ(w->leftMargin, 8);
+    EXPECT_EQ(w->tempMarginLine, nullptr);
+}
+
+TEST_F(MarginsTest, TemporaryMarginAtTheCursor) {
+    setText({"ab\x02" "cdefgh"});
+    run(tempMargin);
+    EXPECT_TRUE(shownMessage(48));
+    w->wordWrap = true;
+    at(1, 6);
+    run(tempMargin);
+    // The font code before the cursor takes no column.
+    EXPECT_EQ(w->leftMargin, 5);
+    EXPECT_EQ(w->tempMarginLine, w->currentLine);
+    at(1, 79);
+    run(tempMargin);
+    EXPECT_TRUE(shownMessage(63));
+    EXPECT_EQ(w->leftMargin, 5);
+}
+
+TEST_F(MarginsTest, TemporaryMarginLastsForItsParagraph) {
+    w->wordWrap = true;
+    setText({"eins", "zwei", "drei", "", "vier"});
+    at(2, 6);
+    run(tempMargin);
+    at(1, 1);
+    endTemporaryMarginIfLeft(w);
+    EXPECT_EQ(w->leftMargin, 6);
+    at(3, 1);
+    endTemporaryMarginIfLeft(w);
+    EXPECT_EQ(w->leftMargin, 6);
+    at(5, 1);
+    endTemporaryMarginIfLeft(w);
+    EXPECT_EQ(w->leftMargin, 8);
+    EXPECT_EQ(w->tempMarginLine, nullptr);
+}
+
+TEST_F(MarginsTest, TemporaryMarginLineThatGoesAwayIsForgotten) {
+    w->wordWrap = true;
+    setText({"eins", "zwei"});
+    at(2, 6);
+    run(tempMargin);
+    at(1, 1);
+    Line* gone = lineAt(2);
+    lineAt(1)->next = nullptr;
+    freeLine(gone);
+    EXPECT_EQ(w->tempMarginLine, nullptr);
+}
+
+TEST_F(MarginsTest, TemporaryMarginStepsThroughTheTabStops) {
+    run(tempMarginNextTab);
+    EXPECT_TRUE(shownMessage(48));
+    w->wordWrap = true;
+    w->fixedTabs = false;
+    run(tempMarginNextTab);
+    EXPECT_EQ(waits(), 2);
+    w->fixedTabs = true;
+    w->rightMargin = 30;
+    w->tabStops = {9, 17, 25, 33};
+    const int expected[] = {9, 17, 25, 8, 9};
+    for (int margin : expected) {
+        run(tempMarginNextTab);
+        EXPECT_EQ(w->leftMargin, margin);
+    }
+    EXPECT_EQ(w->tempMarginLine, w->currentLine);
+}
+
+TEST_F(MarginsTest, CentringPutsTheTextBetweenThePermanentMargins) {
+    w->permanentLeftMargin = 1;
+    w->leftMargin = 15;  // a temporary margin plays no part
+    w->rightMargin = 21;
+    setText({"   abc", "x"});
+    block.markers[2] = {lineAt(1), 5};
+    lineAt(1)->flags |= LineHasMarker;
+    markBlock(lineAt(1), 4, lineAt(2), 1);
+    w->modified = false;
+    run(centerLine);
+    EXPECT_EQ(text(), (Lines{std::string(9, ' ') + "abc", "x"}));
+    EXPECT_EQ(w->cursorColumn, 13);
+    EXPECT_EQ(block.markers[2].column, 11);
+    EXPECT_EQ(block.blockBegin.column, 10);
+    EXPECT_TRUE(w->modified);
+}
+
+TEST_F(MarginsTest, CentringALineThatMustGrowKeepsItsText) {
+    w->permanentLeftMargin = 1;
+    w->rightMargin = 78;
+    // A loaded line has a buffer of its own length.
+    setText({"Titel"});
+    ASSERT_LT(lineAt(1)->capacity, 30);
+    run(centerLine);
+    EXPECT_EQ(text(), (Lines{std::string(36, ' ') + "Titel"}));
+}
+
+TEST_F(MarginsTest, CentringLeavesEmptyAndWideLines) {
+    w->permanentLeftMargin = 1;
+    w->rightMargin = 10;
+    setText({"", "123456789", "1234567"});
+    run(centerLine);
+    at(2, 1);
+    run(centerLine);
+    EXPECT_EQ(w->cursorColumn, 1);
+    at(3, 1);
+    run(centerLine);
+    EXPECT_EQ(text(), (Lines{"", "123456789", " 1234567"}));
+}
+
+}  // namespace
