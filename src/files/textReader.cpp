@@ -195,7 +195,13 @@ void readTextFile(std::string_view name, bool insert) {
     {
         ScopedValue<int> reserve(lineStore.heapReserve, LoadReserve);
         Line* const followerBefore = window->currentLine->next;
-        insertLineBreak();
+        {
+            // The text behind the cursor moves as it is: an indentation
+            // given to it here would stay between it and the file's text.
+            ScopedValue<bool> noIndent(window->autoIndent, false);
+            ScopedValue<bool> noWrap(window->wordWrap, false);
+            insertLineBreak();
+        }
         if (window->currentLine->next == followerBefore) {
             dosClose(handle);
             return;

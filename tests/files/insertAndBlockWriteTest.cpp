@@ -61,6 +61,19 @@ TEST_F(FilesTest, InsertingAFileSplitsTheLineAndMarksTheInsertedText) {
     }
 }
 
+TEST_F(FilesTest, InsertingIntoAnIndentedLineAddsNoBlanks) {
+    for (const std::string file : {"x", "x\r\n"}) {
+        SCOPED_TRACE(file);
+        writeFile("teil.txt", file);
+        setText({"    abcd"});
+        current()->autoIndent = true;
+        placeCursor(current(), 1, 7);
+        nextCommand();
+        readTextFile(path("teil.txt"), true);
+        EXPECT_EQ(lines(), file == "x" ? Lines{"    abxcd"} : (Lines{"    abx", "cd"}));
+    }
+}
+
 TEST_F(FilesTest, AnInsertedFileIsReadByItsOwnLineEndsAndTheTextKeepsItsKind) {
     writeFile("dos.txt", "x\r\ny\r\n");
     setText({"a", ""});
