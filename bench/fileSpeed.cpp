@@ -112,30 +112,41 @@ int main(int argc, char** argv) {
     const double cat = timeCommand("cat '" + source + "' > /dev/null");
     const double cp = timeCommand("cp '" + source + "' '" + copy + "'");
     const double cpSync = timeCommand("cp '" + source + "' '" + copy + "' && sync '" + copy + "'");
+    // What reading through a 4 KB buffer costs by itself.
+    const double dd = timeCommand("dd if='" + source + "' of=/dev/null bs=4096 status=none");
 
-    startEditor();
-    const long before = statusKilobytes("VmHWM:");
-    auto start = Clock::now();
-    loadFile(source);
-    const double load = secondsSince(start);
-    const long peak = statusKilobytes("VmHWM:");
+    // The best of three loads and saves, each in a fresh editor, as for cat
+    // and cp; the peak resident size is the first load's.
+    long before = 0, peak = 0;
     int64_t lines = 0;
-    for (const Line* l = firstLineOf(windows.currentWindow); l; l = l->next) ++lines;
-
-    editor.commandFailed = false;
-    start = Clock::now();
-    writeText(saved, true);
-    const double save = secondsSince(start);
-    const bool failed = editor.commandFailed;
+    double load = 1e9, save = 1e9;
+    bool failed = false;
+    for (int run = 0; run < 3; ++run) {
+        startEditor();
+        if (run == 0) before = statusKilobytes("VmHWM:");
+        auto start = Clock::now();
+        loadFile(source);
+        load = std::min(load, secondsSince(start));
+        if (run == 0) peak = statusKilobytes("VmHWM:");
+        lines = 0;
+        for (const Line* l = firstLineOf(windows.currentWindow); l; l = l->next) ++lines;
+        editor.commandFailed = false;
+        start = Clock::now();
+        writeText(saved, true);
+        save = std::min(save, secondsSince(start));
+        failed = failed || editor.commandFailed;
+    }
 
     const double mb = double(bytes) / 1e6;
+    auto megabytes = [](long kilobytes) { return double(kilobytes) * 1024.0 / 1e6; };
     std::printf("text: %.1f MB, %lld lines (file %d lines)\n", mb, (long long)lines, LineCount);
-    std::printf("load: %.3f s   cat: %.3f s   ratio %.2f (target <= 4)\n", load, cat, load / cat);
-    std::printf("save: %.3f s   cp: %.3f s   ratio %.2f (target <= 4)   cp + sync: %.3f s   ratio %.2f\n",
-                save, cp, save / cp, cpSync, save / cpSync);
-    std::printf("peak resident: %.1f MB before loading, %.1f MB after: %.2f x the file (target <= 1.5)\n",
-                double(before) / 1024.0 * 1.024, double(peak) / 1024.0 * 1.024,
-                double(peak) * 1024.0 / double(bytes));
+    std::printf("load: %.3f s   cat: %.3f s   ratio %.2f (target <= 4)   4 KB reads alone (dd): %.3f s\n", load,
+                cat, load / cat, dd);
+    std::printf("save: %.3f s   cp: %.3f s   ratio %.2f (target <= 4)   cp + sync: %.3f s   ratio %.2f\n", save, cp,
+                save / cp, cpSync, save / cpSync);
+    std::printf("peak resident: %.1f MB before loading, %.1f MB after: %.2f x the file (target <= 1.5); "
+                "the text alone %.2f x\n",
+                megabytes(before), megabytes(peak), megabytes(peak) / mb, megabytes(peak - before) / mb);
     std::printf("line store: %llu shared blocks, %.1f MB of line buffers\n",
                 (unsigned long long)lineArenaStats().blocks, double(lineArenaStats().bytesInUse) / 1e6);
     if (failed) std::printf("the save reported a failure\n");

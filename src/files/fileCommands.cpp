@@ -211,7 +211,7 @@ void loadFile(std::string_view requested) {
         window->lineEnds = LineEnds::Dos;
         window->incomplete = false;
         setMessageLine(messageText(301));
-        if (!pollKeyboard()) redrawAndPause(NewFilePause);
+        redrawAndPause(NewFilePause);
         return;
     }
     window->fileName = name;
@@ -293,7 +293,9 @@ bool saveAs() {
 bool confirmSaveOnClose() {
     Window* window = windows.currentWindow;
     if (!window->modified || textShownElsewhere(window)) return true;
-    const std::string question = " " + std::string(fileNamePart(window->fileName)) + messageText(306);
+    std::string question(1, ' ');
+    question += fileNamePart(window->fileName);
+    question += messageText(306);
     const bool yes = askYesNo(question);
     if (editor.escPressed) return false;
     if (!yes) return true;

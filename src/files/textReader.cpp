@@ -26,6 +26,7 @@ namespace {
 
 constexpr uint8_t CtrlZ = 0x1A;
 constexpr uint8_t FormatLineChar = '@';
+constexpr int PassesPerPoll = 8;
 
 // The kind of line ends is known from the first line end on.
 enum class Kind { Undecided, Dos, Unix };
@@ -65,9 +66,9 @@ bool storeCells(LineSink& sink, const uint8_t* cells, int count) {
 // One piece of the file becomes a line, or several when its tabs expand
 // beyond what a line holds: the rest continues on a new line, as a long
 // line is cut. The piece is where a decoding step would go.
-bool storePiece(LineSink& sink, const uint8_t* piece, int count, bool ended) {
+bool storePiece(LineSink& sink, const uint8_t* piece, int count, bool ended, bool hasTabs) {
     sink.lastEnded = false;
-    if (!settings.readTabsAsSpaces || !std::memchr(piece, '\t', size_t(count))) {
+    if (!hasTabs) {
         if (!storeCells(sink, piece, count)) return false;
         sink.lastEnded = ended;
         return true;
@@ -103,8 +104,10 @@ bool storePiece(LineSink& sink, const uint8_t* piece, int count, bool ended) {
 bool readLines(FileHandle handle, LineSink& sink, Kind& kind) {
     auto& buffer = files.transferBuffer;
     int carry = 0;
-    for (;;) {
-        pollKeyboard();
+    for (int pass = 0;; ++pass) {
+        // The abort key is looked for every few loads: asking the terminal
+        // costs more than reading 4 KB.
+        if (pass % PassesPerPoll == 0) pollKeyboard();
         if (editor.escPressed) return false;
         uint32_t got = 0;
         const int result = dosRead(handle, &buffer[size_t(1 + carry)], uint32_t(TransferBufferSize - carry), got);
@@ -128,6 +131,14 @@ bool readLines(FileHandle handle, LineSink& sink, Kind& kind) {
 
         const std::string_view lineEnd = kind == Kind::Unix ? "\n" : "\r\n";
         const std::span<const uint8_t> loaded(buffer.data(), size_t(filled) + 1);
+        // Where the next tab is, searched once per tab rather than per line.
+        const bool expandTabs = settings.readTabsAsSpaces;
+        int nextTab = 0;
+        auto findTab = [&](int from) {
+            const auto* tab = static_cast<const uint8_t*>(std::memchr(&buffer[size_t(from)], '\t', size_t(filled - from + 1)));
+            nextTab = tab ? int(tab - buffer.data()) : filled + 1;
+        };
+        if (expandTabs) findTab(1);
         carry = 0;
         int start = 1;
         while (start <= filled) {
@@ -142,8 +153,10 @@ bool readLines(FileHandle handle, LineSink& sink, Kind& kind) {
             }
             const bool ended = end != 0 && end - start <= ReadPieceMax;
             const int length = ended ? end - start : std::min(ReadPieceMax, rest);
-            if (!storePiece(sink, &buffer[size_t(start)], length, ended)) return false;
+            const bool hasTabs = expandTabs && nextTab < start + length;
+            if (!storePiece(sink, &buffer[size_t(start)], length, ended, hasTabs)) return false;
             start = ended ? end + int(lineEnd.size()) : start + length;
+            if (hasTabs && start <= filled) findTab(start);
         }
         if (lastPass) return true;
     }
@@ -182,7 +195,13 @@ void readTextFile(std::string_view name, bool insert) {
     {
         ScopedValue<int> reserve(lineStore.heapReserve, LoadReserve);
         Line* const followerBefore = window->currentLine->next;
-        insertLineBreak();
+        {
+            // The text behind the cursor moves as it is: an indentation
+            // given to it here would stay between it and the file's text.
+            ScopedValue<bool> noIndent(window->autoIndent, false);
+            ScopedValue<bool> noWrap(window->wordWrap, false);
+            insertLineBreak();
+        }
         if (window->currentLine->next == followerBefore) {
             dosClose(handle);
             return;

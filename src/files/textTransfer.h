@@ -23,6 +23,7 @@ struct TextWriter {
     int tabWidth = 8;
     bool failed = false;    // an error, a short write or the abort key
     int used = 0;           // bytes waiting in the buffer
+    int flushes = 0;        // buffer loads written so far
 };
 
 // The writer set up for a text of the given kind with the tab settings.

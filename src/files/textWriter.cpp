@@ -16,6 +16,7 @@ namespace {
 
 constexpr uint8_t CtrlZ = 0x1A;
 constexpr uint8_t Tab = 0x09;
+constexpr int FlushesPerPoll = 8;
 
 std::string_view lineEndOf(LineEnds kind) { return kind == LineEnds::Unix ? "\n" : "\r\n"; }
 
@@ -115,7 +116,9 @@ bool flushWriter(TextWriter& writer) {
         }
         writer.used = 0;
     }
-    if (writer.pollKeys) {
+    // The abort key is looked for every few loads: asking the terminal
+    // costs more than writing 4 KB.
+    if (writer.pollKeys && writer.flushes++ % FlushesPerPoll == 0) {
         pollKeyboard();
         if (editor.escPressed) {
             writer.failed = true;

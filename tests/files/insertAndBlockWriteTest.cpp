@@ -61,6 +61,19 @@ TEST_F(FilesTest, InsertingAFileSplitsTheLineAndMarksTheInsertedText) {
     }
 }
 
+TEST_F(FilesTest, InsertingIntoAnIndentedLineAddsNoBlanks) {
+    for (const std::string file : {"x", "x\r\n"}) {
+        SCOPED_TRACE(file);
+        writeFile("teil.txt", file);
+        setText({"    abcd"});
+        current()->autoIndent = true;
+        placeCursor(current(), 1, 7);
+        nextCommand();
+        readTextFile(path("teil.txt"), true);
+        EXPECT_EQ(lines(), file == "x" ? Lines{"    abxcd"} : (Lines{"    abx", "cd"}));
+    }
+}
+
 TEST_F(FilesTest, AnInsertedFileIsReadByItsOwnLineEndsAndTheTextKeepsItsKind) {
     writeFile("dos.txt", "x\r\ny\r\n");
     setText({"a", ""});
@@ -188,4 +201,52 @@ TEST_F(FilesTest, AnEmergencyWritesEveryModifiedTextBesideItsFileOrAtHome) {
     EXPECT_EQ(readFile("home/NONAME.SAV"), "zwei");
     EXPECT_EQ(readFile("home/text.txt.SAV"), "drei\x1A");
     EXPECT_TRUE(filesFixture::screensAtWait.empty());
+}
+
+TEST_F(FilesTest, AWindowThatTakesAnotherTextForgetsItsPaginationAndTemporaryMargin) {
+    writeFile("a.txt", "a1\r\na2\r\n");
+    writeFile("b.txt", "b1\r\n");
+    load("a.txt");
+    ASSERT_TRUE(splitWindow(1));
+    ++windows.windowCount;
+    Window* second = windowAt(2);
+    auto pointIntoTheText = [&] {
+        second->paginationResume = lineAt(windowAt(1), 2);
+        second->tempMarginLine = lineAt(windowAt(1), 2);
+        second->leftMargin = 20;
+        second->permanentLeftMargin = 8;
+    };
+    auto expectForgotten = [&] {
+        EXPECT_EQ(second->paginationResume, nullptr);
+        EXPECT_EQ(second->tempMarginLine, nullptr);
+        EXPECT_EQ(second->leftMargin, second->permanentLeftMargin);
+    };
+    // Sharing the text of window 1.
+    makeWindowCurrent(2);
+    pointIntoTheText();
+    nextCommand();
+    loadFile(path("a.txt"));
+    ASSERT_EQ(second->textId, windowAt(1)->textId);
+    expectForgotten();
+    // F3 to another file: the old text stays, shown in window 1.
+    pointIntoTheText();
+    nextCommand();
+    replies({path("b.txt") + "\r"});
+    editOtherFile();
+    EXPECT_EQ(linesOf(second), (Lines{"b1", ""}));
+    EXPECT_EQ(linesOf(windowAt(1)), (Lines{"a1", "a2", ""}));
+    expectForgotten();
+}
+
+TEST_F(FilesTest, ChangingTheDirectory) {
+    std::filesystem::create_directory(path("unter"));
+    nextCommand();
+    replies({"unter/\r"});  // typed over the proposed directory
+    changeDirectory();
+    EXPECT_EQ(std::filesystem::current_path().string() + "/", path("unter/"));
+    nextCommand();
+    replies({"fehlt\r", "\x1b"});
+    changeDirectory();
+    EXPECT_TRUE(shown(122));
+    EXPECT_EQ(std::filesystem::current_path().string() + "/", path("unter/"));
 }
