@@ -240,6 +240,10 @@ constexpr MessageEntry messageEntries[] = {
     {612, "Fehler beim Lesen von \"MERIDOX.KFG\" "_cp},
     {613, "Fehler beim Schreiben von \"MERIDOX.KFG\" "_cp},
     {614, "Vorgaben gesichert in \"MERIDOX.KFG\" "_cp},
+    // Texts of this host's own: loads cut short, names the prompt refuses,
+    // commands whose counterpart is not there yet.
+    {700, "Text unvollständig - Datei nur teilweise gelesen"_cp},
+    {701, "Keine Platzhalter (* ?) im Dateinamen erlaubt"_cp},
     {750, "Makro bei Suche noch nicht verfügbar"_cp},
 };
 
