@@ -187,7 +187,10 @@ void replaceLoop() {
             }
         } else {
             w->cursorColumn = std::clamp(behind, 1, MaxLineCells);
-            if (w->currentLine->capacity < searchLength + w->cursorColumn) {
+            // The line is done when no hit fits into its text and line end
+            // any more; its buffer may end right behind the text (a loaded
+            // line), so the buffer's size does not tell.
+            if (lineLength(w->currentLine) + 2 < searchLength + w->cursorColumn - 1) {
                 Line* next = w->currentLine->next;
                 if (!next) {
                     lineEnd();
