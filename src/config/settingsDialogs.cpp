@@ -132,7 +132,7 @@ void fitWindowsIntoTallScreen() {
 void drawRoleLine(int role, int selected) {
     const int row = 5 + role;
     fastWrite(role == selected ? "►"_cp : " ", row, 2, video.activeColours[ColourMenuText]);
-    std::string cells = " " + messageText(MessageRoleNames + role).substr(1);
+    std::string cells = messageText(MessageRoleNames + role);
     cells.resize(15, ' ');
     fastWrite(cells, row, 3, video.activeColours[size_t(role - 1)]);
 }

@@ -16,7 +16,7 @@ struct MarginsTest : EditFixture {
     // Answers the margin prompt with this text (^X clears the proposal).
     template <typename F>
     void answer(F&& command, std::string_view typed) {
-        typeKeys("\x18" + std::string(typed) + "\r");
+        typeKeys(std::string("\x18").append(typed).append("\r"));
         run(command);
         flushKeys();
     }

@@ -214,7 +214,7 @@ TEST_F(TabsTest, FormatLineWrittenAndReadBack) {
     w->modified = false;
     const int numberBefore = w->lineNumber;
     run(saveTabLine);
-    const std::string ruler = "@" + std::string(7, ' ') + "T" + std::string(7, ' ') + "T  R";
+    const std::string ruler = std::string("@") + std::string(7, ' ') + "T" + std::string(7, ' ') + "T  R";
     EXPECT_EQ(text(), (Lines{"eins", ruler, "zwei"}));
     EXPECT_EQ(lineText(w->currentLine), "zwei");
     EXPECT_EQ(w->lineNumber, numberBefore + 1);
@@ -262,7 +262,7 @@ TEST_F(TabsTest, TabLineEditorKeys) {
     w->leftColumn = 1;
     // Space removes the stop under the cursor and adds it back; Right and
     // Ins add one at 10; End goes to the last stop; Del removes it.
-    typeKeys(" " + std::string(" ") + Right + Ins + End + Del + "\r");
+    typeKeys(std::string("  ") + Right + Ins + End + Del + "\r");
     run(editTabLine);
     EXPECT_EQ(w->tabStops, (Stops{9, 10, 17}));
     EXPECT_EQ(w->cursorColumn, 9);

@@ -73,7 +73,11 @@ std::vector<ReadCase> readCases() {
 // Vector of names for the failure message.
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
-    for (const std::string& l : lines) out += "[" + l.substr(0, 20) + (l.size() > 20 ? "...](" + std::to_string(l.size()) + ")" : "]");
+    for (const std::string& l : lines) {
+        out += "[";
+        out += l.substr(0, 20);
+        out += l.size() > 20 ? "...](" + std::to_string(l.size()) + ")" : std::string("]");
+    }
     return out;
 }
 

@@ -326,7 +326,7 @@ TEST(MenuBuild, BrokenTablesStopTheProgram) {
     resetMenus();
     auto withBar = [](std::vector<uint8_t> rest) {
         std::vector<uint8_t> t = {1, 2, 3, 78, 1, 1, 194, 1, 0, 0, 1, 'D'};
-        t.insert(t.end(), rest.begin(), rest.end());
+        for (uint8_t b : rest) t.push_back(b);
         return t;
     };
     const std::vector<uint8_t> pullDown = {2, 3, 5, 10, 1, 1, 40, 0, 0, 0, 1, 'X'};

@@ -12,8 +12,8 @@ namespace {
 // A 1-based buffer: cell 0 is not part of the text. It holds a letter the
 // patterns use, so a search that strays into it shows.
 std::vector<uint8_t> cells(std::string_view text) {
-    std::vector<uint8_t> buffer{uint8_t('a')};
-    buffer.insert(buffer.end(), text.begin(), text.end());
+    std::vector<uint8_t> buffer(text.size() + 1, uint8_t('a'));
+    std::copy(text.begin(), text.end(), buffer.begin() + 1);
     return buffer;
 }
 
