@@ -290,17 +290,18 @@ void readTextFile(std::string_view name, bool insert) {
         ReadEnd end = readLines(handle, sink, kind, decoding);
         if (end == ReadEnd::NotUtf8) {
             // Late news, such as a character without a cell far into the
-            // file: the whole file again, as it is.
-            discardReadLines(sink, rememberedLine);
+            // file: the whole file again, as it is. A file that cannot be
+            // read again (a pipe) keeps the lines decoded so far, as after
+            // a read error; the message of an incomplete load says it all.
             int64_t at = 0;
             const int sought = dosSeek(handle, 0, SeekFrom::Start, at);
             if (sought == DosOk) {
+                discardReadLines(sink, rememberedLine);
                 kind = startKind;
                 decoding = Decoding{};
                 decoding.trying = false;
                 end = readLines(handle, sink, kind, decoding);
             } else {
-                checkIoError(sought);
                 end = ReadEnd::Stopped;
             }
         }
