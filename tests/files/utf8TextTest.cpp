@@ -326,3 +326,21 @@ TEST_F(FilesTest, APipeThatIsNoUtf8TextAfterAllKeepsWhatWasDecoded) {
     EXPECT_EQ(loaded[0], GruesseCells);
     EXPECT_EQ(loaded[loaded.size() - 2], GruesseCells);
 }
+
+// A listed host name with a control byte (which the command line refuses)
+// is raw in the editor; saving keeps it, and its backup and save file
+// take its bytes.
+TEST_F(FilesTest, ARawNameWithAControlByteKeepsItsBytes) {
+    writeFile("ctl\x01.txt", "alt\r\n");
+    load("ctl\x01.txt");
+    ASSERT_FALSE(editor.commandFailed);
+    current()->modified = true;
+    save();
+    EXPECT_EQ(readFile("ctl\x01.txt"), "alt\r\n\x1A");
+    EXPECT_EQ(readFile("ctl\x01.BAK"), "alt\r\n");
+    current()->modified = true;
+    emergencySave();
+    EXPECT_TRUE(exists("ctl\x01.txt.SAV"));
+    EXPECT_FALSE(exists("ctl\xE2\x98\xBA.txt"));
+    EXPECT_FALSE(exists("ctl\xE2\x98\xBA.BAK"));
+}
