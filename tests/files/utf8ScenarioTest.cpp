@@ -94,6 +94,15 @@ TEST(Utf8Scenario, AnUmlautNameTypedInThePromptsOpensAndSavesThatFile) {
     h.keys("block-ß.txt<Enter>");
     EXPECT_EQ(h.readFile("block-ß.txt"), "\x99l\r\n\x1A");
     EXPECT_EQ(filesIn(h), (std::set<std::string>{"a.txt", "öl.txt", "neu-ä.txt", "kopie-ü.txt", "block-ß.txt"}));
+    // A directory of that kind becomes the current one; names go on from it.
+    std::filesystem::create_directory(h.path("ordner-ä"));
+    h.writeFile("ordner-ä/drin.txt", "innen\r\n");
+    h.keys("^J^D");
+    h.keys("<End>/ordner-ä<Enter>");
+    h.keys("<F3>n");  // the inserted text is not kept
+    h.keys("drin.txt<Enter>");
+    EXPECT_EQ(h.window()->fileName, editorNameOf(h.path("ordner-ä/drin.txt")));
+    EXPECT_TRUE(screenShows(h, "innen ")) << h.screenDump();
 }
 
 TEST(Utf8Scenario, ANameWithACharacterCodePage437LacksStillOpensAndSaves) {
