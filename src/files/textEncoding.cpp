@@ -1,6 +1,7 @@
 #include "files/textEncoding.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -54,16 +55,44 @@ constexpr uint64_t HighBits = 0x8080808080808080ull;
 
 bool continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
-// The end of the ASCII run that starts at from, eight bytes at a time.
-int asciiRunEnd(const uint8_t* bytes, int from, int count) {
-    int i = from;
+// Copies the ASCII run at the start of src[0..count) to dst, eight bytes
+// at a time, and returns its length. dst may lie before src in the same
+// buffer: every word is loaded before it is stored. With spare, the word
+// that holds the run's end is stored whole: the bytes behind the run may be
+// overwritten.
+inline int copyAsciiRun(const uint8_t* src, uint8_t* dst, int count, bool spare) {
+    int i = 0;
+    if (dst == src) {
+        // Nothing to move: only the end of the run is looked for, sixteen
+        // bytes at a time.
+        while (i + 16 <= count) {
+            uint64_t words[2];
+            std::memcpy(words, src + i, 16);
+            if ((words[0] | words[1]) & HighBits) break;
+            i += 16;
+        }
+    }
     while (i + 8 <= count) {
         uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        if (word & HighBits) break;
+        std::memcpy(&word, src + i, 8);
+        if (const uint64_t high = word & HighBits) {
+            if constexpr (std::endian::native == std::endian::little) {
+                // The bytes in front of the first one with bit 7 set.
+                const int end = i + std::countr_zero(high) / 8;
+                if (spare) std::memcpy(dst + i, &word, 8);
+                else
+                    for (; i < end; ++i) dst[i] = src[i];
+                return end;
+            }
+            break;
+        }
+        std::memcpy(dst + i, &word, 8);
         i += 8;
     }
-    while (i < count && bytes[i] < 0x80) ++i;
+    while (i < count && src[i] < 0x80) {
+        dst[i] = src[i];
+        ++i;
+    }
     return i;
 }
 
@@ -81,13 +110,11 @@ Utf8Decoding decodeUtf8Cells(uint8_t* bytes, int count) {
     int r = 0;  // next byte to read
     int w = 0;  // next cell to write; w <= r
     while (r < count) {
-        const int run = asciiRunEnd(bytes, r, count);
-        if (run > r) {
-            if (w != r) std::memmove(bytes + w, bytes + r, size_t(run - r));
-            w += run - r;
-            r = run;
-            if (r == count) break;
-        }
+        // Eight cells behind: a whole word stored never reaches unread bytes.
+        const int run = copyAsciiRun(bytes + r, bytes + w, count - r, r - w >= 8);
+        w += run;
+        r += run;
+        if (r == count) break;
         const uint8_t b0 = bytes[r];
         // C0 and C1 only start overlong forms; F0 and above start characters
         // beyond U+FFFF, which no cell stands for.
@@ -137,13 +164,11 @@ int encodeUtf8Cells(const uint8_t* cells, int count, uint8_t* out) {
     int n = 0;
     int i = 0;
     while (i < count) {
-        const int run = asciiRunEnd(cells, i, count);
-        if (run > i) {
-            std::memcpy(out + n, cells + i, size_t(run - i));
-            n += run - i;
-            i = run;
-            if (i == count) break;
-        }
+        // The output of the cells still to come covers a whole word.
+        const int run = copyAsciiRun(cells + i, out + n, count - i, true);
+        n += run;
+        i += run;
+        if (i == count) break;
         const auto& form = tables.forms[cells[i++] - 0x80];
         out[n++] = form[1];
         out[n++] = form[2];
