@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "benchEditor.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
 #include "command/startup.h"
@@ -80,22 +81,6 @@ long statusKilobytes(const char* field) {
     return -1;
 }
 
-void answerWithEsc() { headlessPushKeys("\x1b"); }
-
-void startEditor() {
-    resetEditorState();
-    heapReset();
-    heapSetLimit(uint64_t(4) << 30);
-    headlessReset(25);
-    headlessSetIdleHook(answerWithEsc);
-    initialiseWindows();
-    initVideo();
-    applyDisplaySettings();
-    deriveKeyStrings();
-    initialiseEditState();
-    createFirstWindow();
-    windows.windowCount = 1;
-}
 
 }  // namespace
 
@@ -122,7 +107,7 @@ int main(int argc, char** argv) {
     double load = 1e9, save = 1e9;
     bool failed = false;
     for (int run = 0; run < 3; ++run) {
-        startEditor();
+        startBenchEditor(uint64_t(4) << 30);
         if (run == 0) before = statusKilobytes("VmHWM:");
         auto start = Clock::now();
         loadFile(source);

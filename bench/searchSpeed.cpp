@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "benchEditor.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
 #include "command/startup.h"
@@ -33,22 +34,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t TextBytes = 50u * 1000u * 1000u;
 
-// Every wait for a key (the "Nicht gefunden" box) is answered with Esc.
-void answerWithEsc() { headlessPushKeys("\x1b"); }
-
 void startMachine() {
-    resetEditorState();
+    startBenchEditor();
     resetSearchState();
-    heapReset();
-    headlessReset(25);
-    headlessSetIdleHook(answerWithEsc);
-    initialiseWindows();
-    initVideo();
-    applyDisplaySettings();
-    deriveKeyStrings();
-    initialiseEditState();
-    createFirstWindow();
-    windows.windowCount = 1;
 }
 
 // German-looking lines of about 70 characters; "und" comes in some of them.

@@ -7,6 +7,7 @@
 #include "core/typing.h"
 #include "core/windows.h"
 #include "edit/blockOperations.h"
+#include "edit/caseAndFonts.h"
 #include "edit/deletedLineCommands.h"
 #include "edit/formatLine.h"
 #include "edit/margins.h"
@@ -100,6 +101,9 @@ consteval std::array<CommandHandler, CommandCount> buildTable() {
     t[81] = [] { gotoMarker(9); };
     t[106] = toggleInsert;
     t[107] = toggleAutoIndent;
+    t[108] = caseToggle;
+    t[109] = caseLower;
+    t[110] = caseUpper;
     t[111] = setRightMargin;
     t[112] = reformatParagraph;
     t[113] = toggleWordWrap;
@@ -134,6 +138,14 @@ consteval std::array<CommandHandler, CommandCount> buildTable() {
     t[152] = toggleMenuKeyDisplay;
     t[153] = previousWindow;
     t[156] = resetTabStops;
+    t[157] = showFontOfCursor;
+    t[158] = [] { insertFontCode(0x02); };
+    t[159] = [] { insertFontCode(0x04); };
+    t[160] = [] { insertFontCode(0x13); };
+    t[161] = [] { insertFontCode(0x14); };
+    t[162] = [] { insertFontCode(0x16); };
+    t[163] = [] { insertFontCode(0x01); };
+    t[164] = [] { insertFontCode(0x0E); };
     t[165] = toggleSnowControl;
     t[166] = toggleBlockCursor;
     t[167] = toggle43Lines;

@@ -103,6 +103,19 @@ void resetEditorState() {
     editor = EditorState{};
 }
 
+void initialiseSubsystems() {
+    editor.homeDirectory = homeDirectoryPath();
+    loadSettings();
+    editor.defaultFileMask =
+        settings.defaultExtension.empty() ? std::string("*.*") : "*." + settings.defaultExtension;
+    initialiseWindows();
+    initVideo();
+    applyDisplaySettings();
+    deriveKeyStrings();
+    initialiseEditState();
+    initialiseDispatch();
+}
+
 void initialiseEditor() {
     // The key table was checked before the screen opened.
     createFirstWindow();
@@ -223,16 +236,7 @@ int startProgram(int argc, char** argv) {
     collectArguments(argc, argv);
     if (!hostStart(argc, argv)) return 1;
 
-    editor.homeDirectory = homeDirectoryPath();
-    loadSettings();
-    editor.defaultFileMask =
-        settings.defaultExtension.empty() ? std::string("*.*") : "*." + settings.defaultExtension;
-    initialiseWindows();
-    initVideo();
-    applyDisplaySettings();
-    deriveKeyStrings();
-    initialiseEditState();
-    initialiseDispatch();
+    initialiseSubsystems();
     setEmergencyHandler(emergencySave);
 
     initialiseEditor();

@@ -9,6 +9,9 @@ int startProgram(int argc, char** argv);
 // last run held (tests start each editor fresh).
 void resetEditorState();
 
+// Start-up steps up to the first window: home directory, settings, window
+// records, video, key strings, restore line, dispatcher.
+void initialiseSubsystems();
 void initialiseEditor();
 void queueCommandLineFiles();
 void runMainLoop();

@@ -57,6 +57,19 @@ void correctForDeletion(Line* line, int column, int count) {
     clearEmptyBlock();
 }
 
+void shiftPositionsBehind(Line* line, int column, int delta) {
+    const int lowest = std::max(column, 1);
+    auto shift = [column, delta, lowest](TextPosition& p) {
+        if (p.column > column) p.column = std::max(p.column + delta, lowest);
+    };
+    for (TextPosition* end : {&block.blockBegin, &block.blockEnd})
+        if (end->line == line) shift(*end);
+    if (hasMarkers(line))
+        for (TextPosition& m : block.markers)
+            if (m.line == line) shift(m);
+    clearEmptyBlock();
+}
+
 void moveMarkersForSplit(Line* line, int column, Line* newLine, int indent) {
     if (!hasMarkers(line)) return;
     bool moved = false;

@@ -11,6 +11,10 @@ void correctForInsertion(Line* line, int column, int count);
 // n cells deleted at column c: block ends after c and markers after c move
 // left (markers not below 1); an emptied block is cleared.
 void correctForDeletion(Line* line, int column, int count);
+// The text behind column c of line moved by delta cells (centring,
+// replacing): block ends and markers behind c move along, never onto c or
+// before it (nor before column 1); an emptied block is cleared.
+void shiftPositionsBehind(Line* line, int column, int delta);
 // Line split at column c into line and newLine, whose text starts at
 // column indent: markers at or after c move to newLine.
 void moveMarkersForSplit(Line* line, int column, Line* newLine, int indent);

@@ -56,12 +56,12 @@ ArenaHeader* arenaOf(const uint8_t* piece) {
 
 void releaseArenaBlock(ArenaHeader* header) {
     --arenaStats.blocks;
-    std::free(header);
+    heapFreeBlock(header, ArenaBlockSize);
 }
 
 uint8_t* arenaAllocate(size_t size) {
     if (!fillBlock || fillBlock->used + size > ArenaBlockSize) {
-        void* memory = std::aligned_alloc(ArenaBlockSize, ArenaBlockSize);
+        void* memory = heapAllocateBlock(ArenaBlockSize);
         if (!memory) return nullptr;
         ArenaHeader* previous = fillBlock;
         fillBlock = static_cast<ArenaHeader*>(memory);
@@ -120,7 +120,8 @@ void releaseBuffer(Line* line) {
 //
 // Records come from slabs with a free list, for the same reason.
 
-constexpr size_t RecordsPerSlab = 4096;
+constexpr size_t SlabSize = size_t(1) << 17;
+constexpr size_t RecordsPerSlab = SlabSize / sizeof(Line);
 
 std::vector<Line*> slabs;
 Line* freeRecords = nullptr;
@@ -128,12 +129,12 @@ size_t liveRecords = 0;
 
 Line* allocateRecord() {
     if (!freeRecords) {
-        auto* slab = static_cast<Line*>(std::malloc(sizeof(Line) * RecordsPerSlab));
+        auto* slab = static_cast<Line*>(heapAllocateBlock(SlabSize));
         if (!slab) return nullptr;
         try {
             slabs.push_back(slab);
         } catch (const std::bad_alloc&) {
-            std::free(slab);
+            heapFreeBlock(slab, SlabSize);
             return nullptr;
         }
         for (size_t i = 0; i < RecordsPerSlab; ++i) {
@@ -153,7 +154,7 @@ void releaseRecord(Line* record) {
     freeRecords = record;
     if (--liveRecords == 0) {
         // Nothing lives: give the slabs back (tests start each editor fresh).
-        for (Line* slab : slabs) std::free(slab);
+        for (Line* slab : slabs) heapFreeBlock(slab, SlabSize);
         slabs.clear();
         freeRecords = nullptr;
     }
@@ -190,7 +191,7 @@ void resetLineStore() {
     lineStore = LineStoreState{};
     arenaStats = LineArenaStats{};
     if (fillBlock && fillBlock->live == 0) {
-        std::free(fillBlock);
+        heapFreeBlock(fillBlock, ArenaBlockSize);
     }
     fillBlock = nullptr;
     lineReferences.clear();

@@ -10,21 +10,6 @@
 #include "edit/margins.h"
 #include "print/pagination.h"
 
-namespace {
-
-// Every position on the line moves by the same distance as its text.
-void shiftLinePositions(Line* line, int delta) {
-    auto shift = [delta](TextPosition& p) { p.column = std::max(p.column + delta, 1); };
-    for (TextPosition* end : {&block.blockBegin, &block.blockEnd})
-        if (end->line == line) shift(*end);
-    if (line->flags & LineHasMarker)
-        for (TextPosition& m : block.markers)
-            if (m.line == line) shift(m);
-    clearEmptyBlock();
-}
-
-}  // namespace
-
 void centerLine() {
     Window* w = windows.currentWindow;
     Line* line = w->currentLine;
@@ -41,7 +26,7 @@ void centerLine() {
     if (!ensureCapacity(line, start + count - 1, true)) return;
     std::memset(line->text + 1, ' ', size_t(line->capacity));
     std::memcpy(line->text + start, saved.data(), size_t(count));
-    if (start != indent) shiftLinePositions(line, start - indent);
+    if (start != indent) shiftPositionsBehind(line, 0, start - indent);  // every position moves with the text
     w->modified = true;
     w->cursorColumn = std::min(lineLength(line) + 1, MaxLineCells);
     restartPagination();

@@ -4,8 +4,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/dosErrors.h"
@@ -25,6 +29,43 @@ int openHost(const std::string& path, int flags, FileHandle& handle) {
 
 bool validHandle(FileHandle handle) { return handle >= 0; }
 
+// Files opened for reading are read ahead in large pieces, as a disk cache
+// would: the editor reads through its 4096-byte buffer, and one system call
+// per buffer load costs more than the copying.
+constexpr uint32_t ReadAheadSize = 128 * 1024;
+
+struct ReadAhead {
+    FileHandle handle = NoFile;
+    std::unique_ptr<char[]> data;
+    uint32_t next = 0;  // first byte not yet handed out
+    uint32_t end = 0;   // bytes in data
+};
+std::vector<ReadAhead> readAheads;
+
+ReadAhead* readAheadOf(FileHandle handle) {
+    for (ReadAhead& r : readAheads)
+        if (r.handle == handle) return &r;
+    return nullptr;
+}
+
+void forgetReadAhead(FileHandle handle) {
+    std::erase_if(readAheads, [handle](const ReadAhead& r) { return r.handle == handle; });
+}
+
+int readHost(FileHandle handle, char* p, uint32_t count, uint32_t& got) {
+    got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(handle, p + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return dosErrorOf(errno, FileCall::Read);
+        }
+        if (n == 0) break;
+        got += uint32_t(n);
+    }
+    return DosOk;
+}
+
 }  // namespace
 
 int dosOpen(std::string_view name, OpenMode mode, FileHandle& handle) {
@@ -37,10 +78,15 @@ int dosOpen(std::string_view name, OpenMode mode, FileHandle& handle) {
     const int fl = fcntl(handle, F_GETFL);
     if (fl >= 0) fcntl(handle, F_SETFL, fl & ~O_NONBLOCK);
     struct stat st;
-    if (fstat(handle, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool known = fstat(handle, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
         ::close(handle);
         handle = NoFile;
         return DosAccessDenied;
+    }
+    if (known && S_ISREG(st.st_mode) && mode == OpenMode::Read) {
+        forgetReadAhead(handle);
+        readAheads.push_back({handle, std::make_unique<char[]>(ReadAheadSize), 0, 0});
     }
     return DosOk;
 }
@@ -58,6 +104,7 @@ int dosCreateNew(std::string_view name, FileHandle& handle) {
 
 int dosClose(FileHandle handle) {
     if (!validHandle(handle)) return DosInvalidHandle;
+    forgetReadAhead(handle);
     // Linux frees the descriptor even when close reports an error, so it is
     // never retried.
     if (::close(handle) != 0 && errno != EINTR) return dosErrorOf(errno, FileCall::Write);
@@ -68,14 +115,27 @@ int dosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& got) {
     got = 0;
     if (!validHandle(handle)) return DosInvalidHandle;
     auto* p = static_cast<char*>(buffer);
+    ReadAhead* ahead = readAheadOf(handle);
+    if (!ahead) return readHost(handle, p, count, got);
     while (got < count) {
-        const ssize_t n = ::read(handle, p + got, count - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return dosErrorOf(errno, FileCall::Read);
+        if (ahead->next == ahead->end) {
+            if (count - got >= ReadAheadSize) {
+                uint32_t direct = 0;
+                const int rc = readHost(handle, p + got, count - got, direct);
+                got += direct;
+                return rc;
+            }
+            uint32_t filled = 0;
+            const int rc = readHost(handle, ahead->data.get(), ReadAheadSize, filled);
+            ahead->next = 0;
+            ahead->end = filled;
+            if (rc != DosOk) return rc;
+            if (filled == 0) break;
         }
-        if (n == 0) break;
-        got += uint32_t(n);
+        const uint32_t n = std::min(count - got, ahead->end - ahead->next);
+        std::memcpy(p + got, ahead->data.get() + ahead->next, n);
+        ahead->next += n;
+        got += n;
     }
     return DosOk;
 }
@@ -102,6 +162,11 @@ int dosSeek(FileHandle handle, int64_t offset, SeekFrom from, int64_t& position)
     position = 0;
     if (!validHandle(handle)) return DosInvalidHandle;
     const int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+    if (ReadAhead* ahead = readAheadOf(handle)) {
+        // The file's own position is ahead of the reader's by what waits.
+        if (from == SeekFrom::Current) offset -= int64_t(ahead->end - ahead->next);
+        ahead->next = ahead->end = 0;
+    }
     const off_t r = ::lseek(handle, off_t(offset), whence);
     if (r < 0) return dosErrorOf(errno, FileCall::Other);
     position = int64_t(r);

@@ -1,5 +1,6 @@
 #include "platform/heap.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -70,4 +71,27 @@ bool parseHeapSize(const char* text, uint64_t& bytes) {
     if (shift && value > (UINT64_MAX >> shift)) return false;
     bytes = value << shift;
     return true;
+}
+
+// Blocks of the line store are filled front to back right away: their
+// pages are provided in one go instead of one fault per page.
+void* heapAllocateBlock(size_t size) {
+    // Twice the size, so that a block aligned to its size fits inside.
+    const size_t span = size * 2;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + size - 1) & ~(uintptr_t(size) - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    const uintptr_t end = start + span;
+    if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    void* block = reinterpret_cast<void*>(aligned);
+#ifdef MADV_POPULATE_WRITE
+    madvise(block, size, MADV_POPULATE_WRITE);  // a kernel without it faults them in as used
+#endif
+    return block;
+}
+
+void heapFreeBlock(void* block, size_t size) {
+    if (block) munmap(block, size);
 }

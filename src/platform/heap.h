@@ -18,3 +18,9 @@ void heapRelease(uint64_t bytes);
 void heapReset();
 // Parses "123", "64K", "8M", "2G"; false for anything else.
 bool parseHeapSize(const char* text, uint64_t& bytes);
+
+// A block of memory aligned to its size (a power of two), its pages
+// provided at once; for stores that fill a block front to back. Not
+// counted against the budget: the caller counts what it places there.
+void* heapAllocateBlock(size_t size);
+void heapFreeBlock(void* block, size_t size);

@@ -58,20 +58,6 @@ bool endsInLineEnd(std::string_view text) {
     return at != std::string_view::npos && at + 2 == text.size();
 }
 
-// Positions behind the column follow the text that moved by delta; those
-// inside the replaced cells stay at its first cell.
-void shiftPositions(Line* line, int column, int delta) {
-    auto shift = [column, delta](TextPosition& p) {
-        if (p.column > column) p.column = std::max(p.column + delta, column);
-    };
-    for (TextPosition* end : {&block.blockBegin, &block.blockEnd})
-        if (end->line == line) shift(*end);
-    if (line->flags & LineHasMarker)
-        for (TextPosition& m : block.markers)
-            if (m.line == line) shift(m);
-    clearEmptyBlock();
-}
-
 // The J/N/A/Q question, placed above the hit (below it near the top).
 uint8_t askAboutHit(std::string_view question) {
     const Window* w = windows.currentWindow;
@@ -187,7 +173,10 @@ void replaceLoop() {
             }
         } else {
             w->cursorColumn = std::clamp(behind, 1, MaxLineCells);
-            if (w->currentLine->capacity < searchLength + w->cursorColumn) {
+            // The line is done when no hit fits into its text and line end
+            // any more; its buffer may end right behind the text (a loaded
+            // line), so the buffer's size does not tell.
+            if (lineLength(w->currentLine) + 2 < searchLength + w->cursorColumn - 1) {
                 Line* next = w->currentLine->next;
                 if (!next) {
                     lineEnd();
@@ -234,7 +223,8 @@ bool replaceAt(int column) {
     if (tailLength > 0 && delta != 0) std::memmove(text + column + t, text + tailStart, size_t(tailLength));
     if (newEnd < oldEnd) std::memset(text + newEnd + 1, ' ', size_t(oldEnd - newEnd));
     if (t > 0) std::memcpy(text + column, to.data(), size_t(t));
-    if (delta != 0) shiftPositions(line, column, delta);
+    // Positions inside the replaced cells stay at its first cell.
+    if (delta != 0) shiftPositionsBehind(line, column, delta);
     if (std::any_of(to.begin(), to.end(), [](char c) { return isFontControl(uint8_t(c)); }))
         line->flags |= LineHasFontCodes;
     restartPagination();

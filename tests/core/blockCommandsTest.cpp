@@ -7,7 +7,6 @@
 
 namespace {
 
-using windowsFixture::screensAtWait;
 
 struct BlockTest : EditorFixture {
     Window* w = nullptr;
@@ -179,10 +178,10 @@ TEST_F(BlockTest, GoingToBlockEndsAndMarkers) {
     gotoMarker(3);
     EXPECT_EQ(w->currentLine, lineAt(w, 3));
     EXPECT_EQ(w->lineNumber, 3);
-    screensAtWait.clear();
+    freshEditor::forgetScreens();
     gotoMarker(7);
-    ASSERT_FALSE(screensAtWait.empty());
-    EXPECT_NE(screensAtWait[0].find("Marker nicht gesetzt"), std::string::npos);
+    ASSERT_FALSE(freshEditor::screensAtWait().empty());
+    EXPECT_NE(freshEditor::screensAtWait()[0].find("Marker nicht gesetzt"), std::string::npos);
 }
 
 TEST_F(BlockTest, MarkerDisplayToggles) {

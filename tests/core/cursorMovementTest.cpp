@@ -6,8 +6,6 @@
 
 namespace {
 
-using windowsFixture::repliesAtWait;
-using windowsFixture::screensAtWait;
 
 struct CursorTest : EditorFixture {
     Window* w = nullptr;
@@ -205,17 +203,17 @@ TEST_F(CursorTest, GotoPositionSwitchesToTheWindowThatShowsTheLine) {
 
 TEST_F(CursorTest, GotoPositionReportsUnsetAndLostPositions) {
     setText({"eins"});
-    screensAtWait.clear();
+    freshEditor::forgetScreens();
     gotoPosition({});
     EXPECT_TRUE(editor.commandFailed);
-    ASSERT_FALSE(screensAtWait.empty());
-    EXPECT_NE(screensAtWait[0].find("Marker nicht gesetzt"), std::string::npos);
+    ASSERT_FALSE(freshEditor::screensAtWait().empty());
+    EXPECT_NE(freshEditor::screensAtWait()[0].find("Marker nicht gesetzt"), std::string::npos);
 
     Line* stray = createLine(4);
-    screensAtWait.clear();
+    freshEditor::forgetScreens();
     gotoPosition({stray, 1});
-    ASSERT_FALSE(screensAtWait.empty());
-    EXPECT_NE(screensAtWait[0].find("Marker nicht gefunden"), std::string::npos);
+    ASSERT_FALSE(freshEditor::screensAtWait().empty());
+    EXPECT_NE(freshEditor::screensAtWait()[0].find("Marker nicht gefunden"), std::string::npos);
     EXPECT_EQ(w->currentLine, w->topLine);
     freeLine(stray);
 }

@@ -20,74 +20,23 @@
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
 #include "screen/video.h"
-
-namespace windowsFixture {
-
-// What the screen showed each time the editor waited for a key, and the
-// keys it is given then, one string per wait (Esc once they run out).
-inline std::vector<std::string> screensAtWait;
-inline std::vector<std::string> repliesAtWait;
-
-inline std::string screenText() {
-    std::string all;
-    for (int r = 1; r <= headlessScreenRows(); ++r) all += headlessScreenRow(r) + "\n";
-    return all;
-}
-
-inline void answerWait() {
-    screensAtWait.push_back(screenText());
-    if (!repliesAtWait.empty()) {
-        headlessPushKeys(repliesAtWait.front());
-        repliesAtWait.erase(repliesAtWait.begin());
-    } else {
-        headlessPushKeys("\x1b");
-    }
-}
-
-}  // namespace windowsFixture
+#include "support/freshEditor.h"
 
 struct EditorFixture : ::testing::Test {
     void SetUp() override { startEditor(25); }
-    void TearDown() override {
-        resetEditorState();
-        headlessSetIdleHook(nullptr);
-    }
+    void TearDown() override { freshEditor::stop(); }
 
     void startEditor(int rows) {
-        resetEditorState();
-        heapReset();
-        headlessReset(rows);
-        windowsFixture::screensAtWait.clear();
-        windowsFixture::repliesAtWait.clear();
-        headlessSetIdleHook(windowsFixture::answerWait);
-        initialiseWindows();
-        initVideo();
-        applyDisplaySettings();
-        createFirstWindow();
+        freshEditor::start(rows);
+        // These tests count the windows they open themselves.
+        windows.windowCount = 0;
     }
 
     Window* current() const { return windows.currentWindow; }
 
     // Replaces the text of w (and of every window sharing it) by these
     // lines; the cursor goes to line 1, column 1.
-    static Line* setText(Window* w, const std::vector<std::string>& lines) {
-        discardText(w);
-        Line* first = nullptr;
-        Line* previous = nullptr;
-        for (const std::string& s : lines) {
-            Line* l = createLine(int(s.size()));
-            std::memcpy(l->text + 1, s.data(), s.size());
-            if (previous) insertLineAfter(previous, l);
-            else first = l;
-            previous = l;
-        }
-        w->topLine = w->currentLine = first;
-        w->cursorRow = 1;
-        w->cursorColumn = 1;
-        w->lineNumber = 1;
-        if (windows.windowCount == 0) windows.windowCount = 1;
-        return first;
-    }
+    static Line* setText(Window* w, const std::vector<std::string>& lines) { return freshEditor::setText(w, lines); }
     Line* setText(const std::vector<std::string>& lines) { return setText(current(), lines); }
 
     // Lines named "Zeile 1" .. "Zeile n".
@@ -97,20 +46,9 @@ struct EditorFixture : ::testing::Test {
         return setText(lines);
     }
 
-    static Line* lineAt(const Window* w, int n) {
-        Line* l = firstLineOf(w);
-        for (int i = 1; l && i < n; ++i) l = l->next;
-        return l;
-    }
-    static int numberOf(const Window* w, const Line* line) {
-        int n = 1;
-        for (Line* l = firstLineOf(w); l; l = l->next, ++n)
-            if (l == line) return n;
-        return 0;
-    }
-    static std::string textOf(const Line* l) {
-        return std::string(reinterpret_cast<const char*>(l->text + 1), size_t(lineLength(l)));
-    }
+    static Line* lineAt(const Window* w, int n) { return freshEditor::lineAt(w, n); }
+    static int numberOf(const Window* w, const Line* line) { return freshEditor::numberOf(w, line); }
+    static std::string textOf(const Line* l) { return freshEditor::lineText(l); }
 
     // Moves the cursor to line n, column c, with the line at row `row`.
     static void placeAt(Window* w, int n, int c, int row) {

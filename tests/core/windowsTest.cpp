@@ -11,8 +11,6 @@
 
 namespace {
 
-using windowsFixture::repliesAtWait;
-using windowsFixture::screensAtWait;
 
 using Rows = std::vector<std::pair<int, int>>;
 
@@ -22,16 +20,12 @@ Rows windowRows() {
     return rows;
 }
 
-bool anyScreenShows(std::string_view text) {
-    for (const std::string& s : screensAtWait)
-        if (s.find(text) != std::string::npos) return true;
-    return false;
-}
+bool anyScreenShows(std::string_view text) { return freshEditor::shown(text); }
 
 struct WindowsTest : EditorFixture {
     // Opens a window on a new file through the file prompt.
     void open(const std::string& name) {
-        repliesAtWait.push_back(name + "\r");
+        freshEditor::addReply(name + "\r");
         openWindow();
         editor.commandFailed = editor.escPressed = false;
     }
@@ -57,7 +51,7 @@ TEST_F(WindowsTest, OpeningWindowsSplitsThemAsTheRowsAllow) {
     EXPECT_EQ(indexOfCurrent(), 3);  // the window made by the last split
     forEachWindow([](Window* w) { expectCursorInside(w); });
 
-    screensAtWait.clear();
+    freshEditor::forgetScreens();
     openWindow();
     EXPECT_TRUE(anyScreenShows("Kann momentan kein Fenster "_cp));
     EXPECT_EQ(windows.windowCount, 6);
@@ -68,7 +62,7 @@ TEST_F(WindowsTest, ACancelledOpenGivesTheRowsBack) {
     open("eins.txt");
     open("zwei.txt");
     Window* second = current();
-    repliesAtWait.push_back("\x1b");
+    freshEditor::addReply("\x1b");
     openWindow();
     EXPECT_EQ(windows.windowCount, 2);
     EXPECT_EQ(current(), second);
@@ -80,7 +74,7 @@ TEST_F(WindowsTest, ACancelledFirstOpenLeavesAnEmptyTextAndAsksForTheMenu) {
     setText({"alt"});
     windows.windowCount = 0;
     editor.commandDone = true;
-    repliesAtWait.push_back("\x1b");
+    freshEditor::addReply("\x1b");
     openWindow();
     EXPECT_EQ(windows.windowCount, 0);
     EXPECT_EQ(current(), only);
@@ -254,7 +248,7 @@ TEST_F(WindowsTest, SplittingASmallWindowIsRefused) {
     splitBelow(1);
     splitBelow(2);  // 20..25
     splitBelow(3);  // 23..25
-    screensAtWait.clear();
+    freshEditor::forgetScreens();
     EXPECT_FALSE(splitWindow(4));
     EXPECT_TRUE(anyScreenShows("Fenster zu klein"_cp));
     EXPECT_EQ(windowRows(), (Rows{{2, 13}, {14, 19}, {20, 22}, {23, 25}}));

@@ -28,7 +28,7 @@ start() {
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   "${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y 25 -c "$WORK" \
-    "env MERIDOX_HOME=$HOMEDIR HOME=$WORK MERIDOX_LPT1=$WORK/lpt1.out $BIN$args; echo \$? > $WORK/exit-code; sleep 300"
+    "stty -g > $WORK/stty.before; env MERIDOX_HOME=$HOMEDIR HOME=$WORK MERIDOX_LPT1=$WORK/lpt1.out $BIN$args; echo \$? > $WORK/exit-code; stty -g > $WORK/stty.after; sleep 300"
   "${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
   wait_for "Zl|Datei|Fenster|Men" 10 || fail "the editor did not start"
 }
@@ -63,3 +63,13 @@ wait_exit() {
 
 pane_pid() { "${TMUX_CMD[@]}" display-message -p -t "$SESSION" '#{pane_pid}'; }
 editor_pid() { pgrep -P "$(pane_pid)" -f "$BIN" | head -n 1; }
+
+# The terminal modes after the editor ended are the ones before it.
+expect_terminal_restored() {
+  local i
+  for ((i = 0; i < 100; i++)); do [ -s "$WORK/stty.after" ] && break; sleep 0.05; done
+  cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "terminal modes not restored"
+}
+
+# cpu_ticks PID: user + system clock ticks used so far.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

@@ -281,7 +281,7 @@ TEST_F(TabsTest, TabLineEditorShowsTheLineMeanwhile) {
     run(editTabLine);
     ASSERT_EQ(waits(), 1);
     // The status line is row 2; the tab line below it shows the stops.
-    const std::string& screen = editFixture::screensAtWait[0];
+    const std::string& screen = freshEditor::screensAtWait()[0];
     const std::string tabRow = screen.substr(2 * 81, 80);
     EXPECT_EQ(uint8_t(tabRow[8]), 0xC2);
     EXPECT_EQ(uint8_t(tabRow[0]), 0xC4);

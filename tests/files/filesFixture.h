@@ -30,31 +30,7 @@
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
 #include "screen/video.h"
-
-namespace filesFixture {
-
-// What the screen showed each time the editor waited for a key, and the
-// keys it gets then, one string per wait.
-inline std::vector<std::string> screensAtWait;
-inline std::vector<std::string> repliesAtWait;
-
-inline std::string screenText() {
-    std::string all;
-    for (int r = 1; r <= headlessScreenRows(); ++r) all += headlessScreenRow(r) + "\n";
-    return all;
-}
-
-inline void answerWait() {
-    screensAtWait.push_back(screenText());
-    if (!repliesAtWait.empty()) {
-        headlessPushKeys(repliesAtWait.front());
-        repliesAtWait.erase(repliesAtWait.begin());
-    } else {
-        headlessPushKeys("\x1b");
-    }
-}
-
-}  // namespace filesFixture
+#include "support/freshEditor.h"
 
 struct FilesTest : ::testing::Test {
     std::string folder;  // ends in "/"
@@ -77,8 +53,7 @@ struct FilesTest : ::testing::Test {
         startEditor();
     }
     void TearDown() override {
-        resetEditorState();
-        headlessSetIdleHook(nullptr);
+        freshEditor::stop();
         std::error_code ignored;
         std::filesystem::current_path(previousDirectory, ignored);
         for (auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
@@ -89,38 +64,17 @@ struct FilesTest : ::testing::Test {
     }
 
     void startEditor() {
-        resetEditorState();
-        heapReset();
-        headlessReset(25);
-        filesFixture::screensAtWait.clear();
-        filesFixture::repliesAtWait.clear();
-        headlessSetIdleHook(filesFixture::answerWait);
+        freshEditor::start();
         editor.homeDirectory = folder + "home/";
-        initialiseWindows();
-        initVideo();
-        applyDisplaySettings();
-        deriveKeyStrings();
-        initialiseEditState();
-        createFirstWindow();
-        windows.windowCount = 1;
     }
 
     // The keys the editor gets at its next waits, one string per wait.
-    static void replies(std::vector<std::string> keys) { filesFixture::repliesAtWait = std::move(keys); }
+    static void replies(std::vector<std::string> keys) { freshEditor::replies(std::move(keys)); }
     // A message box with this catalogue text was shown at some wait.
-    static bool shown(int message) {
-        const std::string text = messageText(message);
-        for (const std::string& screen : filesFixture::screensAtWait)
-            if (screen.find(text) != std::string::npos) return true;
-        return false;
-    }
-    static void forgetScreens() { filesFixture::screensAtWait.clear(); }
+    static bool shown(int message) { return freshEditor::shownMessage(message); }
+    static void forgetScreens() { freshEditor::forgetScreens(); }
     // The per-command flags back as the dispatcher leaves them.
-    static void nextCommand() {
-        editor.commandFailed = false;
-        editor.escPressed = false;
-        editor.longOperation = false;
-    }
+    static void nextCommand() { freshEditor::nextCommand(); }
 
     Window* current() const { return windows.currentWindow; }
     std::string path(std::string_view name) const { return folder + std::string(name); }
@@ -140,38 +94,13 @@ struct FilesTest : ::testing::Test {
         return lstat(path(name).c_str(), &st) == 0;
     }
 
-    static std::string textOf(const Line* l) {
-        return std::string(reinterpret_cast<const char*>(l->text + 1), size_t(lineLength(l)));
-    }
-    static std::vector<std::string> linesOf(const Window* w) {
-        std::vector<std::string> lines;
-        for (const Line* l = firstLineOf(w); l; l = l->next) lines.push_back(textOf(l));
-        return lines;
-    }
+    static std::string textOf(const Line* l) { return freshEditor::lineText(l); }
+    static std::vector<std::string> linesOf(const Window* w) { return freshEditor::textOf(w); }
     std::vector<std::string> lines() const { return linesOf(current()); }
-    static Line* lineAt(const Window* w, int n) {
-        Line* l = firstLineOf(w);
-        for (int i = 1; l && i < n; ++i) l = l->next;
-        return l;
-    }
+    static Line* lineAt(const Window* w, int n) { return freshEditor::lineAt(w, n); }
 
     // Replaces the window's text by these lines (the window keeps its name).
-    static void setText(Window* w, const std::vector<std::string>& text) {
-        discardText(w);
-        Line* first = nullptr;
-        Line* previous = nullptr;
-        for (const std::string& s : text) {
-            Line* l = createLine(int(s.size()));
-            std::memcpy(l->text + 1, s.data(), s.size());
-            if (previous) insertLineAfter(previous, l);
-            else first = l;
-            previous = l;
-        }
-        w->topLine = w->currentLine = first;
-        w->cursorRow = 1;
-        w->cursorColumn = 1;
-        w->lineNumber = 1;
-    }
+    static void setText(Window* w, const std::vector<std::string>& text) { freshEditor::setText(w, text); }
     void setText(const std::vector<std::string>& text) { setText(current(), text); }
 
     // Puts the cursor of w on line n, column c.

@@ -200,7 +200,7 @@ TEST_F(FilesTest, AnEmergencyWritesEveryModifiedTextBesideItsFileOrAtHome) {
     EXPECT_EQ(readFile("notiz.txt.SAV"), "eins\x1A");
     EXPECT_EQ(readFile("home/NONAME.SAV"), "zwei");
     EXPECT_EQ(readFile("home/text.txt.SAV"), "drei\x1A");
-    EXPECT_TRUE(filesFixture::screensAtWait.empty());
+    EXPECT_EQ(freshEditor::waits(), 0);
 }
 
 TEST_F(FilesTest, AWindowThatTakesAnotherTextForgetsItsPaginationAndTemporaryMargin) {

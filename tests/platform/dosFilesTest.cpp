@@ -39,6 +39,35 @@ TEST_F(DosFiles, ReadWriteSeekAndSizeRoundTrip) {
     EXPECT_EQ(dir.read("a.txt"), "");
 }
 
+TEST_F(DosFiles, ReadingAheadKeepsPositionsExact) {
+    std::string content;
+    for (int i = 0; i < 300000; ++i) content.push_back(char('a' + i % 26));
+    dir.write("big.txt", content);
+    FileHandle h = NoFile;
+    ASSERT_EQ(dosOpen(dir.path + "big.txt", OpenMode::Read, h), DosOk);
+    std::string got(4096, '\0');
+    uint32_t moved = 0;
+    ASSERT_EQ(dosRead(h, got.data(), 4096, moved), DosOk);
+    ASSERT_EQ(moved, 4096u);
+    EXPECT_EQ(got, content.substr(0, 4096));
+    int64_t pos = 0;
+    EXPECT_EQ(dosSeek(h, 0, SeekFrom::Current, pos), DosOk);
+    EXPECT_EQ(pos, 4096);
+    EXPECT_EQ(dosSeek(h, 10, SeekFrom::Current, pos), DosOk);
+    EXPECT_EQ(pos, 4106);
+    ASSERT_EQ(dosRead(h, got.data(), 5, moved), DosOk);
+    EXPECT_EQ(got.substr(0, 5), content.substr(4106, 5));
+    // Every byte once, to the end, in loads of the editor's size.
+    ASSERT_EQ(dosSeek(h, 0, SeekFrom::Start, pos), DosOk);
+    std::string all;
+    do {
+        ASSERT_EQ(dosRead(h, got.data(), 4096, moved), DosOk);
+        all.append(got.data(), moved);
+    } while (moved == 4096);
+    EXPECT_EQ(all, content);
+    EXPECT_EQ(dosClose(h), DosOk);
+}
+
 TEST_F(DosFiles, ErrorsAnswerDosCodes) {
     FileHandle h = NoFile;
     mkdir((dir.path + "sub").c_str(), 0755);

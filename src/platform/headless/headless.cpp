@@ -156,21 +156,6 @@ void delayMilliseconds(int ms) {
 
 int64_t clockMilliseconds() { return headless.clock; }
 
-DosDate dosGetDate() {
-    const time_t now = time(nullptr);
-    struct tm tm {};
-    localtime_r(&now, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday};
-}
-
-DosTime dosGetTime() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    struct tm tm {};
-    localtime_r(&ts.tv_sec, &tm);
-    return {tm.tm_hour, tm.tm_min, tm.tm_sec, int(ts.tv_nsec / 10000000)};
-}
-
 void printerInterrupt(Registers& r) {
     const int port = r.dx;
     if (port != 0 && port != 1) {

@@ -1,0 +1,150 @@
+// Start-up: the command-line names turned into queued keys, what the
+// editor shows when it starts with and without them, and the main loop's
+// handling of typed characters and key prefixes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command/editorState.h"
+#include "command/keyTable.h"
+#include "command/messages.h"
+#include "command/startup.h"
+#include "core/window.h"
+#include "core/windows.h"
+#include "platform/cp437.h"
+#include "screen/keyboard.h"
+#include "support/freshEditor.h"
+#include "support/harness.h"
+
+namespace {
+
+std::string takeAllKeys() {
+    std::string keys;
+    while (!ringEmpty()) keys.push_back(char(takeKey()));
+    return keys;
+}
+
+bool screenShows(const Harness& h, std::string_view text) {
+    for (int r = 1; r <= 25; ++r)
+        if (h.row(r).find(text) != std::string::npos) return true;
+    return false;
+}
+
+struct QueueCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string keys;  // with O = the open-window keys, M = the menu keys
+};
+
+TEST(StartupQueue, NamesBecomeKeysForTheOpenWindowPrompt) {
+    const QueueCase cases[] = {
+        {"none", {}, "MDT"},
+        {"one", {"A.TXT"}, "OA.TXT\r"},
+        {"three of four", {"a", "b", "c", "d"}, "Oa\rOb\rOc\r"},
+        {"a mask first", {"*.TXT", "B.TXT"}, "MDT*.TXT\r"},
+        {"a mask ends the names", {"A.TXT", "*.TXT", "B.TXT"}, "OA.TXT\rO*.TXT\r"},
+        {"a question mark is a mask too", {"A.TXT", "B?.TXT", "C.TXT"}, "OA.TXT\rOB?.TXT\r"},
+    };
+    for (const QueueCase& c : cases) {
+        freshEditor::start();
+        std::string expected;
+        for (char k : c.keys) {
+            if (k == 'O') expected += openWindowKeys();
+            else if (k == 'M') expected += menuKeys1();
+            else expected.push_back(k);
+        }
+        editor.arguments = c.arguments;
+        queueCommandLineFiles();
+        EXPECT_EQ(editor.macroKeysPending, int(expected.size())) << c.name;
+        EXPECT_EQ(takeAllKeys(), expected) << c.name;
+        freshEditor::stop();
+    }
+}
+
+TEST(StartupQueue, TheQueueNeverPassesTheRing) {
+    freshEditor::start();
+    const std::string longName(200, 'x');
+    editor.arguments = {longName, longName, longName};
+    queueCommandLineFiles();
+    const std::string keys = takeAllKeys();
+    // Only whole names go in: the first fits, the second would not.
+    EXPECT_EQ(keys, openWindowKeys() + longName + "\r");
+    freshEditor::stop();
+}
+
+TEST(Startup, WithoutNamesTheMenuAsksForAFile) {
+    Harness h;
+    EXPECT_TRUE(screenShows(h, messageText(320))) << h.screenDump();
+    EXPECT_EQ(h.windowCount(), 0);
+    h.keys("neu.txt<Enter>");
+    EXPECT_EQ(h.windowCount(), 1);
+    EXPECT_EQ(h.window()->fileName, h.path("neu.txt"));
+}
+
+TEST(Startup, FourNamesOpenThreeWindows) {
+    Harness h({"a.txt", "b.txt", "c.txt", "d.txt"},
+              {{"a.txt", "A\r\n"}, {"b.txt", "B\r\n"}, {"c.txt", "C\r\n"}, {"d.txt", "D\r\n"}});
+    ASSERT_EQ(h.windowCount(), 3);
+    EXPECT_EQ(h.window(1)->fileName, h.path("a.txt"));
+    EXPECT_EQ(h.window(2)->fileName, h.path("b.txt"));
+    EXPECT_EQ(h.window(3)->fileName, h.path("c.txt"));
+}
+
+TEST(Startup, NamesThatCouldActAsKeysAreRefused) {
+    const std::string tooLong(256, 'n');
+    Harness h({"gut.txt", "b\x0bse.txt", tooLong}, {{"gut.txt", "ja\r\n"}});
+    EXPECT_EQ(h.windowCount(), 1);
+    EXPECT_EQ(h.window()->fileName, h.path("gut.txt"));
+    const std::string console = h.console();
+    EXPECT_NE(console.find("b?se.txt"), std::string::npos) << console;
+    EXPECT_NE(console.find(tooLong.substr(0, 60)), std::string::npos) << console;
+    // Nothing of either name reached the text.
+    EXPECT_EQ(h.row(3).substr(0, 2), "ja");
+    EXPECT_FALSE(h.window()->modified);
+}
+
+TEST(Startup, QuittingEndsWithExitCodeZero) {
+    Harness h({"a.txt"}, {{"a.txt", "A\r\n"}});
+    h.keys("^K^Q");
+    EXPECT_TRUE(h.finished());
+    EXPECT_EQ(h.exitCode(), 0);
+}
+
+TEST(MainLoop, APendingPrefixTakesTheNextCharacter) {
+    Harness h({"a.txt"}, {{"a.txt", "abc\r\n"}});
+    // ^K ! is no binding: both keys are dropped, nothing is typed.
+    h.keys("^K!");
+    EXPECT_EQ(h.row(3).substr(0, 4), "abc ");
+    EXPECT_FALSE(h.window()->modified);
+    // ^K then q completes ^K^Q (the letter is folded): the editor ends.
+    h.keys("^Kq");
+    EXPECT_TRUE(h.finished());
+}
+
+TEST(MainLoop, APrefixShowsOnTheMessageLineAndGoesWithTheNextKey) {
+    Harness h({"a.txt"}, {{"a.txt", "abc\r\n"}});
+    h.keys("^J");
+    EXPECT_EQ(h.row(1).substr(0, 2), "^J");
+    h.keys("<Esc>");
+    EXPECT_EQ(h.row(1).find("^J"), std::string::npos);
+    h.keys("x");
+    EXPECT_EQ(h.row(3).substr(0, 4), "xabc");
+}
+
+TEST(MainLoop, TypingMovesThePreviousPosition) {
+    Harness h({"a.txt"}, {{"a.txt", "abc\r\nzwei\r\n"}});
+    h.keys("<Dn><End>");
+    Line* second = h.window()->currentLine;
+    h.keys("x");
+    EXPECT_EQ(editor.previousPosition.line, second);
+    EXPECT_EQ(editor.previousPosition.column, 5);
+    // A command that moves the cursor remembers where it stood.
+    h.keys("<Home>");
+    EXPECT_EQ(editor.previousPosition.column, 6);
+    // One that leaves line and column as they were does not.
+    h.keys("<Home>");
+    EXPECT_EQ(editor.previousPosition.column, 6);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A modified text is written beside its file as NAME.SAV when the terminal
+# goes away (SIGHUP) or the editor is told to end (SIGTERM); the terminal
+# is put back either way.
+source "$(dirname "$0")/lib.bash"
+
+for signal in TERM HUP; do
+  rm -f "$WORK/exit-code" "$WORK/stty.after" "$WORK"/*.SAV
+  printf 'Zeile eins\r\n' > "$WORK/notiz.txt"
+  "${TMUX_CMD[@]}" kill-session -t "$SESSION" >/dev/null 2>&1 || true
+  SESSION="s$signal"
+  start notiz.txt
+  send_text "neu "
+  wait_for "^neu Zeile eins" 3 || fail "typing not shown"
+  send_text "x"
+  sleep 0.3
+  pid="$(editor_pid)"
+  [ -n "$pid" ] || fail "no editor process"
+  kill -"$signal" "$pid"
+  code="$(wait_exit 10)"
+  [ "$code" != "0" ] || fail "SIG$signal ended with exit code 0"
+  [ -f "$WORK/notiz.txt.SAV" ] || fail "SIG$signal: no notiz.txt.SAV"
+  expected="$(printf 'neu xZeile eins\r\n\x1a' | od -An -tx1)"
+  actual="$(od -An -tx1 < "$WORK/notiz.txt.SAV")"
+  [ "$actual" = "$expected" ] || fail "SIG$signal: .SAV bytes:$actual"
+  # The file itself is as it was.
+  [ "$(cat "$WORK/notiz.txt")" = "$(printf 'Zeile eins\r')" ] || fail "SIG$signal changed notiz.txt"
+  expect_terminal_restored
+done
+echo "ok"

@@ -1,0 +1,93 @@
+// Letter case at the cursor and in the block, font codes at the cursor and
+// around the block, and the fonts named at the cursor.
+#include "edit/caseAndFonts.h"
+
+#include "edit/editFixture.h"
+#include "screen/messageLine.h"
+
+namespace {
+
+struct CaseAndFontsTest : EditFixture {};
+
+TEST_F(CaseAndFontsTest, CaseAtTheCursorKnowsTheUmlauts) {
+    struct Case {
+        const char* text;
+        void (*command)();
+        const char* after;
+    };
+    const Case cases[] = {
+        {"\x84x", caseUpper, "\x8Ex"},   // ä -> Ä
+        {"\x8Ex", caseLower, "\x84x"},   // Ä -> ä
+        {"\xE1x", caseToggle, "\xE1x"},  // ß stays
+        {"ax", caseToggle, "Ax"},
+        {"\x9Ax", caseToggle, "\x81x"},  // Ü -> ü
+        {"1x", caseUpper, "1x"},
+    };
+    for (const Case& c : cases) {
+        setText({c.text});
+        at(1, 1);
+        run(c.command);
+        EXPECT_EQ(text()[0], c.after) << c.text;
+        EXPECT_EQ(w->cursorColumn, 1);
+        EXPECT_TRUE(w->modified);
+    }
+}
+
+TEST_F(CaseAndFontsTest, CaseInTheBlockChangesExactlyItsCells) {
+    setText({"abcdefgh", "ijkl"});
+    markBlock(lineAt(1), 3, lineAt(1), 6);
+    at(1, 4);
+    run(caseToggle);
+    EXPECT_EQ(text()[0], "abCDEfgh");
+    markBlock(lineAt(1), 7, lineAt(2), 3);
+    at(2, 1);
+    run(caseUpper);
+    EXPECT_EQ(text(), (std::vector<std::string>{"abCDEfGH", "IJkl"}));
+}
+
+TEST_F(CaseAndFontsTest, FontCodesGoAroundTheCursorOrTheBlock) {
+    setText({"abc"});
+    at(1, 2);
+    run([] { insertFontCode(0x02); });
+    EXPECT_EQ(text()[0], "a\x02\x02" "bc");
+    EXPECT_EQ(w->cursorColumn, 3);
+    EXPECT_TRUE(lineAt(1)->flags & LineHasFontCodes);
+
+    setText({"abcd"});
+    markBlock(lineAt(1), 2, lineAt(1), 4);
+    at(1, 1);
+    run([] { insertFontCode(0x02); });
+    EXPECT_EQ(text()[0], "a\x02" "bc\x02" "d");
+    EXPECT_TRUE(block.blockHidden);
+    EXPECT_EQ(w->cursorColumn, 1);
+    EXPECT_TRUE(w->insertMode);
+}
+
+TEST_F(CaseAndFontsTest, TheFontsAtTheCursorAreNamed) {
+    w->showFonts = true;
+    setText({"x\x02" "fett\x13" "beide\x13\x02 aus"});
+    struct Case {
+        int column;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {1, messageText(406)},
+        {4, messageText(415)},
+        {9, messageText(415) + "+" + messageText(417).substr(1)},
+        // A closing code right at the cursor still counts.
+        {13, messageText(415) + "+" + messageText(417).substr(1)},
+        {16, messageText(406)},
+    };
+    for (const Case& c : cases) {
+        at(1, c.column);
+        typeKeys("x");  // the key that ends the display
+        run(showFontOfCursor);
+        EXPECT_EQ(headlessScreenRow(1).substr(0, c.shown.size()), c.shown) << c.column;
+        flushKeys();
+    }
+    w->showFonts = false;
+    run(showFontOfCursor);
+    EXPECT_TRUE(shownMessage(111));
+}
+
+}  // namespace
