@@ -13,19 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "benchEditor.h"
 #include "command/editorState.h"
-#include "command/keyTable.h"
-#include "command/startup.h"
-#include "config/settings.h"
-#include "core/lineStore.h"
-#include "core/typing.h"
 #include "core/window.h"
-#include "core/windows.h"
 #include "files/textFiles.h"
 #include "platform/cp437.h"
-#include "platform/headless/headless.h"
-#include "platform/heap.h"
-#include "screen/video.h"
 
 namespace {
 
@@ -90,23 +82,6 @@ void generate(const std::string& path, const std::vector<std::string_view>& list
     out.write(tail.data(), std::streamsize(tail.size()));
 }
 
-void answerWithEsc() { headlessPushKeys("\x1b"); }
-
-void startEditor() {
-    resetEditorState();
-    heapReset();
-    heapSetLimit(uint64_t(4) << 30);
-    headlessReset(25);
-    headlessSetIdleHook(answerWithEsc);
-    initialiseWindows();
-    initVideo();
-    applyDisplaySettings();
-    deriveKeyStrings();
-    initialiseEditState();
-    createFirstWindow();
-    windows.windowCount = 1;
-}
-
 struct Timing {
     double load = 1e9;
     double save = 1e9;
@@ -118,7 +93,7 @@ struct Timing {
 Timing measure(const std::string& source, const std::string& saved) {
     Timing t;
     for (int run = 0; run < 3; ++run) {
-        startEditor();
+        startBenchEditor(uint64_t(4) << 30);
         auto start = Clock::now();
         loadFile(source);
         t.load = std::min(t.load, secondsSince(start));

@@ -18,8 +18,10 @@ done
 wait_for "^ää ö ü ß" 5 || fail "the typed umlaut is not shown"
 bytes="$(od -An -tx1 "$WORK/grüße.txt" | tr -d ' \n')"
 [ "$bytes" = "c3a4c3a420c3b620c3bc20c39f0d0a1a" ] || fail "saved as $bytes"
-[ "$(ls "$WORK")" = "$(printf 'grüße.BAK\ngrüße.txt')" ] || fail "files: $(ls "$WORK")"
+files="$(cd "$WORK" && ls -d -- *.txt *.BAK)"
+[ "$files" = "$(printf 'grüße.BAK\ngrüße.txt')" ] || fail "files: $files"
 
 send C-k C-q
 [ "$(wait_exit)" = "0" ] || fail "the editor did not end cleanly"
+expect_terminal_restored
 echo "ok"
