@@ -2,8 +2,6 @@
 // loaded and saved unchanged: UTF-8 texts are recognised as the rules say
 // and go back to the disk exactly as predicted; every other file byte for
 // byte as before.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>

@@ -54,15 +54,6 @@ inline std::optional<std::string> utf8TextCells(const std::string& bytes) {
     return cells;
 }
 
-inline std::string utf8OfCells(const std::string& cells) {
-    std::string out;
-    for (char ch : cells) {
-        if (uint8_t(ch) < 0x80) out.push_back(ch);
-        else appendUtf8(out, cp437ToUnicode[uint8_t(ch)]);
-    }
-    return out;
-}
-
 struct Prediction {
     std::string saved;
     bool unix = false;
@@ -91,8 +82,14 @@ inline Prediction predictSaved(const std::string& bytes) {
         if (!firstLine) out += end;
         firstLine = false;
         while (count > 0 && cells[count - 1] == ' ') --count;
-        if (p.utf8) out += utf8OfCells(std::string(cells, count));
-        else out.append(cells, count);
+        if (!p.utf8) {
+            out.append(cells, count);
+            return;
+        }
+        for (size_t k = 0; k < count; ++k) {
+            if (uint8_t(cells[k]) < 0x80) out.push_back(cells[k]);
+            else appendUtf8(out, cp437ToUnicode[uint8_t(cells[k])]);
+        }
     };
     std::string expanded;
     auto addPiece = [&](const char* piece, size_t count) {

@@ -6,14 +6,12 @@
 #include <unistd.h>
 
 #include <chrono>
-
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/block.h"
 #include "files/filesFixture.h"
-#include "files/textTransfer.h"
 #include "platform/cp437.h"
 
 namespace {
