@@ -44,11 +44,11 @@ void emergencySave() {
         const bool noName = w->fileName == "NONAME";
         std::string name = noName ? homeFile("NONAME.SAV") : w->fileName + std::string(SaveExtension);
         name = unusedName(name, written);
-        if (!writeWholeText(name, w->topLine, w->lineEnds, false, true, false)) {
+        if (!writeWholeText(name, w->topLine, kindOf(w), false, true, false)) {
             // Beside the file it cannot be: the home directory takes it.
             const std::string fallback =
                 unusedName(homeFile(std::string(fileNamePart(name))), written);
-            if (fallback == name || !writeWholeText(fallback, w->topLine, w->lineEnds, false, true, false)) return;
+            if (fallback == name || !writeWholeText(fallback, w->topLine, kindOf(w), false, true, false)) return;
             name = fallback;
         }
         written.push_back(name);

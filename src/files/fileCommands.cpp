@@ -110,7 +110,7 @@ void writeCurrentText(std::string_view name, bool silent, bool askedAlready) {
             return;
         }
     }
-    if (!writeWholeText(name, window->topLine, window->lineEnds, !silent, false, true)) {
+    if (!writeWholeText(name, window->topLine, kindOf(window), !silent, false, true)) {
         editor.commandFailed = true;
         return;
     }
@@ -209,6 +209,7 @@ void loadFile(std::string_view requested) {
         window->fileName = name;
         window->modified = false;
         window->lineEnds = LineEnds::Dos;
+        window->encoding = TextEncoding::Cp437;
         window->incomplete = false;
         setMessageLine(messageText(301));
         redrawAndPause(NewFilePause);
@@ -230,7 +231,8 @@ void writeBlock(std::string_view name, bool exists, bool append) {
     editor.longOperation = true;
     setMessageLine(messageText(327));
     const Window* holder = findWindowShowing(block.blockBegin.line);
-    TextWriter writer = makeWriter(holder ? holder->lineEnds : LineEnds::Dos, true, false);
+    // The block goes out in the kind of its text.
+    TextWriter writer = makeWriter(holder ? kindOf(holder) : TextKind{}, true, false);
     Replacement replacement;
     const bool appending = exists && append;
     if (appending) {

@@ -13,6 +13,7 @@
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
+#include "files/textEncoding.h"
 #include "files/textFiles.h"
 #include "platform/dos.h"
 #include "print/pagination.h"
@@ -65,7 +66,7 @@ bool storeCells(LineSink& sink, const uint8_t* cells, int count) {
 
 // One piece of the file becomes a line, or several when its tabs expand
 // beyond what a line holds: the rest continues on a new line, as a long
-// line is cut. The piece is where a decoding step would go.
+// line is cut.
 bool storePiece(LineSink& sink, const uint8_t* piece, int count, bool ended, bool hasTabs) {
     sink.lastEnded = false;
     if (!hasTabs) {
@@ -99,23 +100,67 @@ bool storePiece(LineSink& sink, const uint8_t* piece, int count, bool ended, boo
     return true;
 }
 
-// Reads the open file into lines after sink.last. Returns false when the
-// read stopped before the end of the text (abort key, read error, memory).
-bool readLines(FileHandle handle, LineSink& sink, Kind& kind) {
+// How the file's bytes become cells: decoded from UTF-8 while every
+// character so far has a cell, else taken as they are.
+struct Decoding {
+    bool trying = true;
+    bool converted = false;             // cells were decoded from UTF-8
+    std::array<uint8_t, 4> pending{};   // a sequence cut by the end of a load
+    int pendingCount = 0;
+};
+
+enum class ReadEnd {
+    Complete,
+    Stopped,   // abort key, read error or memory: the text holds less than the file
+    NotUtf8,   // decoded cells were stored before the file turned out not to be UTF-8
+};
+
+// Decodes the bytes of this load behind the carried cells. False when the
+// lines stored so far were decoded but the file is no UTF-8 text after all.
+bool decodeLoad(Decoding& decoding, int rawStart, int& filled, bool lastPass) {
+    auto& buffer = files.transferBuffer;
+    const int count = filled - rawStart + 1;
+    const Utf8Decoding d = decodeUtf8Cells(&buffer[size_t(rawStart)], count);
+    decoding.converted = decoding.converted || d.converted;
+    const int tail = count - d.consumed;
+    bool rejected = d.rejected;
+    if (!rejected && tail > 0) {
+        // A sequence cut short by the end of the text is no character.
+        if (lastPass) rejected = true;
+        else std::memcpy(decoding.pending.data(), &buffer[size_t(rawStart + d.consumed)], size_t(tail));
+        decoding.pendingCount = rejected ? 0 : tail;
+    }
+    if (rejected) {
+        if (decoding.converted) return false;
+        // Nothing decoded yet, so the bytes are still as they came.
+        decoding.trying = false;
+        return true;
+    }
+    filled = rawStart - 1 + d.cells;
+    return true;
+}
+
+// Reads the open file into lines after sink.last.
+ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decoding) {
     auto& buffer = files.transferBuffer;
     int carry = 0;
     for (int pass = 0;; ++pass) {
         // The abort key is looked for every few loads: asking the terminal
         // costs more than reading 4 KB.
         if (pass % PassesPerPoll == 0) pollKeyboard();
-        if (editor.escPressed) return false;
+        if (editor.escPressed) return ReadEnd::Stopped;
+        // The start of a cut sequence goes in front of the new bytes.
+        const int rawStart = 1 + carry;
+        std::memcpy(&buffer[size_t(rawStart)], decoding.pending.data(), size_t(decoding.pendingCount));
+        const int ahead = carry + decoding.pendingCount;
+        decoding.pendingCount = 0;
         uint32_t got = 0;
-        const int result = dosRead(handle, &buffer[size_t(1 + carry)], uint32_t(TransferBufferSize - carry), got);
+        const int result = dosRead(handle, &buffer[size_t(1 + ahead)], uint32_t(TransferBufferSize - ahead), got);
         if (result != DosOk) {
             checkIoError(result);
-            return false;
+            return ReadEnd::Stopped;
         }
-        int filled = carry + int(got);
+        int filled = ahead + int(got);
         bool lastPass = got == 0;
         if (kind == Kind::Undecided) kind = decideKind(&buffer[1], filled);
         if (kind != Kind::Unix) {
@@ -125,9 +170,14 @@ bool readLines(FileHandle handle, LineSink& sink, Kind& kind) {
                 lastPass = true;
             }
         }
-        if (filled == 0) return true;
         if (settings.readWordStarFormat)
             for (int i = 1; i <= filled; ++i) buffer[size_t(i)] &= 0x7F;
+        if (decoding.trying && filled >= rawStart && !decodeLoad(decoding, rawStart, filled, lastPass))
+            return ReadEnd::NotUtf8;
+        if (filled == 0) {
+            if (lastPass) return ReadEnd::Complete;
+            continue;
+        }
 
         const std::string_view lineEnd = kind == Kind::Unix ? "\n" : "\r\n";
         const std::span<const uint8_t> loaded(buffer.data(), size_t(filled) + 1);
@@ -154,12 +204,27 @@ bool readLines(FileHandle handle, LineSink& sink, Kind& kind) {
             const bool ended = end != 0 && end - start <= ReadPieceMax;
             const int length = ended ? end - start : std::min(ReadPieceMax, rest);
             const bool hasTabs = expandTabs && nextTab < start + length;
-            if (!storePiece(sink, &buffer[size_t(start)], length, ended, hasTabs)) return false;
+            if (!storePiece(sink, &buffer[size_t(start)], length, ended, hasTabs)) return ReadEnd::Stopped;
             start = ended ? end + int(lineEnd.size()) : start + length;
             if (hasTabs && start <= filled) findTab(start);
         }
-        if (lastPass) return true;
+        if (lastPass) return ReadEnd::Complete;
     }
+}
+
+// The lines read so far are given up: the split line's halves are
+// neighbours again.
+void discardReadLines(LineSink& sink, Line* splitLine) {
+    Line* line = splitLine->next;
+    for (int i = 0; i < sink.created && line; ++i) {
+        Line* next = line->next;
+        freeLine(line);
+        line = next;
+    }
+    splitLine->next = line;
+    if (line) line->prev = splitLine;
+    sink = LineSink{};
+    sink.last = splitLine;
 }
 
 }  // namespace
@@ -187,6 +252,7 @@ void readTextFile(std::string_view name, bool insert) {
     }
 
     bool complete = true;
+    bool utf8 = false;
     LineSink sink;
     Kind kind = settings.readWordStarFormat ? Kind::Dos : Kind::Undecided;
     Line* rememberedTop = nullptr;
@@ -218,7 +284,29 @@ void readTextFile(std::string_view name, bool insert) {
         }
         sink.last = rememberedLine;
         ScopedValue<bool> exact(lineStore.exactAllocation, true);
-        complete = readLines(handle, sink, kind);
+        const Kind startKind = kind;
+        Decoding decoding;
+        decoding.trying = !settings.readWordStarFormat;
+        ReadEnd end = readLines(handle, sink, kind, decoding);
+        if (end == ReadEnd::NotUtf8) {
+            // Late news, such as a character without a cell far into the
+            // file: the whole file again, as it is. A file that cannot be
+            // read again (a pipe) keeps the lines decoded so far, as after
+            // a read error; the message of an incomplete load says it all.
+            int64_t at = 0;
+            const int sought = dosSeek(handle, 0, SeekFrom::Start, at);
+            if (sought == DosOk) {
+                discardReadLines(sink, rememberedLine);
+                kind = startKind;
+                decoding = Decoding{};
+                decoding.trying = false;
+                end = readLines(handle, sink, kind, decoding);
+            } else {
+                end = ReadEnd::Stopped;
+            }
+        }
+        complete = end == ReadEnd::Complete;
+        utf8 = decoding.trying && decoding.converted;
         dosClose(handle);
         window->currentLine = sink.last;
     }
@@ -257,7 +345,7 @@ void readTextFile(std::string_view name, bool insert) {
         forEachWindow([&](Window* w) {
             if (w->textId != textId) return;
             w->lineEnds = kind == Kind::Unix ? LineEnds::Unix : LineEnds::Dos;
-            w->encoding = TextEncoding::Cp437;
+            w->encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
             w->incomplete = !complete;
             // The joins above count as changes; a complete load is none.
             w->modified = !complete;

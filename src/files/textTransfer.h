@@ -12,10 +12,18 @@
 
 struct Line;
 
+// How a text goes to the disk; all windows on a text share it.
+struct TextKind {
+    LineEnds lineEnds = LineEnds::Dos;
+    TextEncoding encoding = TextEncoding::Cp437;
+};
+TextKind kindOf(const Window* window);
+
 // A file being written through the transfer buffer.
 struct TextWriter {
     FileHandle handle = NoFile;
     LineEnds lineEnds = LineEnds::Dos;
+    TextEncoding encoding = TextEncoding::Cp437;  // UTF-8: cells from 80h on take 2 or 3 bytes
     bool device = false;    // a character device: no end-of-file marker
     bool quiet = false;     // failures are not shown (emergency save)
     bool pollKeys = true;   // the abort key is honoured
@@ -27,11 +35,12 @@ struct TextWriter {
 };
 
 // The writer set up for a text of the given kind with the tab settings.
-TextWriter makeWriter(LineEnds lineEnds, bool pollKeys, bool quiet);
+TextWriter makeWriter(TextKind kind, bool pollKeys, bool quiet);
 // Writes the waiting bytes; false (message shown unless quiet) on failure.
 bool flushWriter(TextWriter& writer);
-// Appends cells 1..length of a line, compressed when set; flushes first
-// when the buffer could not hold them and a line end.
+// Appends cells 1..length of a line, compressed when set and encoded in the
+// writer's kind; flushes first when the buffer could not hold them and a
+// line end.
 void putPiece(TextWriter& writer, const uint8_t* cells, int length);
 void putLineEnd(TextWriter& writer);
 // Writes the rest and the end-of-file marker of a DOS text.
@@ -61,8 +70,7 @@ void abandonReplacement(Replacement& replacement, TextWriter& writer);
 
 // The whole text that holds line, written to name in its kind. True when
 // every line reached the file.
-bool writeWholeText(std::string_view name, Line* anyLine, LineEnds lineEnds, bool pollKeys, bool quiet,
-                    bool backup);
+bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool pollKeys, bool quiet, bool backup);
 
 // The DOS result of an operation reported as a message (unless quiet).
 void reportDosError(int result, bool quiet);

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
 #include "command/editorState.h"
 #include "config/settings.h"
 #include "core/lineStore.h"
+#include "files/textEncoding.h"
 #include "files/textFiles.h"
 #include "files/textTransfer.h"
 #include "platform/dos.h"
@@ -89,9 +91,12 @@ void reportDosError(int result, bool quiet) {
     else checkIoError(result);
 }
 
-TextWriter makeWriter(LineEnds lineEnds, bool pollKeys, bool quiet) {
+TextKind kindOf(const Window* window) { return TextKind{window->lineEnds, window->encoding}; }
+
+TextWriter makeWriter(TextKind kind, bool pollKeys, bool quiet) {
     TextWriter writer;
-    writer.lineEnds = lineEnds;
+    writer.lineEnds = kind.lineEnds;
+    writer.encoding = kind.encoding;
     writer.pollKeys = pollKeys;
     writer.quiet = quiet;
     writer.compress = settings.writeSpacesAsTabs;
@@ -128,9 +133,32 @@ bool flushWriter(TextWriter& writer) {
     return true;
 }
 
+namespace {
+
+// A UTF-8 text: the cells (compressed first when set) go out encoded.
+void putUtf8Piece(TextWriter& writer, const uint8_t* cells, int length, int limit) {
+    std::array<uint8_t, MaxLineCells + 1> compressed;
+    const uint8_t* from = cells + 1;
+    if (writer.compress && length > 0) {
+        length = compressBlanks(cells, length, writer.tabWidth, compressed.data());
+        from = compressed.data();
+    }
+    // The exact length is counted only when the worst case might not fit.
+    if (writer.used + length * MaxUtf8BytesPerCell > limit &&
+        writer.used + utf8LengthOfCells(from, length) > limit && !flushWriter(writer))
+        return;
+    writer.used += encodeUtf8Cells(from, length, &files.transferBuffer[size_t(1 + writer.used)]);
+}
+
+}  // namespace
+
 void putPiece(TextWriter& writer, const uint8_t* cells, int length) {
     if (writer.failed) return;
     const int limit = TransferBufferSize - int(lineEndOf(writer.lineEnds).size());
+    if (writer.encoding == TextEncoding::Utf8) {
+        putUtf8Piece(writer, cells, std::max(length, 0), limit);
+        return;
+    }
     if (writer.used + length > limit && !flushWriter(writer)) return;
     if (length <= 0) return;
     uint8_t* out = &files.transferBuffer[size_t(1 + writer.used)];
@@ -292,9 +320,8 @@ bool completeReplacement(Replacement& replacement, TextWriter& writer, bool back
     return true;
 }
 
-bool writeWholeText(std::string_view name, Line* anyLine, LineEnds lineEnds, bool pollKeys, bool quiet,
-                    bool backup) {
-    TextWriter writer = makeWriter(lineEnds, pollKeys, quiet);
+bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool pollKeys, bool quiet, bool backup) {
+    TextWriter writer = makeWriter(kind, pollKeys, quiet);
     Replacement replacement;
     if (!beginReplacement(name, replacement, writer)) return false;
     Line* line = anyLine;

@@ -1,5 +1,6 @@
 #include "platform/hostNames.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -95,6 +96,33 @@ bool pathExists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
+// A name up to its first "." (a leading one belongs to it).
+std::string_view stemOf(std::string_view part) {
+    const size_t dot = part.find('.', 1);
+    return dot == std::string_view::npos ? part : part.substr(0, dot);
+}
+
+// A raw host name in the directory with the same stem, as a file has for
+// its backup or save file: the new name is made from it and keeps its
+// bytes. Without this a save would move a raw-named file to a converted
+// backup name and write the text under a converted name.
+bool rawSiblingHasStem(const std::string& directory, std::string_view part) {
+    const std::string_view stem = stemOf(part);
+    if (classify(stem) != Kind::Ambiguous) return false;
+    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (stemOf(name) == stem && classify(name) == Kind::Ambiguous) {
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
 template <typename F>
 std::string mapComponents(std::string_view path, F convert) {
     std::string out;
@@ -138,10 +166,14 @@ std::string hostNameOf(std::string_view editorName) {
         case Kind::Ambiguous: break;
         }
         // Either typed in code page 437 or a raw host name from a listing:
-        // the disk decides, the typed reading wins when both or neither exist.
+        // the disk decides, the typed reading wins when both exist, and when
+        // neither does unless a raw name of the same stem is there.
         const std::string converted = cp437ComponentToUtf8(part);
-        if (!pathExists(out + converted) && pathExists(out + std::string(part))) out += part;
-        else out += converted;
+        if (!pathExists(out + converted) &&
+            (pathExists(out + std::string(part)) || rawSiblingHasStem(out, part)))
+            out += part;
+        else
+            out += converted;
     });
 }
 

@@ -19,7 +19,9 @@ int cp437FormOf(char32_t c);
 //   without a form is raw and kept; a component with bytes that are not
 //   UTF-8, or with control bytes (the glyphs of 01h-1Fh), is either a code
 //   page 437 name or a raw host name: the converted name is taken when it
-//   exists on disk or the raw one does not.
+//   exists on disk or the raw one does not, unless the directory holds a
+//   raw name of the same stem (the part before the first "."), so that the
+//   backup and the save file of a raw-named file keep its bytes.
 std::string editorNameOf(std::string_view hostName);
 std::string hostNameOf(std::string_view editorName);
 

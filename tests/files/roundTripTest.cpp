@@ -8,76 +8,14 @@
 #include <vector>
 
 #include "files/filesFixture.h"
+#include "files/utf8TextRules.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The format rules, written out plainly: what a file becomes when it is
-// loaded into an empty window (tabs read as blanks, width 8) and saved.
-std::string predictSaved(const std::string& bytes) {
-    const size_t lf = bytes.find('\n');
-    const size_t eof = bytes.find('\x1A');
-    bool unix = lf != std::string::npos && (lf == 0 || bytes[lf - 1] != '\r');
-    if (eof != std::string::npos && (lf == std::string::npos || eof < lf)) unix = false;
-    const std::string text = unix ? bytes : bytes.substr(0, eof);
-    const std::string end = unix ? "\n" : "\r\n";
-
-    std::vector<std::string> lines;
-    auto addPiece = [&](const std::string& piece) {
-        if (piece.find('\t') == std::string::npos) {
-            lines.push_back(piece);
-            return;
-        }
-        std::string cells;
-        for (char c : piece) {
-            if (c == '\t') {
-                size_t stop = 8 * (cells.size() / 8 + 1);
-                if (stop >= 999) {
-                    lines.push_back(cells);
-                    cells.clear();
-                    stop = 8;
-                }
-                cells.resize(stop, ' ');
-            } else {
-                if (cells.size() == 999) {
-                    lines.push_back(cells);
-                    cells.clear();
-                }
-                cells.push_back(c);
-            }
-        }
-        lines.push_back(cells);
-    };
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t stop = text.find(end, start);
-        const bool ended = stop != std::string::npos;
-        if (!ended) stop = text.size();
-        size_t from = start;
-        // Runs longer than 998 characters are cut; only the last piece
-        // ends at the line end.
-        while (stop - from > 998) {
-            addPiece(text.substr(from, 998));
-            from += 998;
-        }
-        if (ended || stop > from) addPiece(text.substr(from, stop - from));
-        start = ended ? stop + end.size() : stop;
-    }
-    if (lines.empty()) lines.push_back("");
-    lines.push_back("");  // the rest of the line the file was read into
-
-    std::string out;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        line.erase(line.find_last_not_of(' ') + 1);
-        if (line.find_first_not_of(' ') == std::string::npos) line.clear();
-        out += line;
-        if (i + 1 < lines.size()) out += end;
-    }
-    if (!unix) out += '\x1A';
-    return out;
-}
+// What a file becomes when it is loaded into an empty window and saved.
+std::string predictSaved(const std::string& bytes) { return textRules::predictSaved(bytes).saved; }
 
 std::string contentsOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

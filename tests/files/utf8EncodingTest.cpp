@@ -1,0 +1,100 @@
+// Decoding a buffer load of UTF-8 into cells and encoding cells back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/textEncoding.h"
+#include "platform/cp437.h"
+
+namespace {
+
+struct Decoded {
+    std::string cells;
+    int consumed;
+    bool rejected;
+    bool converted;
+};
+
+Decoded decode(std::string bytes) {
+    std::vector<uint8_t> buffer(bytes.begin(), bytes.end());
+    const Utf8Decoding d = decodeUtf8Cells(buffer.data(), int(buffer.size()));
+    return {std::string(buffer.begin(), buffer.begin() + d.cells), d.consumed, d.rejected, d.converted};
+}
+
+std::string encode(const std::string& cells) {
+    std::vector<uint8_t> out(cells.size() * MaxUtf8BytesPerCell + 1);
+    const int n = encodeUtf8Cells(reinterpret_cast<const uint8_t*>(cells.data()), int(cells.size()), out.data());
+    EXPECT_EQ(n, utf8LengthOfCells(reinterpret_cast<const uint8_t*>(cells.data()), int(cells.size())));
+    return std::string(out.begin(), out.begin() + n);
+}
+
+}  // namespace
+
+TEST(Utf8Encoding, DecodesCharactersWithACellAndStopsAtAnythingElse) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string cells;  // decoded before the stop
+        int consumed;
+        bool rejected;
+    };
+    const std::string longAscii(37, 'a');
+    const std::vector<Case> cases = {
+        {"Ascii", "plain text, 8 bytes and more", "plain text, 8 bytes and more", 28, false},
+        {"Umlauts", "\xC3\xA4 \xC3\xB6 \xC3\xBC \xC3\x9F", "\x84 \x94 \x81 \xE1", 11, false},
+        {"ThreeByteBoxCharacters", "\xE2\x94\x80\xE2\x95\x90|", "\xC4\xCD|", 7, false},
+        {"AsciiRunsAroundCharacters", longAscii + "\xC3\xA4" + longAscii, longAscii + "\x84" + longAscii, 76, false},
+        {"NoBreakSpace", "\xC2\xA0", "\xFF", 2, false},
+        {"Euro", "ab\xE2\x82\xAC", "ab", 2, true},
+        {"LWithStroke", "\xC5\x82", "", 0, true},
+        {"SectionSignHasOnlyALowCell", "x\xC2\xA7", "x", 1, true},
+        {"LoneContinuation", "\x84", "", 0, true},
+        {"LeadWithoutContinuation", "\xC3(", "", 0, true},
+        {"OverlongTwoBytes", "\xC0\x80", "", 0, true},
+        {"OverlongThreeBytes", "\xE0\x83\xA4", "", 0, true},
+        {"Surrogate", "\xED\xA0\x80", "", 0, true},
+        {"FourBytes", "\xF0\x9F\x98\x80", "", 0, true},
+        {"StopsAfterGoodCharacters", "\xC3\xA4\xFF", "\x84", 2, true},
+        {"CutTwoByteSequence", "a\xC3", "a", 1, false},
+        {"CutThreeByteSequence", "a\xE2\x94", "a", 1, false},
+        {"CutButAlreadyBroken", "a\xE2" "A", "a", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Decoded d = decode(c.bytes);
+        EXPECT_EQ(d.cells, c.cells);
+        EXPECT_EQ(d.consumed, c.consumed);
+        EXPECT_EQ(d.rejected, c.rejected);
+    }
+}
+
+TEST(Utf8Encoding, ReportsWhetherAnythingWasConverted) {
+    EXPECT_FALSE(decode("only ascii here").converted);
+    EXPECT_FALSE(decode("\x84 raw").converted);
+    EXPECT_TRUE(decode("\xC3\xA4").converted);
+    EXPECT_TRUE(decode("\xC3\xA4\x84").converted);
+}
+
+TEST(Utf8Encoding, EveryCellGoesToUtf8AndBackUnchanged) {
+    std::string cells;
+    for (int c = 1; c < 256; ++c) cells.push_back(char(c));
+    const std::string utf8 = encode(cells);
+    // Cells below 80h are their own bytes; the others are their characters.
+    std::string expected(cells, 0, 0x7F);
+    for (int c = 0x80; c < 256; ++c) appendUtf8(expected, cp437ToUnicode[size_t(c)]);
+    EXPECT_EQ(utf8, expected);
+    const Decoded back = decode(utf8);
+    EXPECT_FALSE(back.rejected);
+    EXPECT_EQ(back.cells, cells);
+}
+
+TEST(Utf8Encoding, ACharacterHasACellOnlyAt80hOrAbove) {
+    EXPECT_EQ(utf8TextCellOf(U'ä'), 0x84);
+    EXPECT_EQ(utf8TextCellOf(U'ß'), 0xE1);
+    EXPECT_EQ(utf8TextCellOf(U'█'), 0xDB);
+    EXPECT_EQ(utf8TextCellOf(U'§'), 0);   // 15h on the PC
+    EXPECT_EQ(utf8TextCellOf(U'☺'), 0);   // 01h
+    EXPECT_EQ(utf8TextCellOf(U'€'), 0);
+    EXPECT_EQ(utf8TextCellOf(U'A'), 0);
+}

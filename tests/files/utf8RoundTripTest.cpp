@@ -1,0 +1,121 @@
+// Every text file of this machine's documentation, licences and settings,
+// loaded and saved unchanged: UTF-8 texts are recognised as the rules say
+// and go back to the disk exactly as predicted; every other file byte for
+// byte as before.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/filesFixture.h"
+#include "files/utf8TextRules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uintmax_t LargestFile = 4 * 1024 * 1024;
+
+// Regular files only; symbolic links are not followed, so nothing outside
+// the trees is read (what they point to inside is met on its own).
+std::vector<fs::path> filesUnder(const char* root) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec) {
+            ec.clear();
+            continue;
+        }
+        if (fs::is_regular_file(status) && it->file_size(ec) <= LargestFile && !ec) found.push_back(it->path());
+        ec.clear();
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool readWhole(const fs::path& file, std::string& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return false;
+    bytes = out.str();
+    return true;
+}
+
+std::string withCrLf(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 16);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
+        out += bytes[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Utf8TextRules, PredictDecodedCellsForUtf8TextsOnly) {
+    using textRules::predictSaved;
+    // Tab stops and trailing blanks are reckoned in characters.
+    EXPECT_EQ(predictSaved("\xC3\xA4\tb  \r\n").saved, "\xC3\xA4       b\r\n\x1A");
+    EXPECT_TRUE(predictSaved("\xC3\xA4\n").utf8);
+    EXPECT_EQ(predictSaved("\xC3\xA4\n").saved, "\xC3\xA4\n");
+    // Not UTF-8 texts: the same rules over bytes.
+    EXPECT_FALSE(predictSaved("\xE2\x82\xAC\n").utf8);      // euro sign
+    EXPECT_FALSE(predictSaved("\xC2\xA7\n").utf8);          // section sign: a cell below 80h
+    EXPECT_FALSE(predictSaved("\xC3\n").utf8);              // cut short
+    EXPECT_FALSE(predictSaved("\xE0\x80\xA4\n").utf8);      // overlong
+    EXPECT_FALSE(predictSaved("plain\n").utf8);
+    EXPECT_EQ(predictSaved("\x84\tb\r\n").saved, "\x84       b\r\n\x1A");
+    // Behind the Ctrl-Z of a DOS text nothing counts.
+    EXPECT_TRUE(predictSaved("\xC3\xA4\r\n\x1A\xFF").utf8);
+}
+
+TEST_F(FilesTest, EveryTextFileOfThisMachineRoundTripsAsTheRulesPredict) {
+    std::vector<fs::path> samples;
+    for (const char* root : {"/usr/share/doc", "/usr/share/common-licenses", "/etc"}) {
+        const std::vector<fs::path> found = filesUnder(root);
+        samples.insert(samples.end(), found.begin(), found.end());
+    }
+    if (samples.empty()) GTEST_SKIP() << "no files under /usr/share/doc, /usr/share/common-licenses or /etc";
+    int texts = 0, utf8Texts = 0, unixTexts = 0;
+    for (const fs::path& file : samples) {
+        std::string original;
+        if (!readWhole(file, original)) continue;
+        // Binary files have a NUL early on.
+        if (original.substr(0, 4096).find('\0') != std::string::npos) continue;
+        ++texts;
+        const textRules::Prediction asItIs = textRules::predictSaved(original);
+        utf8Texts += asItIs.utf8;
+        unixTexts += asItIs.unix;
+        // UTF-8 texts with DOS line ends too.
+        const bool twice = asItIs.utf8 && asItIs.unix;
+        for (int variant = 0; variant < (twice ? 2 : 1); ++variant) {
+            const std::string bytes = variant == 0 ? original : withCrLf(original);
+            SCOPED_TRACE(file.string() + (variant == 1 ? " (CR LF)" : ""));
+            const textRules::Prediction predicted = variant == 0 ? asItIs : textRules::predictSaved(bytes);
+            writeFile("sample", bytes);
+            load("sample");
+            ASSERT_FALSE(editor.commandFailed);
+            ASSERT_EQ(current()->encoding, predicted.utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437);
+            ASSERT_EQ(current()->lineEnds, predicted.unix ? LineEnds::Unix : LineEnds::Dos);
+            current()->modified = true;
+            save();
+            ASSERT_FALSE(editor.commandFailed);
+            const std::string saved = readFile("sample");
+            ASSERT_EQ(saved.size(), predicted.saved.size());
+            ASSERT_TRUE(saved == predicted.saved);
+        }
+    }
+    std::cout << "[ figures  ] " << samples.size() << " files, " << texts << " text files, " << utf8Texts
+              << " UTF-8 texts, " << unixTexts << " with Unix line ends\n";
+    RecordProperty("textFiles", texts);
+    RecordProperty("utf8Texts", utf8Texts);
+    EXPECT_GT(texts, 100);
+}

@@ -1,0 +1,344 @@
+// UTF-8 texts through the file code: which files are decoded, what their
+// lines hold, and what goes back to the disk.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/block.h"
+#include "files/filesFixture.h"
+#include "platform/cp437.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string repeat(std::string_view s, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// Code page 437 cells as the UTF-8 of their characters, worked out from the
+// table alone.
+std::string utf8Of(std::string_view cells) {
+    std::string out;
+    for (char ch : cells) {
+        if (uint8_t(ch) < 0x80) out.push_back(ch);
+        else appendUtf8(out, cp437ToUnicode[uint8_t(ch)]);
+    }
+    return out;
+}
+
+const std::string Gruesse = "Gr\xC3\xBC\xC3\x9F" "e";  // "Grüße" in UTF-8
+const std::string GruesseCells = "Gr\x81\xE1" "e";
+
+}  // namespace
+
+TEST_F(FilesTest, Utf8TextsAreDecodedAndGoBackAsTheyCame) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+        LineEnds lineEnds;
+        std::string saved;
+    };
+    const std::vector<Case> cases = {
+        {"DosText", Gruesse + "\r\n\xE2\x94\x80\xE2\x94\xBC\r\n", {GruesseCells, "\xC4\xC5", ""}, LineEnds::Dos,
+         Gruesse + "\r\n\xE2\x94\x80\xE2\x94\xBC\r\n\x1A"},
+        {"DosTextWithoutLastLineEnd", "\xC3\xA4", {"\x84", ""}, LineEnds::Dos, "\xC3\xA4\r\n\x1A"},
+        {"UnixText", Gruesse + "\nzwei\n", {GruesseCells, "zwei", ""}, LineEnds::Unix, Gruesse + "\nzwei\n"},
+        // The Ctrl-Z of a DOS text ends it as a byte; behind it nothing counts.
+        {"DosTextEndsAtCtrlZ", Gruesse + "\r\n\x1A\xFF\xFE", {GruesseCells, ""}, LineEnds::Dos,
+         Gruesse + "\r\n\x1A"},
+        // In a Unix text a Ctrl-Z is a character like any other.
+        {"UnixTextKeepsCtrlZ", "\xC3\xA4\nb\x1A" "c\n", {"\x84", "b\x1A" "c", ""}, LineEnds::Unix,
+         "\xC3\xA4\nb\x1A" "c\n"},
+        {"NoBreakSpaceIsNoBlank", "a\xC2\xA0\n", {"a\xFF", ""}, LineEnds::Unix, "a\xC2\xA0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("text.txt", c.bytes);
+        load("text.txt");
+        EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
+        EXPECT_EQ(current()->lineEnds, c.lineEnds);
+        EXPECT_EQ(lines(), c.lines);
+        EXPECT_FALSE(current()->modified);
+        current()->modified = true;
+        save();
+        EXPECT_EQ(readFile("text.txt"), c.saved);
+    }
+}
+
+TEST_F(FilesTest, OtherFilesAreTakenByteForByte) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"Euro", "Preis 5 \xE2\x82\xAC, " + Gruesse + "\n"},
+        {"LWithStroke", Gruesse + " aus \xC5\x81\xC3\xB3" "d\xC5\xBA\n"},
+        {"CodePage437", "Gr\x81\xE1" "e\r\n"},
+        {"InvalidUtf8", Gruesse + " \xC3(\n"},
+        {"Overlong", "\xC0\xAF\n"},
+        {"CutAtTheEnd", Gruesse + "\xC3"},
+        {"SectionSignHasOnlyALowCell", "\xC2\xA7 1 " + Gruesse + "\n"},
+        {"CtrlZCutsASequence", "a\xC3\x1A\xA4\r\n"},
+        {"Ascii", "nur ASCII\n"},
+        {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\xC3\xA4\xFF\xD8", 14)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        writeFile("text.txt", bytes);
+        load("text.txt");
+        EXPECT_EQ(current()->encoding, TextEncoding::Cp437);
+        const std::string firstLine = bytes.substr(0, bytes.find_first_of("\r\n\x1A"));
+        EXPECT_EQ(lines()[0], firstLine);
+        current()->modified = true;
+        save();
+        const std::string saved = readFile("text.txt");
+        // What the format adds: the line end after the last line and a Ctrl-Z.
+        EXPECT_EQ(saved.substr(0, firstLine.size()), firstLine);
+        if (current()->lineEnds == LineEnds::Unix) {
+            EXPECT_EQ(saved, bytes);
+        }
+    }
+}
+
+TEST_F(FilesTest, Utf8LinesAreCutAndTabsExpandedByCharacters) {
+    const std::string a = "\xC3\xA4";
+    const std::string cellA = "\x84";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {"TabStopCountsCharacters", a + "\tb\r\n", {cellA + "       b", ""}},
+        {"Line998StaysWhole", repeat(a, 998) + "\r\n", {repeat(cellA, 998), ""}},
+        {"Line999Is998AndOne", repeat(a, 999) + "\r\n", {repeat(cellA, 998), cellA, ""}},
+        {"Line2500Is998998And504", repeat("\xE2\x94\x80", 2500), {repeat("\xC4", 998), repeat("\xC4", 998),
+                                                                  repeat("\xC4", 504), ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("text.txt", c.bytes);
+        load("text.txt");
+        EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
+        EXPECT_EQ(lines(), c.lines);
+    }
+}
+
+// A character cut by the end of a buffer load, at every place around it.
+TEST_F(FilesTest, CharactersSplitAcrossBufferLoadsAreWhole) {
+    std::string head;
+    Lines headLines;
+    for (int i = 0; i < 40; ++i) {
+        head += std::string(99, 'a') + "\r\n";
+        headLines.push_back(std::string(99, 'a'));
+    }
+    for (int shift = 40; shift < 60; ++shift) {
+        SCOPED_TRACE(shift);
+        const std::string line = std::string(size_t(shift), 'b') + "\xC3\xA4\xE2\x95\x90\xC3\x9F";
+        writeFile("text.txt", head + line + "\r\nEnde\r\n");
+        load("text.txt");
+        Lines expected = headLines;
+        expected.push_back(std::string(size_t(shift), 'b') + "\x84\xCD\xE1");
+        expected.push_back("Ende");
+        expected.push_back("");
+        EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
+        EXPECT_EQ(lines(), expected);
+    }
+}
+
+// A file that turns out not to be a UTF-8 text only after lines were
+// decoded is read again as it is, also when it is inserted.
+TEST_F(FilesTest, ALateCharacterWithoutACellMakesTheWholeFileRaw) {
+    std::string bytes;
+    Lines raw;  // the lines as bytes, their tabs expanded over bytes
+    for (int i = 0; i < 300; ++i) {
+        const std::string line = "Zeile " + std::to_string(i) + " " + Gruesse;
+        bytes += line + "\t\xE2\x94\x80\r\n";
+        raw.push_back(line + std::string(8 - line.size() % 8, ' ') + "\xE2\x94\x80");
+    }
+    for (const std::string& last : {std::string("5 \xE2\x82\xAC"), std::string("kaputt \xC3"), std::string("\x84")}) {
+        SCOPED_TRACE(last);
+        writeFile("text.txt", bytes + last);
+        load("text.txt");
+        EXPECT_EQ(current()->encoding, TextEncoding::Cp437);
+        Lines expected = raw;
+        expected.push_back(last);
+        expected.push_back("");
+        EXPECT_EQ(lines(), expected);
+        EXPECT_FALSE(current()->modified);
+        EXPECT_FALSE(current()->incomplete);
+
+        // Inserted into a text, the lines around it stay as they were.
+        setText({"vorher", "abcd", "nachher"});
+        current()->fileName = path("haupt.txt");
+        current()->encoding = TextEncoding::Utf8;
+        placeCursor(current(), 2, 3);
+        nextCommand();
+        readTextFile(path("text.txt"), true);
+        Lines inserted{"vorher", "ab" + raw[0]};
+        inserted.insert(inserted.end(), raw.begin() + 1, raw.end());
+        inserted.push_back(last + "cd");
+        inserted.push_back("nachher");
+        EXPECT_EQ(lines(), inserted);
+        EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
+        ASSERT_TRUE(block.blockBegin.isSet());
+        EXPECT_EQ(block.blockBegin.line, lineAt(current(), 2));
+        EXPECT_EQ(block.blockEnd.line, lineAt(current(), 302));
+    }
+}
+
+TEST_F(FilesTest, WordStarModeStripsUtf8ToAscii) {
+    settings.readWordStarFormat = true;
+    writeFile("text.txt", Gruesse + "\r\n");
+    load("text.txt");
+    EXPECT_EQ(current()->encoding, TextEncoding::Cp437);
+    EXPECT_EQ(lines()[0], "GrC<C\x1F" "e");
+}
+
+TEST_F(FilesTest, InsertingConvertsTheFileIntoTheKindOfTheText) {
+    writeFile("utf8.txt", "\xC3\xA4\xC3\xB6\r\n");
+    writeFile("cp437.txt", "\x84\x94\r\n");
+    struct Case {
+        const char* name;
+        TextEncoding text;
+        const char* file;
+        std::string saved;
+    };
+    const std::vector<Case> cases = {
+        {"Utf8FileIntoCodePage437Text", TextEncoding::Cp437, "utf8.txt", "ab\x84\x94\r\ncd\x1A"},
+        {"CodePage437FileIntoUtf8Text", TextEncoding::Utf8, "cp437.txt", "ab\xC3\xA4\xC3\xB6\r\ncd\x1A"},
+        {"Utf8FileIntoUtf8Text", TextEncoding::Utf8, "utf8.txt", "ab\xC3\xA4\xC3\xB6\r\ncd\x1A"},
+        {"CodePage437FileIntoCodePage437Text", TextEncoding::Cp437, "cp437.txt", "ab\x84\x94\r\ncd\x1A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setText({"abcd"});
+        current()->fileName = path("haupt.txt");
+        current()->encoding = c.text;
+        placeCursor(current(), 1, 3);
+        nextCommand();
+        readTextFile(path(c.file), true);
+        EXPECT_EQ(lines(), (Lines{"ab\x84\x94", "cd"}));
+        EXPECT_EQ(current()->encoding, c.text);
+        save();
+        EXPECT_EQ(readFile("haupt.txt"), c.saved);
+    }
+}
+
+TEST_F(FilesTest, ABlockIsWrittenInTheKindOfItsText) {
+    writeFile("text.txt", Gruesse + "\r\n\xE2\x94\x80 Linie\r\n");
+    for (const TextEncoding kind : {TextEncoding::Utf8, TextEncoding::Cp437}) {
+        SCOPED_TRACE(int(kind));
+        load("text.txt");
+        current()->encoding = kind;
+        block.blockBegin = TextPosition{lineAt(current(), 1), 3};
+        block.blockEnd = TextPosition{lineAt(current(), 2), 2};
+        block.blockHidden = false;
+        const std::string expected = kind == TextEncoding::Utf8 ? "\xC3\xBC\xC3\x9F" "e\r\n\xE2\x94\x80\x1A"
+                                                                : "\x81\xE1" "e\r\n\xC4\x1A";
+        nextCommand();
+        writeBlock(path("block.txt"), false, false);
+        EXPECT_FALSE(editor.commandFailed);
+        EXPECT_EQ(readFile("block.txt"), expected);
+        // Appended, it takes the place of the old Ctrl-Z.
+        nextCommand();
+        writeBlock(path("block.txt"), true, true);
+        EXPECT_EQ(readFile("block.txt"), expected.substr(0, expected.size() - 1) + expected);
+        std::remove(path("block.txt").c_str());
+    }
+}
+
+TEST_F(FilesTest, Utf8CellsBelow80hAreTheirOwnBytesAndBlanksCompressByColumns) {
+    setText({"\x84" "b" + std::string(14, ' ') + "c", "\x15 1 \x01\x7F"});
+    current()->fileName = path("text.txt");
+    current()->encoding = TextEncoding::Utf8;
+    settings.writeSpacesAsTabs = true;
+    save();
+    EXPECT_EQ(readFile("text.txt"), "\xC3\xA4" "b\t\tc\r\n\x15 1 \x01\x7F\x1A");
+}
+
+// Lines of up to 999 three-byte cells fill the buffer loads unevenly.
+TEST_F(FilesTest, LongUtf8LinesAreWrittenWholeAcrossBufferLoads) {
+    Lines text;
+    std::string expected;
+    for (int i = 0; i < 12; ++i) {
+        const std::string line = repeat("\xC4", size_t(500 + 37 * i)) + "x" + repeat("\x84", size_t(i * 3));
+        text.push_back(line);
+        expected += utf8Of(line) + (i < 11 ? "\n" : "");
+    }
+    setText(text);
+    current()->fileName = path("lang.txt");
+    current()->lineEnds = LineEnds::Unix;
+    current()->encoding = TextEncoding::Utf8;
+    save();
+    EXPECT_EQ(readFile("lang.txt"), expected);
+    load("lang.txt");
+    EXPECT_EQ(lines(), [&] {
+        Lines l = text;
+        l.push_back("");
+        return l;
+    }());
+}
+
+TEST_F(FilesTest, TheEmergencySaveWritesAUtf8TextInUtf8) {
+    writeFile("notiz.txt", Gruesse + "\n");
+    load("notiz.txt");
+    ASSERT_EQ(current()->encoding, TextEncoding::Utf8);
+    current()->currentLine->text[1] = 0x8E;  // "Ä"
+    current()->modified = true;
+    emergencySave();
+    EXPECT_EQ(readFile("notiz.txt.SAV"), "\xC3\x84r\xC3\xBC\xC3\x9F" "e\n");
+    EXPECT_EQ(readFile("notiz.txt"), Gruesse + "\n");
+}
+
+// A pipe cannot be read twice: when it turns out not to be a UTF-8 text
+// after lines were decoded, the lines decoded so far stay as a UTF-8 text
+// marked incomplete, as after a read error.
+TEST_F(FilesTest, APipeThatIsNoUtf8TextAfterAllKeepsWhatWasDecoded) {
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    // Held open for reading and writing, the pipe keeps its bytes until the
+    // editor has read them all; then the end of the data is the end of it.
+    const int fd = ::open(path("pipe").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    const std::string bytes = repeat(Gruesse + "\n", 1000) + "\xE2\x82\xAC\n";
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    std::thread closer([fd] {
+        int waiting = 1;
+        while (ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ::close(fd);
+    });
+    load("pipe");
+    closer.join();
+    EXPECT_TRUE(current()->incomplete);
+    EXPECT_TRUE(shown(MsgIncompleteLoad));
+    EXPECT_FALSE(shown(128));
+    EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
+    const Lines loaded = lines();
+    ASSERT_GT(loaded.size(), 100u);
+    EXPECT_EQ(loaded[0], GruesseCells);
+    EXPECT_EQ(loaded[loaded.size() - 2], GruesseCells);
+}
+
+// A listed host name with a control byte (which the command line refuses)
+// is raw in the editor; saving keeps it, and its backup and save file
+// take its bytes.
+TEST_F(FilesTest, ARawNameWithAControlByteKeepsItsBytes) {
+    writeFile("ctl\x01.txt", "alt\r\n");
+    load("ctl\x01.txt");
+    ASSERT_FALSE(editor.commandFailed);
+    current()->modified = true;
+    save();
+    EXPECT_EQ(readFile("ctl\x01.txt"), "alt\r\n\x1A");
+    EXPECT_EQ(readFile("ctl\x01.BAK"), "alt\r\n");
+    current()->modified = true;
+    emergencySave();
+    EXPECT_TRUE(exists("ctl\x01.txt.SAV"));
+    EXPECT_FALSE(exists("ctl\xE2\x98\xBA.txt"));
+    EXPECT_FALSE(exists("ctl\xE2\x98\xBA.BAK"));
+}
