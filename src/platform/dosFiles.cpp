@@ -86,7 +86,7 @@ int dosOpen(std::string_view name, OpenMode mode, FileHandle& handle) {
     }
     if (known && S_ISREG(st.st_mode) && mode == OpenMode::Read) {
         forgetReadAhead(handle);
-        readAheads.push_back({handle, std::make_unique<char[]>(ReadAheadSize), 0, 0});
+        readAheads.push_back({handle, std::make_unique_for_overwrite<char[]>(ReadAheadSize), 0, 0});
     }
     return DosOk;
 }
