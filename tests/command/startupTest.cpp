@@ -148,3 +148,20 @@ TEST(MainLoop, TypingMovesThePreviousPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainLoop, AFailedCharacterLeavesNoFlagForTheNextCommand) {
+    // A line as long as a file gives one: the typed character would make
+    // it pass 999 cells and fails with "Zeile zu lang".
+    Harness h({"voll.txt"}, {{"voll.txt", std::string(998, 'x') + "\r\nzwei\r\n"}});
+    h.keys("a");
+    EXPECT_NE(h.screenDump().find(cp437ToUtf8(messageText(41))), std::string::npos) << h.screenDump();
+    h.keys("<Esc>");
+    // The next command starts clean: the search finds its text.
+    h.keys("^Q^Fzwei<Enter><Enter>");
+    EXPECT_EQ(h.window()->lineNumber, 2);
+    EXPECT_EQ(h.window()->cursorColumn, 5);
+}
+
+}  // namespace
