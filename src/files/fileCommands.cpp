@@ -169,17 +169,7 @@ void loadFile(std::string_view requested) {
     const bool noName = name == NoName;
     bool exists = false;
     if (!noName) {
-        FileStatus status;
-        if (dosFileStatus(name, status) == DosOk && status.exists) {
-            if (status.directory) {
-                showMessage(5);
-                return;
-            }
-            if (status.device) {
-                showMessage(34);
-                return;
-            }
-        }
+        if (refusedAsText(name)) return;
         if (Window* other = otherWindowOn(name, window)) {
             shareText(window, other);
             return;

@@ -229,21 +229,25 @@ void discardReadLines(LineSink& sink, Line* splitLine) {
 
 }  // namespace
 
+bool refusedAsText(std::string_view name) {
+    FileStatus status;
+    if (dosFileStatus(name, status) != DosOk || !status.exists) return false;
+    if (status.directory) {
+        showMessage(5);
+        return true;
+    }
+    if (status.device) {
+        showMessage(34);
+        return true;
+    }
+    return false;
+}
+
 void readTextFile(std::string_view name, bool insert) {
     if (editor.escPressed || name.empty()) return;
     Window* window = windows.currentWindow;
     setMessageLine(messageText(325));
-    FileStatus status;
-    if (dosFileStatus(name, status) == DosOk && status.exists) {
-        if (status.directory) {
-            showMessage(5);
-            return;
-        }
-        if (status.device) {
-            showMessage(34);
-            return;
-        }
-    }
+    if (refusedAsText(name)) return;
     FileHandle handle = NoFile;
     const int opened = dosOpen(name, OpenMode::Read, handle);
     if (opened != DosOk) {

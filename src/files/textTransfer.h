@@ -74,3 +74,7 @@ bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool po
 
 // The DOS result of an operation reported as a message (unless quiet).
 void reportDosError(int result, bool quiet);
+
+// A directory (message 5) or a device (message 34) is never read as a
+// text; true when the name was refused.
+bool refusedAsText(std::string_view name);
