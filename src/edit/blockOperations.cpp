@@ -305,33 +305,29 @@ bool moveLines(Line* line, int column) {
 
 }  // namespace
 
-void copyBlock() {
+namespace {
+
+// Copy and move: the block goes to the cursor, which may not stand inside
+// it (with its ends counted as inside or not).
+void carryBlockToCursor(bool endsInside, int reserveBytes, bool (*withinLine)(Line*, int),
+                        bool (*acrossLines)(Line*, int)) {
     if (noValidBlock()) return;
     Window* window = windows.currentWindow;
     Line* line = window->currentLine;
     const int column = window->cursorColumn;
-    if (positionInBlock(line, column, false)) return;
+    if (positionInBlock(line, column, endsInside)) return;
+    ScopedValue<int> reserve(lineStore.heapReserve, reserveBytes);
     restartPagination();
-    ScopedValue<int> reserve(lineStore.heapReserve, CopyReserve);
-    const bool done = block.blockBegin.line == line && block.blockEnd.line == line
-                          ? copyWithinLine(line, column)
-                          : copyLines(line, column);
+    const bool done = block.blockBegin.line == line && block.blockEnd.line == line ? withinLine(line, column)
+                                                                                  : acrossLines(line, column);
     if (done) finishCopyOrMove(window);
 }
 
-void moveBlock() {
-    if (noValidBlock()) return;
-    Window* window = windows.currentWindow;
-    Line* line = window->currentLine;
-    const int column = window->cursorColumn;
-    if (positionInBlock(line, column, true)) return;
-    ScopedValue<int> reserve(lineStore.heapReserve, MoveReserve);
-    restartPagination();
-    const bool done = block.blockBegin.line == line && block.blockEnd.line == line
-                          ? moveWithinLine(line, column)
-                          : moveLines(line, column);
-    if (done) finishCopyOrMove(window);
-}
+}  // namespace
+
+void copyBlock() { carryBlockToCursor(false, CopyReserve, copyWithinLine, copyLines); }
+
+void moveBlock() { carryBlockToCursor(true, MoveReserve, moveWithinLine, moveLines); }
 
 void deleteBlock() {
     if (noValidBlock()) return;

@@ -13,18 +13,22 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// A block over several lines ("c1" of line 1, line 2, "l3" of line 3)
+// copied or moved to the cursor: the text, the block and the cursor after.
+struct AcrossLinesCase {
+    const char* name;
+    int line, column;
+    Lines result;
+    int beginLine, beginColumn, endLine, endColumn;
+};
+
 struct BlockOperations : FilesTest {
     void mark(Window* w, int beginLine, int beginColumn, int endLine, int endColumn) {
         block.blockBegin = TextPosition{lineAt(w, beginLine), beginColumn};
         block.blockEnd = TextPosition{lineAt(w, endLine), endColumn};
         block.blockHidden = false;
     }
-    static int numberOf(const Window* w, const Line* line) {
-        int n = 1;
-        for (const Line* l = firstLineOf(w); l; l = l->next, ++n)
-            if (l == line) return n;
-        return 0;
-    }
+    static int numberOf(const Window* w, const Line* line) { return freshEditor::numberOf(w, line); }
     // Block ends as (line number, column) in w's text.
     void expectBlock(const Window* w, int beginLine, int beginColumn, int endLine, int endColumn) {
         EXPECT_EQ(numberOf(w, block.blockBegin.line), beginLine);
@@ -35,6 +39,19 @@ struct BlockOperations : FilesTest {
     void expectCursor(const Window* w, int line, int column) {
         EXPECT_EQ(numberOf(w, w->currentLine), line);
         EXPECT_EQ(w->cursorColumn, column);
+    }
+    void runAcrossLines(const std::vector<AcrossLinesCase>& cases, void (*operation)()) {
+        for (const AcrossLinesCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            setText({"ab1c1", "line2", "l3l4", "xxyy"});
+            mark(current(), 1, 4, 3, 3);
+            placeCursor(current(), c.line, c.column);
+            nextCommand();
+            operation();
+            EXPECT_EQ(lines(), c.result);
+            expectBlock(current(), c.beginLine, c.beginColumn, c.endLine, c.endColumn);
+            expectCursor(current(), c.beginLine, c.beginColumn);
+        }
     }
     // A second window below the first, on a text of its own.
     Window* secondWindow(const Lines& text) {
@@ -106,12 +123,7 @@ TEST_F(BlockOperations, NothingHappensWithTheCursorInTheBlock) {
 }
 
 TEST_F(BlockOperations, CopyingLinesSplitsTheLineAtTheCursor) {
-    struct Case {
-        const char* name;
-        int line, column;
-        Lines result;
-        int beginLine, beginColumn, endLine, endColumn;
-    };
+    using Case = AcrossLinesCase;
     // The block: "c1" of line 1, line 2, "l3" of line 3.
     const std::vector<Case> cases = {
         {"IntoTheMiddleOfALine", 4, 3,
@@ -123,43 +135,18 @@ TEST_F(BlockOperations, CopyingLinesSplitsTheLineAtTheCursor) {
         {"BehindTheBlockEnd", 3, 4,
          {"ab1c1", "line2", "l3lc1", "line2", "l34", "xxyy"}, 3, 4, 5, 3},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        setText({"ab1c1", "line2", "l3l4", "xxyy"});
-        mark(current(), 1, 4, 3, 3);
-        placeCursor(current(), c.line, c.column);
-        nextCommand();
-        copyBlock();
-        EXPECT_EQ(lines(), c.result);
-        expectBlock(current(), c.beginLine, c.beginColumn, c.endLine, c.endColumn);
-        expectCursor(current(), c.beginLine, c.beginColumn);
-    }
+    runAcrossLines(cases, copyBlock);
 }
 
 TEST_F(BlockOperations, MovingLinesWithinAText) {
-    struct Case {
-        const char* name;
-        int line, column;
-        Lines result;
-        int beginLine, beginColumn, endLine, endColumn;
-    };
+    using Case = AcrossLinesCase;
     // The block: "c1" of line 1, line 2, "l3" of line 3.
     const std::vector<Case> cases = {
         {"Downwards", 4, 3, {"ab1l4", "xxc1", "line2", "l3yy"}, 2, 3, 4, 3},
         {"Upwards", 1, 2, {"ac1", "line2", "l3b1l4", "xxyy"}, 1, 2, 3, 3},
         {"BehindTheEndOnItsLine", 3, 4, {"ab1lc1", "line2", "l34", "xxyy"}, 1, 5, 3, 3},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        setText({"ab1c1", "line2", "l3l4", "xxyy"});
-        mark(current(), 1, 4, 3, 3);
-        placeCursor(current(), c.line, c.column);
-        nextCommand();
-        moveBlock();
-        EXPECT_EQ(lines(), c.result);
-        expectBlock(current(), c.beginLine, c.beginColumn, c.endLine, c.endColumn);
-        expectCursor(current(), c.beginLine, c.beginColumn);
-    }
+    runAcrossLines(cases, moveBlock);
 }
 
 TEST_F(BlockOperations, MovedLinesKeepTheirMarkers) {
