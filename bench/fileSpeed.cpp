@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int LineCount = 700000;
+constexpr int Runs = 5;  // the best of them counts, for every figure
 constexpr int64_t TargetBytes = 50 * 1000 * 1000;
 
 using Clock = std::chrono::steady_clock;
@@ -59,7 +60,7 @@ void generate(const std::string& path) {
 // The best of a few runs of a shell command.
 double timeCommand(const std::string& command) {
     double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < Runs; ++run) {
         const auto start = Clock::now();
         if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
         best = std::min(best, secondsSince(start));
@@ -100,13 +101,13 @@ int main(int argc, char** argv) {
     // What reading through a 4 KB buffer costs by itself.
     const double dd = timeCommand("dd if='" + source + "' of=/dev/null bs=4096 status=none");
 
-    // The best of three loads and saves, each in a fresh editor, as for cat
+    // The best of five loads and saves, each in a fresh editor, as for cat
     // and cp; the peak resident size is the first load's.
     long before = 0, peak = 0;
     int64_t lines = 0;
     double load = 1e9, save = 1e9;
     bool failed = false;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < Runs; ++run) {
         startBenchEditor(uint64_t(4) << 30);
         if (run == 0) before = statusKilobytes("VmHWM:");
         auto start = Clock::now();

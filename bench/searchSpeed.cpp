@@ -100,7 +100,7 @@ size_t countWord(const std::vector<std::string>& lines, std::string_view word) {
 size_t countInText(std::string_view word) {
     size_t n = 0;
     for (const Line* l = firstLineOf(windows.currentWindow); l; l = l->next) {
-        const std::string_view cells(reinterpret_cast<const char*>(l->text) + 1, size_t(lineLength(l)));
+        const std::string_view cells(reinterpret_cast<const char*>(&l->text[1]), size_t(lineLength(l)));
         for (size_t at = cells.find(word); at != std::string_view::npos; at = cells.find(word, at + word.size())) ++n;
     }
     return n;

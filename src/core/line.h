@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/farPointer.h"
+
 constexpr uint16_t LineHasMarker = 0x8000;    // a marker points into the line
 constexpr uint16_t LineInBlock = 0x4000;      // display only, refreshed in idle time
 constexpr uint16_t LineStartsPage = 0x2000;   // set by pagination
@@ -12,14 +14,15 @@ constexpr uint16_t PageNumberMask = 0x0FFF;
 constexpr int MaxLineCells = 999;
 
 struct Line {
-    Line* next = nullptr;
-    Line* prev = nullptr;
-    uint8_t* text = nullptr;  // capacity + 1 bytes; cells 1..capacity, cell 0 unused
+    FarPointer<Line> next;
+    FarPointer<Line> prev;
+    FarPointer<uint8_t> text; // capacity + 1 bytes; cells 1..capacity, cell 0 unused
     uint16_t flags = 0;
     int16_t capacity = 0;     // 1..999
     uint8_t fontState = 0;    // font classes active at the line start (bits 1..7)
     uint8_t storage = 0;      // where the buffer lives (line store private)
 };
+static_assert(sizeof(Line) == 20, "a line record is 20 bytes");
 
 // Font classes: the control characters that switch print fonts.
 // 1 bold, 2 double strike, 3 underline, 4 superscript, 5 subscript,

@@ -1,6 +1,8 @@
 #include "core/lineStore.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -31,47 +33,53 @@ namespace {
 
 // --- where buffers live --------------------------------------------------------
 //
-// A line's buffer is either a heap block of its own, sized in steps of 8 so
-// that typing rarely reallocates, or an exact-size piece of a shared arena
-// block, used for the lines of a file being read: a malloc header per line
-// would cost more than many lines hold. An arena block is released when its
-// last piece is freed.
+// Records and buffers live in chunks of the far heap. A line's buffer is
+// either a slot of its own, sized in steps of 8 so that typing rarely moves
+// it, or an exact-size piece of a shared arena chunk, used for the lines of
+// a file being read: a header or a rounded size per line would cost more
+// than many lines hold. An arena chunk is released when its last piece is
+// freed.
 
 constexpr uint8_t OwnBlock = 0;
 constexpr uint8_t ArenaPiece = 1;
-
-constexpr size_t ArenaBlockSize = size_t(1) << 20;  // aligned to its size
 
 struct ArenaHeader {
     uint32_t live;  // pieces not yet freed
     uint32_t used;  // bytes handed out, header included
 };
 
-ArenaHeader* fillBlock = nullptr;  // the block new pieces are cut from
+ArenaHeader* fillBlock = nullptr;  // the chunk new pieces are cut from
 LineArenaStats arenaStats;
 
 ArenaHeader* arenaOf(const uint8_t* piece) {
-    return reinterpret_cast<ArenaHeader*>(reinterpret_cast<uintptr_t>(piece) & ~(ArenaBlockSize - 1));
+    return reinterpret_cast<ArenaHeader*>(reinterpret_cast<uintptr_t>(piece) & ~(FarChunkSize - 1));
 }
 
 void releaseArenaBlock(ArenaHeader* header) {
     --arenaStats.blocks;
-    heapFreeBlock(header, ArenaBlockSize);
+    farFreeChunk(header);
 }
 
+// What a piece takes of its chunk: with a red zone, pieces start on the
+// sanitizer's 8-byte granules.
+size_t arenaStep(size_t size) { return FarRedZone ? ((size + 7) & ~size_t(7)) + FarRedZone : size; }
+
 uint8_t* arenaAllocate(size_t size) {
-    if (!fillBlock || fillBlock->used + size > ArenaBlockSize) {
-        void* memory = heapAllocateBlock(ArenaBlockSize);
+    const size_t step = arenaStep(size);
+    if (!fillBlock || fillBlock->used + step > FarChunkSize) {
+        void* memory = farAllocateChunk();
         if (!memory) return nullptr;
         ArenaHeader* previous = fillBlock;
         fillBlock = static_cast<ArenaHeader*>(memory);
         fillBlock->live = 0;
         fillBlock->used = sizeof(ArenaHeader);
+        farPoison(reinterpret_cast<uint8_t*>(fillBlock) + sizeof(ArenaHeader), FarChunkSize - sizeof(ArenaHeader));
         ++arenaStats.blocks;
         if (previous && previous->live == 0) releaseArenaBlock(previous);
     }
     uint8_t* piece = reinterpret_cast<uint8_t*>(fillBlock) + fillBlock->used;
-    fillBlock->used += uint32_t(size);
+    farUnpoison(piece, size);
+    fillBlock->used += uint32_t(step);
     ++fillBlock->live;
     arenaStats.bytesInUse += size;
     return piece;
@@ -80,83 +88,158 @@ uint8_t* arenaAllocate(size_t size) {
 void arenaFree(uint8_t* piece, size_t size) {
     ArenaHeader* header = arenaOf(piece);
     arenaStats.bytesInUse -= size;
+    farPoison(piece, size);
     if (--header->live == 0 && header != fillBlock) releaseArenaBlock(header);
 }
 
-// Allocates a buffer of size bytes for a line; false when the runtime
-// refuses. The budget has been checked by the caller.
-bool allocateBuffer(Line* line, size_t size) {
-    uint8_t* buffer = nullptr;
-    uint8_t storage = OwnBlock;
-    if (lineStore.exactAllocation) {
-        buffer = arenaAllocate(size);
-        storage = ArenaPiece;
+// Own buffers: slots of 8 to 1000 bytes, one list of free slots per size.
+// A free slot holds the link to the next in its first bytes, or under the
+// sanitizer in the back of its red zone, so that all of its cells stay
+// marked.
+constexpr size_t SlotStep = 8;
+constexpr size_t LargestSlot = size_t(MaxLineCells + 1);
+constexpr size_t SlotSizes = LargestSlot / SlotStep;
+
+struct SlotStore {
+    std::array<FarPointer<uint8_t>, SlotSizes> freeSlots{};
+    std::vector<void*> chunks;
+    uint8_t* fill = nullptr;  // where the next new slot is cut
+    size_t fillLeft = 0;
+    size_t live = 0;
+};
+SlotStore slots;
+
+uint8_t* slotLink(uint8_t* slot, size_t size) { return FarRedZone ? slot + size + FarRedZone - 8 : slot; }
+
+FarPointer<uint8_t> readSlotLink(uint8_t* slot, size_t size) {
+    uint8_t* link = slotLink(slot, size);
+    farUnpoison(link, 8);
+    FarPointer<uint8_t> next;
+    std::memcpy(&next, link, sizeof next);
+    farPoison(link, 8);
+    return next;
+}
+
+void writeSlotLink(uint8_t* slot, size_t size, FarPointer<uint8_t> next) {
+    uint8_t* link = slotLink(slot, size);
+    farUnpoison(link, 8);
+    std::memcpy(link, &next, sizeof next);
+    farPoison(link, 8);
+}
+
+uint8_t* slotAllocate(size_t size) {
+    assert(size % SlotStep == 0 && size >= SlotStep && size <= LargestSlot);
+    FarPointer<uint8_t>& head = slots.freeSlots[size / SlotStep - 1];
+    uint8_t* slot = head;
+    if (slot) {
+        head = readSlotLink(slot, size);
     } else {
-        buffer = static_cast<uint8_t*>(std::malloc(size));
-    }
-    if (!buffer || !heapCharge(size)) {
-        if (buffer) {
-            if (storage == ArenaPiece) arenaFree(buffer, size);
-            else std::free(buffer);
+        const size_t step = size + FarRedZone;
+        if (slots.fillLeft < step) {
+            void* chunk = farAllocateChunk();
+            if (!chunk) return nullptr;
+            try {
+                slots.chunks.push_back(chunk);
+            } catch (const std::bad_alloc&) {
+                farFreeChunk(chunk);
+                return nullptr;
+            }
+            farPoison(chunk, FarChunkSize);
+            slots.fill = static_cast<uint8_t*>(chunk);
+            slots.fillLeft = FarChunkSize;
         }
-        return false;
+        slot = slots.fill;
+        slots.fill += step;
+        slots.fillLeft -= step;
     }
+    farUnpoison(slot, size);
+    ++slots.live;
+    return slot;
+}
+
+void slotFree(uint8_t* slot, size_t size) {
+    farPoison(slot, size);
+    FarPointer<uint8_t>& head = slots.freeSlots[size / SlotStep - 1];
+    writeSlotLink(slot, size, head);
+    head = slot;
+    if (--slots.live == 0) {
+        // Nothing lives: give the chunks back (tests start each editor fresh).
+        for (void* chunk : slots.chunks) farFreeChunk(chunk);
+        slots = SlotStore{};
+    }
+}
+
+// Places a buffer of size bytes for a line; false when the far heap is
+// used up. The caller counts it against the budget.
+bool allocateBuffer(Line* line, size_t size) {
+    const bool exact = lineStore.exactAllocation;
+    uint8_t* buffer = exact ? arenaAllocate(size) : slotAllocate(size);
+    if (!buffer) return false;
     line->text = buffer;
     line->capacity = int16_t(size - 1);
-    line->storage = storage;
+    line->storage = exact ? ArenaPiece : OwnBlock;
     return true;
 }
 
-void releaseBuffer(Line* line) {
-    if (!line->text) return;
+// Gives the buffer back; returns its size for the budget.
+size_t releaseBuffer(Line* line) {
+    uint8_t* text = line->text;
+    if (!text) return 0;
     const size_t size = size_t(line->capacity) + 1;
-    if (line->storage == ArenaPiece) arenaFree(line->text, size);
-    else std::free(line->text);
-    heapRelease(size);
+    if (line->storage == ArenaPiece) arenaFree(text, size);
+    else slotFree(text, size);
     line->text = nullptr;
+    return size;
 }
 
 // --- line records ----------------------------------------------------------------
 //
-// Records come from slabs with a free list, for the same reason.
+// Records are cut from chunks front to back, and freed ones are kept on a
+// list for the next.
 
-constexpr size_t SlabSize = size_t(1) << 17;
-constexpr size_t RecordsPerSlab = SlabSize / sizeof(Line);
+constexpr size_t RecordsPerSlab = FarChunkSize / sizeof(Line);
 
-std::vector<Line*> slabs;
-Line* freeRecords = nullptr;
-size_t liveRecords = 0;
+struct RecordStore {
+    std::vector<void*> slabs;
+    Line* fill = nullptr;  // the next record never handed out
+    size_t fillLeft = 0;
+    Line* freeRecords = nullptr;
+    size_t live = 0;
+};
+RecordStore records;
 
 Line* allocateRecord() {
-    if (!freeRecords) {
-        auto* slab = static_cast<Line*>(heapAllocateBlock(SlabSize));
-        if (!slab) return nullptr;
-        try {
-            slabs.push_back(slab);
-        } catch (const std::bad_alloc&) {
-            heapFreeBlock(slab, SlabSize);
-            return nullptr;
+    Line* record = records.freeRecords;
+    if (record) {
+        records.freeRecords = record->next;
+    } else {
+        if (records.fillLeft == 0) {
+            void* slab = farAllocateChunk();
+            if (!slab) return nullptr;
+            try {
+                records.slabs.push_back(slab);
+            } catch (const std::bad_alloc&) {
+                farFreeChunk(slab);
+                return nullptr;
+            }
+            records.fill = static_cast<Line*>(slab);
+            records.fillLeft = RecordsPerSlab;
         }
-        for (size_t i = 0; i < RecordsPerSlab; ++i) {
-            slab[i].next = freeRecords;
-            freeRecords = &slab[i];
-        }
+        record = records.fill++;
+        --records.fillLeft;
     }
-    Line* record = freeRecords;
-    freeRecords = record->next;
-    ++liveRecords;
+    ++records.live;
     return new (record) Line{};
 }
 
 void releaseRecord(Line* record) {
     record->~Line();
-    record->next = freeRecords;
-    freeRecords = record;
-    if (--liveRecords == 0) {
+    record->next = records.freeRecords;
+    records.freeRecords = record;
+    if (--records.live == 0) {
         // Nothing lives: give the slabs back (tests start each editor fresh).
-        for (Line* slab : slabs) heapFreeBlock(slab, SlabSize);
-        slabs.clear();
-        freeRecords = nullptr;
+        for (void* slab : records.slabs) farFreeChunk(slab);
+        records = RecordStore{};
     }
 }
 
@@ -190,9 +273,7 @@ void forgetReferencesTo(Line* line) {
 void resetLineStore() {
     lineStore = LineStoreState{};
     arenaStats = LineArenaStats{};
-    if (fillBlock && fillBlock->live == 0) {
-        heapFreeBlock(fillBlock, ArenaBlockSize);
-    }
+    if (fillBlock && fillBlock->live == 0) farFreeChunk(fillBlock);
     fillBlock = nullptr;
     lineReferences.clear();
     positionReferences.clear();
@@ -208,44 +289,90 @@ bool enoughMemory(uint64_t size, uint64_t reserve) {
     return available > reserve && available - reserve > size;
 }
 
-Line* createLine(int cells) {
+namespace {
+
+// A line of at least the given cells with its buffer not yet filled.
+Line* newLine(int cells) {
     cells = std::max(cells, 1);
     if (cells > MaxLineCells) {
         showMessage(41);
         return nullptr;
     }
-    const int size = allocationSize(cells);
-    if (!enoughMemory(uint64_t(size) + sizeof(Line), uint64_t(lineStore.heapReserve))) {
+    const uint64_t size = uint64_t(allocationSize(cells));
+    if (!enoughMemory(size + sizeof(Line), uint64_t(lineStore.heapReserve)) || !heapCharge(size + sizeof(Line))) {
         showMessage(35);
         return nullptr;
     }
     Line* line = allocateRecord();
-    if (!line) {
+    if (!line || !allocateBuffer(line, size_t(size))) {
+        if (line) releaseRecord(line);
+        heapRelease(size + sizeof(Line));
         showMessage(35);
         return nullptr;
     }
-    if (!heapCharge(sizeof(Line))) {
-        releaseRecord(line);
-        showMessage(35);
-        return nullptr;
-    }
-    if (!allocateBuffer(line, size_t(size))) {
-        heapRelease(sizeof(Line));
-        releaseRecord(line);
-        showMessage(35);
-        return nullptr;
-    }
-    std::memset(line->text, ' ', size_t(size));
     line->flags = LineHasFontCodes;
     line->fontState = 0;
+    return line;
+}
+
+}  // namespace
+
+Line* createLine(int cells) {
+    Line* line = newLine(cells);
+    if (line) std::memset(line->text, ' ', size_t(line->capacity) + 1);
+    return line;
+}
+
+Line* createLineFrom(const uint8_t* cells, int count) {
+    Line* line = newLine(count);
+    if (!line) return nullptr;
+    uint8_t* text = line->text;
+    text[0] = ' ';
+    if (count > 0) std::memcpy(text + 1, cells, size_t(count));
+    if (line->capacity > count) std::memset(text + 1 + count, ' ', size_t(line->capacity - count));
+    return line;
+}
+
+Line* appendLineFrom(Line* after, const uint8_t* cells, int count) {
+    // The common case of a file being read in one straight path: a record
+    // never handed out, the next piece of the arena chunk being filled.
+    const size_t size = size_t(count) + 1;
+    const size_t charge = size + sizeof(Line);
+    const size_t step = arenaStep(size);
+    const bool straight = lineStore.exactAllocation && count >= 1 && count <= MaxLineCells &&
+                          !records.freeRecords && records.fillLeft > 0 && fillBlock &&
+                          fillBlock->used + step <= FarChunkSize;
+    if (!straight || !enoughMemory(charge, uint64_t(lineStore.heapReserve)) || !heapCharge(charge)) {
+        Line* line = createLineFrom(cells, count);
+        if (line) insertLineAfter(after, line);
+        return line;
+    }
+    Line* line = new (records.fill++) Line{};
+    --records.fillLeft;
+    ++records.live;
+    uint8_t* text = reinterpret_cast<uint8_t*>(fillBlock) + fillBlock->used;
+    farUnpoison(text, size);
+    fillBlock->used += uint32_t(step);
+    ++fillBlock->live;
+    arenaStats.bytesInUse += size;
+    text[0] = ' ';
+    std::memcpy(text + 1, cells, size_t(count));
+    line->text = text;
+    line->capacity = int16_t(count);
+    line->storage = ArenaPiece;
+    line->flags = LineHasFontCodes;
+    line->prev = after;
+    Line* following = after->next;
+    line->next = following;
+    if (following) following->prev = line;
+    after->next = line;
     return line;
 }
 
 void freeLine(Line* line) {
     if (!line) return;
     forgetReferencesTo(line);
-    releaseBuffer(line);
-    heapRelease(sizeof(Line));
+    heapRelease(releaseBuffer(line) + sizeof(Line));
     releaseRecord(line);
 }
 
@@ -264,9 +391,9 @@ bool ensureCapacity(Line* line, int cells, bool keepText) {
         showMessage(35);
         return false;
     }
-    auto* buffer = static_cast<uint8_t*>(std::malloc(size_t(size)));
+    uint8_t* buffer = slotAllocate(size_t(size));
     if (!buffer || !heapCharge(uint64_t(size))) {
-        std::free(buffer);
+        if (buffer) slotFree(buffer, size_t(size));
         showMessage(35);
         return false;
     }
@@ -277,7 +404,7 @@ bool ensureCapacity(Line* line, int cells, bool keepText) {
     } else {
         std::memset(buffer, ' ', size_t(size));
     }
-    releaseBuffer(line);
+    heapRelease(releaseBuffer(line));
     line->text = buffer;
     line->capacity = int16_t(size - 1);
     line->storage = OwnBlock;

@@ -26,6 +26,11 @@ bool enoughMemory(uint64_t size, uint64_t reserve);
 
 // Shows message 41 or 35 itself and returns nullptr / false on failure.
 Line* createLine(int cells);
+// A line holding count cells copied from cells, as createLine(count) makes it.
+Line* createLineFrom(const uint8_t* cells, int count);
+// Links a line made as by createLineFrom behind line: the quick way for the
+// lines of a file being read.
+Line* appendLineFrom(Line* line, const uint8_t* cells, int count);
 void freeLine(Line* line);
 bool ensureCapacity(Line* line, int cells, bool keepText);
 

@@ -82,7 +82,7 @@ bool typeCode(uint8_t code) {
 Line* lineBehindWindow(Window* w) {
     Line* l = w->topLine;
     for (int i = 1; i < textHeight(w) && l->next; ++i) l = l->next;
-    return l->next ? l->next : l;
+    return l->next ? static_cast<Line*>(l->next) : l;
 }
 
 }  // namespace

@@ -51,14 +51,12 @@ struct LineSink {
 };
 
 bool storeCells(LineSink& sink, const uint8_t* cells, int count) {
-    Line* line = createLine(count);
+    Line* line = appendLineFrom(sink.last, cells, count);
     if (!line) return false;
-    if (count > 0) std::memcpy(line->text + 1, cells, size_t(count));
     if (settings.readWordStarFormat && line->text[1] == '.') {
         line->text[1] = FormatLineChar;
         if (line->capacity >= 2 && line->text[2] == '.') line->text[2] = FormatLineChar;
     }
-    insertLineAfter(sink.last, line);
     sink.last = line;
     ++sink.created;
     return true;
@@ -140,6 +138,21 @@ bool decodeLoad(Decoding& decoding, int rawStart, int& filled, bool lastPass) {
     return true;
 }
 
+// Where the next line end starts at or after start, or 0: a CR LF for a DOS
+// text, an LF for a Unix text. An LF is looked for, the rarer byte.
+int lineEndFrom(const uint8_t* buffer, int start, int filled, Kind kind) {
+    const uint8_t* scan = buffer + start + (kind == Kind::Unix ? 0 : 1);
+    const uint8_t* const end = buffer + filled + 1;
+    while (scan < end) {
+        const auto* lf = static_cast<const uint8_t*>(std::memchr(scan, '\n', size_t(end - scan)));
+        if (!lf) return 0;
+        if (kind == Kind::Unix) return int(lf - buffer);
+        if (lf[-1] == '\r') return int(lf - 1 - buffer);
+        scan = lf + 1;
+    }
+    return 0;
+}
+
 // Reads the open file into lines after sink.last.
 ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decoding) {
     auto& buffer = files.transferBuffer;
@@ -180,7 +193,6 @@ ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decod
         }
 
         const std::string_view lineEnd = kind == Kind::Unix ? "\n" : "\r\n";
-        const std::span<const uint8_t> loaded(buffer.data(), size_t(filled) + 1);
         // Where the next tab is, searched once per tab rather than per line.
         const bool expandTabs = settings.readTabsAsSpaces;
         int nextTab = 0;
@@ -192,7 +204,7 @@ ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decod
         carry = 0;
         int start = 1;
         while (start <= filled) {
-            const int end = posForward(loaded, start, filled, lineEnd);
+            const int end = lineEndFrom(buffer.data(), start, filled, kind);
             const int rest = filled - start + 1;
             // A fragment without a line end waits for the next load, unless
             // nothing more comes: then it is the last line.

@@ -4,6 +4,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
+
+#ifdef MERIDOX_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -73,25 +78,92 @@ bool parseHeapSize(const char* text, uint64_t& bytes) {
     return true;
 }
 
-// Blocks of the line store are filled front to back right away: their
-// pages are provided in one go instead of one fault per page.
-void* heapAllocateBlock(size_t size) {
-    // Twice the size, so that a block aligned to its size fits inside.
-    const size_t span = size * 2;
-    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (start + size - 1) & ~(uintptr_t(size) - 1);
-    if (aligned > start) munmap(mapped, aligned - start);
-    const uintptr_t end = start + span;
-    if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
-    void* block = reinterpret_cast<void*>(aligned);
-#ifdef MADV_POPULATE_WRITE
-    madvise(block, size, MADV_POPULATE_WRITE);  // a kernel without it faults them in as used
+// --- the far heap ----------------------------------------------------------------
+//
+// The range is reserved once and costs nothing until its pages are used. Its
+// start is 2 MB aligned and it asks for huge pages, so that providing the
+// memory of a large text costs a fault per 2 MB instead of per 4 KB.
+
+uint8_t* farHeapBase = nullptr;
+
+namespace {
+
+constexpr size_t HugePage = FarChunkSize;
+// Offsets from farHeapBase must fit 32 bits with 0 left for nil.
+constexpr size_t FarBaseGap = 8;
+constexpr size_t LargestRange = (uint64_t(1) << 32) - HugePage;
+constexpr size_t SmallestRange = size_t(16) << 20;
+
+struct FarHeap {
+    uint8_t* start = nullptr;
+    size_t size = 0;
+    size_t nextChunk = 0;             // chunks below it have been handed out once
+    std::vector<uint32_t> freeChunks; // chunk numbers handed back
+    bool refused = false;             // the host would not reserve any range
+};
+FarHeap farHeap;
+
+bool reserveFarHeap() {
+    if (farHeap.start) return true;
+    if (farHeap.refused) return false;
+    for (size_t size = LargestRange; size >= SmallestRange; size /= 2) {
+        const size_t span = size + HugePage;
+        void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapped == MAP_FAILED) continue;
+        const auto first = reinterpret_cast<uintptr_t>(mapped);
+        const uintptr_t aligned = (first + HugePage - 1) & ~(uintptr_t(HugePage) - 1);
+        if (aligned > first) munmap(mapped, aligned - first);
+        const uintptr_t end = first + span;
+        if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+        farHeap.start = reinterpret_cast<uint8_t*>(aligned);
+        farHeap.size = size;
+#ifdef MADV_HUGEPAGE
+        madvise(farHeap.start, size, MADV_HUGEPAGE);  // a hint; without it pages are 4 KB
 #endif
-    return block;
+        farHeapBase = farHeap.start - FarBaseGap;
+        return true;
+    }
+    farHeap.refused = true;
+    return false;
 }
 
-void heapFreeBlock(void* block, size_t size) {
-    if (block) munmap(block, size);
+}  // namespace
+
+void* farAllocateChunk() {
+    if (!reserveFarHeap()) return nullptr;
+    size_t number = 0;
+    if (!farHeap.freeChunks.empty()) {
+        number = farHeap.freeChunks.back();
+        farHeap.freeChunks.pop_back();
+    } else {
+        if ((farHeap.nextChunk + 1) * FarChunkSize > farHeap.size) return nullptr;
+        number = farHeap.nextChunk++;
+    }
+    uint8_t* chunk = farHeap.start + number * FarChunkSize;
+#ifdef MADV_POPULATE_WRITE
+    // Stores fill a chunk front to back right away: its pages in one go
+    // instead of a fault each. A kernel without it faults them in as used.
+    madvise(chunk, FarChunkSize, MADV_POPULATE_WRITE);
+#endif
+    return chunk;
 }
+
+void farFreeChunk(void* chunk) {
+    if (!chunk) return;
+    auto* at = static_cast<uint8_t*>(chunk);
+    farUnpoison(at, FarChunkSize);
+    madvise(at, FarChunkSize, MADV_DONTNEED);
+    farHeap.freeChunks.push_back(uint32_t(size_t(at - farHeap.start) / FarChunkSize));
+}
+
+bool inFarHeap(const void* p) {
+    const auto* at = static_cast<const uint8_t*>(p);
+    return farHeap.start && at >= farHeap.start && at < farHeap.start + farHeap.size;
+}
+
+uint64_t farChunksInUse() { return farHeap.nextChunk - farHeap.freeChunks.size(); }
+
+#ifdef MERIDOX_ASAN
+void farPoison(const void* p, size_t size) { __asan_poison_memory_region(p, size); }
+void farUnpoison(const void* p, size_t size) { __asan_unpoison_memory_region(p, size); }
+#endif

@@ -19,8 +19,39 @@ void heapReset();
 // Parses "123", "64K", "8M", "2G"; false for anything else.
 bool parseHeapSize(const char* text, uint64_t& bytes);
 
-// A block of memory aligned to its size (a power of two), its pages
-// provided at once; for stores that fill a block front to back. Not
-// counted against the budget: the caller counts what it places there.
-void* heapAllocateBlock(size_t size);
-void heapFreeBlock(void* block, size_t size);
+// The far heap: one reserved address range that holds every line record
+// and line buffer, so that a far pointer into it fits 32 bits as an offset
+// from farHeapBase (offset 0 is nil). It is handed out in chunks aligned to
+// their size, their pages provided at once; for stores that fill a chunk
+// front to back. Chunks are not counted against the budget: the caller
+// counts what it places there. A chunk is a huge page of the host: handed
+// back whole, it can come back as one.
+constexpr size_t FarChunkSize = size_t(2) << 20;
+extern uint8_t* farHeapBase;  // nullptr until the first chunk is asked for
+// nullptr when the range is used up or the host refuses.
+void* farAllocateChunk();
+// Its pages go back to the host; the chunk is handed out again later.
+void farFreeChunk(void* chunk);
+// True when p lies in the range (for checks of far pointers).
+bool inFarHeap(const void* p);
+uint64_t farChunksInUse();
+
+// Under AddressSanitizer the stores in the far heap mark what is not handed
+// out, and keep a red zone behind each buffer, so that a stray access is
+// caught as it would be in a heap block; elsewhere these cost nothing.
+#if defined(__SANITIZE_ADDRESS__)
+#define MERIDOX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MERIDOX_ASAN 1
+#endif
+#endif
+#ifdef MERIDOX_ASAN
+constexpr size_t FarRedZone = 16;
+void farPoison(const void* p, size_t size);
+void farUnpoison(const void* p, size_t size);
+#else
+constexpr size_t FarRedZone = 0;
+inline void farPoison(const void*, size_t) {}
+inline void farUnpoison(const void*, size_t) {}
+#endif

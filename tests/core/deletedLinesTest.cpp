@@ -13,7 +13,7 @@ Lines stack() {
     const Line* previous = nullptr;
     for (const Line* l = edit.deletedNewest; l; l = l->next) {
         EXPECT_EQ(l->prev, previous);
-        out.emplace_back(reinterpret_cast<const char*>(l->text) + 1, size_t(lineLength(l)));
+        out.emplace_back(reinterpret_cast<const char*>(&l->text[1]), size_t(lineLength(l)));
         previous = l;
     }
     EXPECT_EQ(edit.deletedOldest, previous);

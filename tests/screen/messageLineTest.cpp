@@ -6,6 +6,7 @@
 #include "command/keyTable.h"
 #include "config/settings.h"
 #include "core/line.h"
+#include "core/lineStore.h"
 #include "core/window.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
@@ -90,13 +91,17 @@ TEST_F(MessageLineTest, BusyTextAndClearing) {
 
 // A line of the given cells (1-based, as the line store keeps them).
 struct TestLine {
-    std::vector<uint8_t> cells;
-    Line line;
-    explicit TestLine(std::string_view text, int capacity = 20) : cells(size_t(capacity) + 1, ' ') {
-        std::copy(text.begin(), text.end(), cells.begin() + 1);
-        line.text = cells.data();
-        line.capacity = int16_t(capacity);
+    Line& line;
+    explicit TestLine(std::string_view text, int capacity = 20) : line(*exactLine(capacity)) {
+        std::copy(text.begin(), text.end(), &line.text[1]);
     }
+    static Line* exactLine(int capacity) {
+        lineStore.exactAllocation = true;
+        Line* l = createLine(capacity);
+        lineStore.exactAllocation = false;
+        return l;
+    }
+    ~TestLine() { freeLine(&line); }
 };
 
 TEST_F(MessageLineTest, DisplayColumnSkipsFontCodes) {

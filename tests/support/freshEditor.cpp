@@ -116,7 +116,7 @@ Line* setText(Window* w, const std::vector<std::string>& lines, bool exact) {
 }
 
 std::string lineText(const Line* l) {
-    return std::string(reinterpret_cast<const char*>(l->text) + 1, size_t(lineLength(l)));
+    return std::string(reinterpret_cast<const char*>(&l->text[1]), size_t(lineLength(l)));
 }
 
 std::vector<std::string> textOf(const Window* w) {
