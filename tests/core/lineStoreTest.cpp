@@ -3,7 +3,9 @@
 // the saved references a freed line must not leave dangling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "command/editorState.h"
 #include "command/messages.h"
@@ -242,5 +244,92 @@ TEST_F(LineStoreTest, LoadedLinesShareBlocksUntilTheyGrow) {
     for (Line* l : loaded) freeLine(l);
     EXPECT_EQ(lineArenaStats().bytesInUse, before.bytesInUse);
 }
+
+TEST_F(LineStoreTest, GrownAndFreedLinesReuseTheirSlots) {
+    // Typing into a line and deleting it again, many times over, takes no
+    // more memory than doing it once.
+    auto cycle = [] {
+        Line* l = createLine(10);
+        ASSERT_TRUE(ensureCapacity(l, 200, true));
+        Line* m = createLine(30);
+        freeLine(l);
+        freeLine(m);
+    };
+    cycle();
+    const uint64_t chunks = farChunksInUse();
+    const uint64_t used = heapUsed();
+    for (int i = 0; i < 20000; ++i) cycle();
+    EXPECT_EQ(farChunksInUse(), chunks);
+    EXPECT_EQ(heapUsed(), used);
+}
+
+TEST_F(LineStoreTest, LinesAppendedWhileReadingAreMadeAndLinkedAsOthers) {
+    struct Case {
+        int count;
+        bool exact;
+    } cases[] = {{0, true}, {1, true}, {70, true}, {999, true}, {70, false}, {1000, true}};
+    const std::string cells(1000, 'z');
+    for (const Case& c : cases) {
+        Line* a = line("a");
+        Line* b = line("b");
+        link(a, b);
+        lineStore.exactAllocation = c.exact;
+        // Twice, so that the second one finds a chunk being filled.
+        Line* first = appendLineFrom(a, reinterpret_cast<const uint8_t*>(cells.data()), c.count);
+        Line* second = first ? appendLineFrom(first, reinterpret_cast<const uint8_t*>(cells.data()), c.count) : nullptr;
+        lineStore.exactAllocation = false;
+        if (c.count > MaxLineCells) {
+            EXPECT_EQ(first, nullptr);
+            EXPECT_TRUE(freshEditor::shownMessage(41));
+            EXPECT_EQ(a->next, b);
+            EXPECT_EQ(b->prev, a);
+            continue;
+        }
+        for (Line* l : {first, second}) {
+            ASSERT_NE(l, nullptr) << c.count;
+            EXPECT_EQ(textOf(l), cells.substr(0, size_t(c.count)));
+            EXPECT_EQ(l->capacity, c.exact ? std::max(c.count, 1) : allocationSize(c.count) - 1);
+            EXPECT_EQ(l->flags, LineHasFontCodes);
+            EXPECT_EQ(l->fontState, 0);
+            for (int k = c.count + 1; k <= l->capacity; ++k) EXPECT_EQ(l->text[k], ' ');
+        }
+        EXPECT_EQ(a->next, first);
+        EXPECT_EQ(first->prev, a);
+        EXPECT_EQ(first->next, second);
+        EXPECT_EQ(second->prev, first);
+        EXPECT_EQ(second->next, b);
+        EXPECT_EQ(b->prev, second);
+    }
+}
+
+#ifdef MERIDOX_ASAN
+TEST_F(LineStoreTest, StrayAccessesToLineBuffersAreCaught) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Behind the last cell of a typed line, of a loaded line, and in a
+    // freed line's buffer.
+    EXPECT_DEATH(
+        {
+            Line* l = line("typed");
+            volatile uint8_t* text = l->text;
+            text[l->capacity + 1] = 'x';
+        },
+        "AddressSanitizer");
+    EXPECT_DEATH(
+        {
+            Line* l = line("loaded", true);
+            volatile uint8_t* text = l->text;
+            text[l->capacity + 1] = 'x';
+        },
+        "AddressSanitizer");
+    EXPECT_DEATH(
+        {
+            Line* l = createLine(20);
+            volatile uint8_t* text = l->text;
+            freeLine(l);
+            text[3] = 'x';
+        },
+        "AddressSanitizer");
+}
+#endif
 
 }  // namespace

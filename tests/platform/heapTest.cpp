@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "platform/farPointer.h"
 #include "platform/heap.h"
 #include "platform/tempDir.h"
 
@@ -64,3 +67,39 @@ TEST(Heap, InvalidSettingFallsBackToDefault) {
 }
 
 }  // namespace
+
+TEST(FarHeap, ChunksAreAlignedComeBackBlankAndFarPointersRoundTrip) {
+    auto* first = static_cast<uint8_t*>(farAllocateChunk());
+    auto* second = static_cast<uint8_t*>(farAllocateChunk());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    for (const uint8_t* chunk : {first, second}) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(chunk) % FarChunkSize, 0u);
+        EXPECT_TRUE(inFarHeap(chunk));
+        EXPECT_TRUE(inFarHeap(chunk + FarChunkSize - 1));
+    }
+    EXPECT_FALSE(inFarHeap(&first));
+
+    // Any place in the range, the range's first byte included, survives the
+    // trip through 32 bits; nil stays apart from all of them.
+    for (uint8_t* p : {first, first + 1, second + FarChunkSize - 1}) {
+        const FarPointer<uint8_t> far = p;
+        EXPECT_NE(far.offset, 0u);
+        EXPECT_EQ(static_cast<uint8_t*>(far), p);
+    }
+    const FarPointer<uint8_t> nil = nullptr;
+    EXPECT_EQ(nil.offset, 0u);
+    EXPECT_EQ(static_cast<uint8_t*>(nil), nullptr);
+
+    // A chunk handed back gives its pages to the host and comes back blank.
+    const uint64_t inUse = farChunksInUse();
+    std::memset(second, 'x', FarChunkSize);
+    farFreeChunk(second);
+    EXPECT_EQ(farChunksInUse(), inUse - 1);
+    auto* again = static_cast<uint8_t*>(farAllocateChunk());
+    EXPECT_EQ(again, second);
+    EXPECT_EQ(again[0], 0);
+    EXPECT_EQ(again[FarChunkSize - 1], 0);
+    farFreeChunk(again);
+    farFreeChunk(first);
+}
