@@ -92,6 +92,20 @@ void arenaFree(uint8_t* piece, size_t size) {
     if (--header->live == 0 && header != fillBlock) releaseArenaBlock(header);
 }
 
+// A chunk of the far heap, kept in owned to be given back when nothing
+// lives in the store any more; nullptr when there is none.
+void* takeChunk(std::vector<void*>& owned) {
+    void* chunk = farAllocateChunk();
+    if (!chunk) return nullptr;
+    try {
+        owned.push_back(chunk);
+    } catch (const std::bad_alloc&) {
+        farFreeChunk(chunk);
+        return nullptr;
+    }
+    return chunk;
+}
+
 // Own buffers: slots of 8 to 1000 bytes, one list of free slots per size.
 // A free slot holds the link to the next in its first bytes, or under the
 // sanitizer in the back of its red zone, so that all of its cells stay
@@ -136,14 +150,8 @@ uint8_t* slotAllocate(size_t size) {
     } else {
         const size_t step = size + FarRedZone;
         if (slots.fillLeft < step) {
-            void* chunk = farAllocateChunk();
+            void* chunk = takeChunk(slots.chunks);
             if (!chunk) return nullptr;
-            try {
-                slots.chunks.push_back(chunk);
-            } catch (const std::bad_alloc&) {
-                farFreeChunk(chunk);
-                return nullptr;
-            }
             farPoison(chunk, FarChunkSize);
             slots.fill = static_cast<uint8_t*>(chunk);
             slots.fillLeft = FarChunkSize;
@@ -214,14 +222,8 @@ Line* allocateRecord() {
         records.freeRecords = record->next;
     } else {
         if (records.fillLeft == 0) {
-            void* slab = farAllocateChunk();
+            void* slab = takeChunk(records.slabs);
             if (!slab) return nullptr;
-            try {
-                records.slabs.push_back(slab);
-            } catch (const std::bad_alloc&) {
-                farFreeChunk(slab);
-                return nullptr;
-            }
             records.fill = static_cast<Line*>(slab);
             records.fillLeft = RecordsPerSlab;
         }
