@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     // and cp; the peak resident size is the first load's.
     long before = 0, peak = 0;
     int64_t lines = 0;
-    double load = 1e9, save = 1e9;
+    double load = 1e9, save = 1e9, close = 1e9;
+    LineArenaStats stored;
     bool failed = false;
     for (int run = 0; run < Runs; ++run) {
         startBenchEditor(uint64_t(4) << 30);
@@ -113,7 +114,10 @@ int main(int argc, char** argv) {
         auto start = Clock::now();
         loadFile(source);
         load = std::min(load, secondsSince(start));
-        if (run == 0) peak = statusKilobytes("VmHWM:");
+        if (run == 0) {
+            peak = statusKilobytes("VmHWM:");
+            stored = lineArenaStats();
+        }
         lines = 0;
         for (const Line* l = firstLineOf(windows.currentWindow); l; l = l->next) ++lines;
         editor.commandFailed = false;
@@ -121,6 +125,9 @@ int main(int argc, char** argv) {
         writeText(saved, true);
         save = std::min(save, secondsSince(start));
         failed = failed || editor.commandFailed;
+        start = Clock::now();
+        discardText(windows.currentWindow);
+        close = std::min(close, secondsSince(start));
     }
 
     const double mb = double(bytes) / 1e6;
@@ -130,11 +137,12 @@ int main(int argc, char** argv) {
                 cat, load / cat, dd);
     std::printf("save: %.3f s   cp: %.3f s   ratio %.2f (target <= 4)   cp + sync: %.3f s   ratio %.2f\n", save, cp,
                 save / cp, cpSync, save / cpSync);
+    std::printf("freeing the text's lines (closing it): %.3f s\n", close);
     std::printf("peak resident: %.1f MB before loading, %.1f MB after: %.2f x the file (target <= 1.5); "
                 "the text alone %.2f x\n",
                 megabytes(before), megabytes(peak), megabytes(peak) / mb, megabytes(peak - before) / mb);
-    std::printf("line store: %llu shared blocks, %.1f MB of line buffers\n",
-                (unsigned long long)lineArenaStats().blocks, double(lineArenaStats().bytesInUse) / 1e6);
+    std::printf("line store after loading: %llu shared blocks, %.1f MB of line buffers\n",
+                (unsigned long long)stored.blocks, double(stored.bytesInUse) / 1e6);
     if (failed) std::printf("the save reported a failure\n");
 
     resetEditorState();
