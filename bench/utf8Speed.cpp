@@ -89,10 +89,10 @@ struct Timing {
     bool failed = false;
 };
 
-// The best of three loads and saves, each in a fresh editor.
+// The best of five loads and saves, each in a fresh editor.
 Timing measure(const std::string& source, const std::string& saved) {
     Timing t;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         startBenchEditor(uint64_t(4) << 30);
         auto start = Clock::now();
         loadFile(source);
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     const std::string cp437 = folder + "/meridox-cp437.txt";
     const std::string saved = folder + "/meridox-utf8-saved.txt";
 
-    std::printf("texts of %.1f MB each; best of three loads and saves\n", double(TargetBytes) / 1e6);
+    std::printf("texts of %.1f MB each; best of five loads and saves\n", double(TargetBytes) / 1e6);
     bool unexpected = false, failed = false;
     for (const auto* words : {&ProseWords, &DenseWords}) {
         const char* what = words == &ProseWords ? "prose" : "dense";

@@ -20,6 +20,9 @@ struct Utf8Decoding {
 // or before a sequence cut off by the end of the bytes (then consumed <
 // count and nothing is rejected: more bytes may complete it).
 Utf8Decoding decodeUtf8Cells(uint8_t* bytes, int count);
+// Whether decoding may use the processor's vector instructions where it has
+// them (the result is the same; tests compare the two ways).
+extern bool utf8Simd;
 
 // The cell (80h..FFh) of a character beyond ASCII, 0 when it has none.
 uint8_t utf8TextCellOf(char32_t c);

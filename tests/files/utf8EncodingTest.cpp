@@ -98,3 +98,50 @@ TEST(Utf8Encoding, ACharacterHasACellOnlyAt80hOrAbove) {
     EXPECT_EQ(utf8TextCellOf(U'€'), 0);
     EXPECT_EQ(utf8TextCellOf(U'A'), 0);
 }
+
+// The vector way and the byte-wise way decide alike, on texts made of
+// pieces that each way must tell apart: ASCII, umlauts, other two- and
+// three-byte characters, characters without a cell, broken sequences, all
+// at every place of the 32-byte blocks.
+TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
+    const std::vector<std::string> pieces = {
+        // Characters with a cell ...
+        "a", "Text ", std::string(31, 'x'), "\r\n", "\xC3\xA4", "\xC3\x9F", "\xC3\x9C", "\xC2\xA0", "\xC2\xBD",
+        "\xCE\xB1", "\xE2\x94\x80",
+        // ... and the bad ones: no cell (section sign, A grave, euro), broken.
+        "\xC2\xA7", "\xC3\x80", "\xE2\x82\xAC", "\xC3", "\x84", "\xC3(", "\xC0\x80", "\xFF"};
+    uint32_t seed = 2026;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    struct Way {
+        std::string cells;
+        int consumed;
+        bool rejected, converted;
+        bool operator==(const Way&) const = default;
+    };
+    auto decodeWay = [](const std::string& bytes, bool simd) {
+        utf8Simd = simd;
+        std::vector<uint8_t> buffer(bytes.begin(), bytes.end());
+        const Utf8Decoding d = decodeUtf8Cells(buffer.data(), int(buffer.size()));
+        utf8Simd = true;
+        return Way{std::string(buffer.begin(), buffer.begin() + d.cells), d.consumed, d.rejected, d.converted};
+    };
+    int decodedWhole = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes;
+        // Mostly good pieces, so that many texts get far; now and then a bad one.
+        const bool clean = next() % 3 != 0;
+        const int count = int(next() % 60);
+        for (int i = 0; i < count; ++i) {
+            const size_t pick = next() % (clean ? 11 : pieces.size());
+            bytes += pieces[pick];
+        }
+        const Way simd = decodeWay(bytes, true);
+        const Way bytewise = decodeWay(bytes, false);
+        ASSERT_TRUE(simd == bytewise) << "round " << round << ": " << simd.consumed << " / " << bytewise.consumed;
+        if (!simd.rejected && simd.consumed == int(bytes.size())) ++decodedWhole;
+    }
+    EXPECT_GT(decodedWhole, 1000);  // the vector blocks were really taken
+}
