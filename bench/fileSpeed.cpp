@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     // and cp; the peak resident size is the first load's.
     long before = 0, peak = 0;
     int64_t lines = 0;
-    double load = 1e9, save = 1e9, close = 1e9;
+    double load = 1e9, save = 1e9, close = 1e9, reload = 1e9;
     LineArenaStats stored;
     bool failed = false;
     for (int run = 0; run < Runs; ++run) {
@@ -128,6 +128,11 @@ int main(int argc, char** argv) {
         start = Clock::now();
         discardText(windows.currentWindow);
         close = std::min(close, secondsSince(start));
+        // Loading again in the same session reuses what the closed text freed.
+        giveNewText(windows.currentWindow);
+        start = Clock::now();
+        loadFile(source);
+        reload = std::min(reload, secondsSince(start));
     }
 
     const double mb = double(bytes) / 1e6;
@@ -137,7 +142,7 @@ int main(int argc, char** argv) {
                 cat, load / cat, dd);
     std::printf("save: %.3f s   cp: %.3f s   ratio %.2f (target <= 4)   cp + sync: %.3f s   ratio %.2f\n", save, cp,
                 save / cp, cpSync, save / cpSync);
-    std::printf("freeing the text's lines (closing it): %.3f s\n", close);
+    std::printf("freeing the text's lines (closing it): %.3f s   loading it again then: %.3f s\n", close, reload);
     std::printf("peak resident: %.1f MB before loading, %.1f MB after: %.2f x the file (target <= 1.5); "
                 "the text alone %.2f x\n",
                 megabytes(before), megabytes(peak), megabytes(peak) / mb, megabytes(peak - before) / mb);

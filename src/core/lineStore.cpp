@@ -336,22 +336,24 @@ Line* createLineFrom(const uint8_t* cells, int count) {
 }
 
 Line* appendLineFrom(Line* after, const uint8_t* cells, int count) {
-    // The common case of a file being read in one straight path: a record
-    // never handed out, the next piece of the arena chunk being filled.
+    // The common case of a file being read in one straight path: the next
+    // piece of the arena chunk being filled.
     const size_t size = size_t(count) + 1;
     const size_t charge = size + sizeof(Line);
     const size_t step = arenaStep(size);
-    const bool straight = lineStore.exactAllocation && count >= 1 && count <= MaxLineCells &&
-                          !records.freeRecords && records.fillLeft > 0 && fillBlock &&
+    const bool straight = lineStore.exactAllocation && count >= 1 && count <= MaxLineCells && fillBlock &&
                           fillBlock->used + step <= FarChunkSize;
     if (!straight || !enoughMemory(charge, uint64_t(lineStore.heapReserve)) || !heapCharge(charge)) {
         Line* line = createLineFrom(cells, count);
         if (line) insertLineAfter(after, line);
         return line;
     }
-    Line* line = new (records.fill++) Line{};
-    --records.fillLeft;
-    ++records.live;
+    Line* line = allocateRecord();
+    if (!line) {
+        heapRelease(charge);
+        showMessage(35);
+        return nullptr;
+    }
     uint8_t* text = reinterpret_cast<uint8_t*>(fillBlock) + fillBlock->used;
     farUnpoison(text, size);
     fillBlock->used += uint32_t(step);
