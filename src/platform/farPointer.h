@@ -33,6 +33,6 @@ private:
     static uint32_t offsetOf(T* p) {
         if (!p) return 0;
         assert(inFarHeap(p));
-        return uint32_t(reinterpret_cast<const uint8_t*>(p) - farHeapBase);
+        return uint32_t(reinterpret_cast<uintptr_t>(p) - farHeapBase);
     }
 };

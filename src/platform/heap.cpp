@@ -84,7 +84,7 @@ bool parseHeapSize(const char* text, uint64_t& bytes) {
 // start is 2 MB aligned and it asks for huge pages, so that providing the
 // memory of a large text costs a fault per 2 MB instead of per 4 KB.
 
-uint8_t* farHeapBase = nullptr;
+uintptr_t farHeapBase = 0;
 
 namespace {
 
@@ -120,7 +120,7 @@ bool reserveFarHeap() {
 #ifdef MADV_HUGEPAGE
         madvise(farHeap.start, size, MADV_HUGEPAGE);  // a hint; without it pages are 4 KB
 #endif
-        farHeapBase = farHeap.start - FarBaseGap;
+        farHeapBase = reinterpret_cast<uintptr_t>(farHeap.start) - FarBaseGap;
         return true;
     }
     farHeap.refused = true;

@@ -27,7 +27,8 @@ bool parseHeapSize(const char* text, uint64_t& bytes);
 // counts what it places there. A chunk is a huge page of the host: handed
 // back whole, it can come back as one.
 constexpr size_t FarChunkSize = size_t(2) << 20;
-extern uint8_t* farHeapBase;  // nullptr until the first chunk is asked for
+// An address kept as a number: it lies just before the range.
+extern uintptr_t farHeapBase;  // 0 until the first chunk is asked for
 // nullptr when the range is used up or the host refuses.
 void* farAllocateChunk();
 // Its pages go back to the host; the chunk is handed out again later.
