@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #ifdef MERIDOX_ASAN
@@ -108,13 +109,23 @@ bool reserveFarHeap() {
     if (farHeap.refused) return false;
     for (size_t size = LargestRange; size >= SmallestRange; size /= 2) {
         const size_t span = size + HugePage;
-        void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        // Reserved without access, so that nothing is committed before a
+        // chunk is handed out: a host that counts every writable page
+        // (strict overcommit) counts only the chunks in use.
+        void* mapped = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (mapped == MAP_FAILED) continue;
         const auto first = reinterpret_cast<uintptr_t>(mapped);
         const uintptr_t aligned = (first + HugePage - 1) & ~(uintptr_t(HugePage) - 1);
         if (aligned > first) munmap(mapped, aligned - first);
         const uintptr_t end = first + span;
         if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+        try {
+            // Handing a chunk back then never asks for memory.
+            farHeap.freeChunks.reserve(size / FarChunkSize);
+        } catch (const std::bad_alloc&) {
+            munmap(reinterpret_cast<void*>(aligned), size);
+            break;
+        }
         farHeap.start = reinterpret_cast<uint8_t*>(aligned);
         farHeap.size = size;
 #ifdef MADV_HUGEPAGE
@@ -137,6 +148,8 @@ void* farAllocateChunk() {
         farHeap.freeChunks.pop_back();
     } else {
         if ((farHeap.nextChunk + 1) * FarChunkSize > farHeap.size) return nullptr;
+        if (mprotect(farHeap.start + farHeap.nextChunk * FarChunkSize, FarChunkSize, PROT_READ | PROT_WRITE) != 0)
+            return nullptr;
         number = farHeap.nextChunk++;
     }
     uint8_t* chunk = farHeap.start + number * FarChunkSize;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "platform/farPointer.h"
 #include "platform/heap.h"
@@ -90,6 +93,26 @@ TEST(FarHeap, ChunksAreAlignedComeBackBlankAndFarPointersRoundTrip) {
     const FarPointer<uint8_t> nil = nullptr;
     EXPECT_EQ(nil.offset, 0u);
     EXPECT_EQ(static_cast<uint8_t*>(nil), nullptr);
+
+    // The range is reserved without access: only chunks handed out may be
+    // written, so a host that counts writable memory counts only them. A
+    // place far behind what the tests hand out stays closed.
+    const auto handedOut = reinterpret_cast<uintptr_t>(second);
+    const uintptr_t farBehind = handedOut + (uintptr_t(1) << 30);
+    bool handedOutIsWritable = false, farBehindIsClosed = false;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long from = 0, to = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3) continue;
+        if (from <= handedOut && handedOut < to) handedOutIsWritable = perms[1] == 'w';
+        if (from <= farBehind && farBehind < to) farBehindIsClosed = std::string_view(perms, 3) == "---";
+    }
+    EXPECT_TRUE(handedOutIsWritable);
+    if (inFarHeap(reinterpret_cast<const void*>(farBehind))) {
+        EXPECT_TRUE(farBehindIsClosed);
+    }
 
     // A chunk handed back gives its pages to the host and comes back blank.
     const uint64_t inUse = farChunksInUse();
