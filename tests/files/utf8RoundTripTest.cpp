@@ -119,3 +119,54 @@ TEST_F(FilesTest, EveryTextFileOfThisMachineRoundTripsAsTheRulesPredict) {
     RecordProperty("utf8Texts", utf8Texts);
     EXPECT_GT(texts, 100);
 }
+
+// Texts made at random from the pieces the reader must tell apart, long
+// enough to cross many 4 KB loads: each one loaded and saved gives what the
+// rules predict, whatever its bytes.
+TEST_F(FilesTest, RandomTextsRoundTripAsTheRulesPredict) {
+    // Pieces of any text, and the ones a UTF-8 text can be made of.
+    const std::string manyTabs(130, '\t');
+    const std::vector<std::string> clean = {
+        "Wort", " ", "  ", "\t", manyTabs, "\xC3\xA4", "\xC3\x9F", "\xE2\x94\x80", std::string(1500, 'l'),
+        std::string(997, 'm')};
+    std::vector<std::string> any = clean;
+    for (const char* piece : {"\r\n", "\n", "\r", "\x1A", "\xE2\x82\xAC", "\x84", "\xC3", "\xFF"})
+        any.push_back(piece);
+    any.push_back(std::string(1, '\0'));
+    uint32_t seed = 1221;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int utf8Texts = 0;
+    for (int round = 0; round < 300; ++round) {
+        // A third of the texts from any pieces; the others clean, with CR LF
+        // or LF line ends, so that both kinds of text come up.
+        const int kind = int(next() % 3);
+        std::string bytes;
+        const int count = int(next() % 400);
+        for (int i = 0; i < count; ++i) {
+            if (kind == 0) {
+                bytes += any[next() % any.size()];
+                continue;
+            }
+            const size_t pick = next() % (clean.size() + 1);
+            bytes += pick < clean.size() ? clean[pick] : kind == 1 ? "\r\n" : "\n";
+        }
+        SCOPED_TRACE("round " + std::to_string(round));
+        const textRules::Prediction predicted = textRules::predictSaved(bytes);
+        utf8Texts += predicted.utf8;
+        writeFile("sample", bytes);
+        load("sample");
+        ASSERT_FALSE(editor.commandFailed);
+        ASSERT_EQ(current()->encoding, predicted.utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437);
+        ASSERT_EQ(current()->lineEnds, predicted.unix ? LineEnds::Unix : LineEnds::Dos);
+        current()->modified = true;
+        save();
+        ASSERT_FALSE(editor.commandFailed);
+        const std::string saved = readFile("sample");
+        ASSERT_EQ(saved.size(), predicted.saved.size());
+        ASSERT_TRUE(saved == predicted.saved);
+    }
+    EXPECT_GT(utf8Texts, 20);
+}
