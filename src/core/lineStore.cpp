@@ -94,8 +94,8 @@ void arenaFree(uint8_t* piece, size_t size) {
 
 // A chunk of the far heap, kept in owned to be given back when nothing
 // lives in the store any more; nullptr when there is none.
-void* takeChunk(std::vector<void*>& owned) {
-    void* chunk = farAllocateChunk();
+void* takeChunk(std::vector<void*>& owned, ChunkUse use) {
+    void* chunk = farAllocateChunk(use);
     if (!chunk) return nullptr;
     try {
         owned.push_back(chunk);
@@ -150,7 +150,8 @@ uint8_t* slotAllocate(size_t size) {
     } else {
         const size_t step = size + FarRedZone;
         if (slots.fillLeft < step) {
-            void* chunk = takeChunk(slots.chunks);
+            // A typed line takes little of it: its pages as they are used.
+            void* chunk = takeChunk(slots.chunks, ChunkUse::Sparse);
             if (!chunk) return nullptr;
             farPoison(chunk, FarChunkSize);
             slots.fill = static_cast<uint8_t*>(chunk);
@@ -222,7 +223,7 @@ Line* allocateRecord() {
         records.freeRecords = record->next;
     } else {
         if (records.fillLeft == 0) {
-            void* slab = takeChunk(records.slabs);
+            void* slab = takeChunk(records.slabs, ChunkUse::Filled);
             if (!slab) return nullptr;
             records.fill = static_cast<Line*>(slab);
             records.fillLeft = RecordsPerSlab;

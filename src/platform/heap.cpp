@@ -82,8 +82,9 @@ bool parseHeapSize(const char* text, uint64_t& bytes) {
 // --- the far heap ----------------------------------------------------------------
 //
 // The range is reserved once and costs nothing until its pages are used. Its
-// start is 2 MB aligned and it asks for huge pages, so that providing the
-// memory of a large text costs a fault per 2 MB instead of per 4 KB.
+// start is 2 MB aligned and chunks that are filled at once ask for huge
+// pages, so that providing the memory of a large text costs a fault per
+// 2 MB instead of per 4 KB.
 
 uintptr_t farHeapBase = 0;
 
@@ -128,9 +129,6 @@ bool reserveFarHeap() {
         }
         farHeap.start = reinterpret_cast<uint8_t*>(aligned);
         farHeap.size = size;
-#ifdef MADV_HUGEPAGE
-        madvise(farHeap.start, size, MADV_HUGEPAGE);  // a hint; without it pages are 4 KB
-#endif
         farHeapBase = reinterpret_cast<uintptr_t>(farHeap.start) - FarBaseGap;
         return true;
     }
@@ -140,7 +138,7 @@ bool reserveFarHeap() {
 
 }  // namespace
 
-void* farAllocateChunk() {
+void* farAllocateChunk(ChunkUse use) {
     if (!reserveFarHeap()) return nullptr;
     size_t number = 0;
     if (!farHeap.freeChunks.empty()) {
@@ -153,10 +151,14 @@ void* farAllocateChunk() {
         number = farHeap.nextChunk++;
     }
     uint8_t* chunk = farHeap.start + number * FarChunkSize;
+    const bool filled = use == ChunkUse::Filled;
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+    madvise(chunk, FarChunkSize, filled ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);  // hints
+#endif
 #ifdef MADV_POPULATE_WRITE
-    // Stores fill a chunk front to back right away: its pages in one go
-    // instead of a fault each. A kernel without it faults them in as used.
-    madvise(chunk, FarChunkSize, MADV_POPULATE_WRITE);
+    // Its pages in one go instead of a fault each. A kernel without it
+    // faults them in as used.
+    if (filled) madvise(chunk, FarChunkSize, MADV_POPULATE_WRITE);
 #endif
     return chunk;
 }

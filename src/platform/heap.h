@@ -29,8 +29,12 @@ bool parseHeapSize(const char* text, uint64_t& bytes);
 constexpr size_t FarChunkSize = size_t(2) << 20;
 // An address kept as a number: it lies just before the range.
 extern uintptr_t farHeapBase;  // 0 until the first chunk is asked for
+// Filled: the store fills the chunk front to back right away, so its
+// pages are provided at once, as a huge page. Sparse: pages come as they
+// are touched, 4 KB each, for stores that may use little of a chunk.
+enum class ChunkUse { Filled, Sparse };
 // nullptr when the range is used up or the host refuses.
-void* farAllocateChunk();
+void* farAllocateChunk(ChunkUse use = ChunkUse::Filled);
 // Its pages go back to the host; the chunk is handed out again later.
 void farFreeChunk(void* chunk);
 // True when p lies in the range (for checks of far pointers).
