@@ -125,6 +125,15 @@ void restartPaginationOfText(const Window* window) {
     });
 }
 
+// The block is about to leave its place in the holder's text: the text is
+// changed, its pagination starts again, and no window keeps its top in the
+// block.
+void unsettleBlock(Window* holder) {
+    holder->modified = true;
+    restartPaginationOfText(holder);
+    moveWindowsOutOfBlock(holder);
+}
+
 // The end of copy and move: the cursor at the start of the new block.
 void finishCopyOrMove(Window* window) {
     lineStore.heapReserve = NormalHeapReserve;
@@ -243,9 +252,7 @@ bool moveWithinLine(Line* line, int column) {
 bool moveLines(Line* line, int column) {
     Window* holder = holderOfBlock();
     if (!holder) return false;
-    holder->modified = true;
-    restartPaginationOfText(holder);
-    moveWindowsOutOfBlock(holder);
+    unsettleBlock(holder);
 
     Line* const beginLine = block.blockBegin.line;
     const int begin = block.blockBegin.column;
@@ -335,9 +342,7 @@ void deleteBlock() {
     Window* holder = holderOfBlock();
     if (!holder) return;
     if (windows.zoomed && holder->textId != window->textId) return;
-    holder->modified = true;
-    restartPaginationOfText(holder);
-    moveWindowsOutOfBlock(holder);
+    unsettleBlock(holder);
 
     Line* const beginLine = block.blockBegin.line;
     const int begin = block.blockBegin.column;

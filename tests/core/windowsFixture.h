@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "command/editorState.h"
@@ -21,6 +22,14 @@
 #include "platform/heap.h"
 #include "screen/video.h"
 #include "support/freshEditor.h"
+
+// Each window's top and bottom row, in the order of the ring.
+using Rows = std::vector<std::pair<int, int>>;
+inline Rows windowRows() {
+    Rows rows;
+    forEachWindow([&](Window* w) { rows.emplace_back(w->topRow, w->bottomRow); });
+    return rows;
+}
 
 struct EditorFixture : ::testing::Test {
     void SetUp() override { startEditor(25); }

@@ -8,14 +8,6 @@
 
 namespace {
 
-using Rows = std::vector<std::pair<int, int>>;
-
-Rows windowRows() {
-    Rows rows;
-    forEachWindow([&](Window* w) { rows.emplace_back(w->topRow, w->bottomRow); });
-    return rows;
-}
-
 struct LayoutTest : EditorFixture {
     void SetUp() override {
         startEditor(50);

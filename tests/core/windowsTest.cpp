@@ -11,15 +11,6 @@
 
 namespace {
 
-
-using Rows = std::vector<std::pair<int, int>>;
-
-Rows windowRows() {
-    Rows rows;
-    forEachWindow([&](Window* w) { rows.emplace_back(w->topRow, w->bottomRow); });
-    return rows;
-}
-
 bool anyScreenShows(std::string_view text) { return freshEditor::shown(text); }
 
 struct WindowsTest : EditorFixture {

@@ -29,16 +29,6 @@ bool isText(const std::string& bytes) {
     return bytes.substr(0, 4096).find('\0') == std::string::npos;
 }
 
-std::string withCrLf(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 16);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
-        out += bytes[i];
-    }
-    return out;
-}
-
 std::vector<fs::path> sampleFiles() {
     std::vector<fs::path> found;
     std::error_code ec;
@@ -74,7 +64,7 @@ TEST_F(FilesTest, FilesOfThisMachineRoundTripAsTheRulesPredict) {
     for (const fs::path& file : samples) {
         const std::string original = contentsOf(file);
         if (!isText(original)) continue;
-        for (const std::string& bytes : {original, withCrLf(original)}) {
+        for (const std::string& bytes : {original, textRules::withCrLf(original)}) {
             SCOPED_TRACE(file.string() + (bytes.size() != original.size() ? " (CR LF)" : ""));
             writeFile("sample", bytes);
             load("sample");

@@ -48,15 +48,22 @@ bool readWhole(const fs::path& file, std::string& bytes) {
     return true;
 }
 
-std::string withCrLf(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 16);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
-        out += bytes[i];
+// Loads the bytes, saves them unchanged and compares with the prediction.
+struct RoundTripTest : FilesTest {
+    void roundTrip(const std::string& bytes, const textRules::Prediction& predicted) {
+        writeFile("sample", bytes);
+        load("sample");
+        ASSERT_FALSE(editor.commandFailed);
+        ASSERT_EQ(current()->encoding, predicted.utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437);
+        ASSERT_EQ(current()->lineEnds, predicted.unix ? LineEnds::Unix : LineEnds::Dos);
+        current()->modified = true;
+        save();
+        ASSERT_FALSE(editor.commandFailed);
+        const std::string saved = readFile("sample");
+        ASSERT_EQ(saved.size(), predicted.saved.size());
+        ASSERT_TRUE(saved == predicted.saved);
     }
-    return out;
-}
+};
 
 }  // namespace
 
@@ -77,7 +84,7 @@ TEST(Utf8TextRules, PredictDecodedCellsForUtf8TextsOnly) {
     EXPECT_TRUE(predictSaved("\xC3\xA4\r\n\x1A\xFF").utf8);
 }
 
-TEST_F(FilesTest, EveryTextFileOfThisMachineRoundTripsAsTheRulesPredict) {
+TEST_F(RoundTripTest, EveryTextFileOfThisMachineRoundTripsAsTheRulesPredict) {
     std::vector<fs::path> samples;
     for (const char* root : {"/usr/share/doc", "/usr/share/common-licenses", "/etc"}) {
         const std::vector<fs::path> found = filesUnder(root);
@@ -97,20 +104,10 @@ TEST_F(FilesTest, EveryTextFileOfThisMachineRoundTripsAsTheRulesPredict) {
         // UTF-8 texts with DOS line ends too.
         const bool twice = asItIs.utf8 && asItIs.unix;
         for (int variant = 0; variant < (twice ? 2 : 1); ++variant) {
-            const std::string bytes = variant == 0 ? original : withCrLf(original);
+            const std::string bytes = variant == 0 ? original : textRules::withCrLf(original);
             SCOPED_TRACE(file.string() + (variant == 1 ? " (CR LF)" : ""));
             const textRules::Prediction predicted = variant == 0 ? asItIs : textRules::predictSaved(bytes);
-            writeFile("sample", bytes);
-            load("sample");
-            ASSERT_FALSE(editor.commandFailed);
-            ASSERT_EQ(current()->encoding, predicted.utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437);
-            ASSERT_EQ(current()->lineEnds, predicted.unix ? LineEnds::Unix : LineEnds::Dos);
-            current()->modified = true;
-            save();
-            ASSERT_FALSE(editor.commandFailed);
-            const std::string saved = readFile("sample");
-            ASSERT_EQ(saved.size(), predicted.saved.size());
-            ASSERT_TRUE(saved == predicted.saved);
+            ASSERT_NO_FATAL_FAILURE(roundTrip(bytes, predicted));
         }
     }
     std::cout << "[ figures  ] " << samples.size() << " files, " << texts << " text files, " << utf8Texts
@@ -123,7 +120,7 @@ TEST_F(FilesTest, EveryTextFileOfThisMachineRoundTripsAsTheRulesPredict) {
 // Texts made at random from the pieces the reader must tell apart, long
 // enough to cross many 4 KB loads: each one loaded and saved gives what the
 // rules predict, whatever its bytes.
-TEST_F(FilesTest, RandomTextsRoundTripAsTheRulesPredict) {
+TEST_F(RoundTripTest, RandomTextsRoundTripAsTheRulesPredict) {
     // Pieces of any text, and the ones a UTF-8 text can be made of.
     const std::string manyTabs(130, '\t');
     const std::vector<std::string> clean = {
@@ -156,17 +153,7 @@ TEST_F(FilesTest, RandomTextsRoundTripAsTheRulesPredict) {
         SCOPED_TRACE("round " + std::to_string(round));
         const textRules::Prediction predicted = textRules::predictSaved(bytes);
         utf8Texts += predicted.utf8;
-        writeFile("sample", bytes);
-        load("sample");
-        ASSERT_FALSE(editor.commandFailed);
-        ASSERT_EQ(current()->encoding, predicted.utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437);
-        ASSERT_EQ(current()->lineEnds, predicted.unix ? LineEnds::Unix : LineEnds::Dos);
-        current()->modified = true;
-        save();
-        ASSERT_FALSE(editor.commandFailed);
-        const std::string saved = readFile("sample");
-        ASSERT_EQ(saved.size(), predicted.saved.size());
-        ASSERT_TRUE(saved == predicted.saved);
+        ASSERT_NO_FATAL_FAILURE(roundTrip(bytes, predicted));
     }
     EXPECT_GT(utf8Texts, 20);
 }

@@ -54,6 +54,17 @@ inline std::optional<std::string> utf8TextCells(const std::string& bytes) {
     return cells;
 }
 
+// The same text with CR LF wherever it has a lone LF.
+inline std::string withCrLf(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 16);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
+        out += bytes[i];
+    }
+    return out;
+}
+
 struct Prediction {
     std::string saved;
     bool unix = false;
