@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <span>
 
 #include "command/editorState.h"
 #include "command/messages.h"
@@ -21,7 +20,6 @@
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"
-#include "search/strings.h"
 
 namespace {
 
