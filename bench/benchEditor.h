@@ -11,6 +11,8 @@
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
 
+using namespace meridox;
+
 inline void benchAnswerWithEsc() { headlessPushKeys("\x1b"); }
 
 inline void startBenchEditor(uint64_t heapBytes = 0) {

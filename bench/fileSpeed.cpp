@@ -27,6 +27,8 @@
 #include "platform/heap.h"
 #include "screen/video.h"
 
+using namespace meridox;
+
 namespace {
 
 constexpr int LineCount = 700000;

@@ -16,6 +16,8 @@
 #include "screen/video.h"
 #include "screen/windowDisplay.h"
 
+using namespace meridox;
+
 namespace {
 
 void startWithText(int lines) {

@@ -27,6 +27,8 @@
 #include "screen/video.h"
 #include "search/find.h"
 
+using namespace meridox;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,8 @@
 
 #include "platform/host.h"
 
+using namespace meridox;
+
 namespace {
 
 void signalParent(int fd, char phase) { [[maybe_unused]] ssize_t n = write(fd, &phase, 1); }

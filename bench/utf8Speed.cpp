@@ -19,6 +19,8 @@
 #include "files/textFiles.h"
 #include "platform/cp437.h"
 
+using namespace meridox;
+
 namespace {
 
 constexpr int64_t TargetBytes = 50 * 1000 * 1000;

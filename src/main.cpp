@@ -1,3 +1,3 @@
 #include "command/startup.h"
 
-int main(int argc, char** argv) { return startProgram(argc, argv); }
+int main(int argc, char** argv) { return meridox::startProgram(argc, argv); }

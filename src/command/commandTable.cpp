@@ -21,6 +21,8 @@
 #include "search/find.h"
 #include "search/replace.h"
 
+namespace meridox {
+
 namespace {
 
 consteval std::array<CommandHandler, CommandCount> buildTable() {
@@ -177,3 +179,5 @@ consteval std::array<CommandHandler, CommandCount> buildTable() {
 }  // namespace
 
 const std::array<CommandHandler, CommandCount> commandHandlers = buildTable();
+
+}  // namespace meridox

@@ -5,5 +5,9 @@
 
 #include "command/dispatch.h"
 
+namespace meridox {
+
 using CommandHandler = void (*)();
 extern const std::array<CommandHandler, CommandCount> commandHandlers;
+
+}  // namespace meridox

@@ -16,6 +16,8 @@
 #include "screen/messageLine.h"
 #include "screen/windowDisplay.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr std::array<int, 37> MenuStaysOpen = {
@@ -103,3 +105,5 @@ void executeCommand(int command) {
         if (editor.commandDone) return;
     }
 }
+
+}  // namespace meridox

@@ -1,7 +1,10 @@
 // Command numbers and their dispatch.
 #pragma once
 
-constexpr int CommandCount = 194;
+#include "command/commands.h"
+
+namespace meridox {
+
 constexpr int MenuCommand = 191;
 constexpr int AbortCommand = 192;
 constexpr int NoChoiceCommand = 193;  // the menu was left without a choice
@@ -14,3 +17,5 @@ void executeCommand(int command);
 bool menuStaysOpen(int command);
 // A handler exists for the number (tests and the menu use this).
 bool commandHasHandler(int command);
+
+}  // namespace meridox

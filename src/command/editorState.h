@@ -8,6 +8,8 @@
 
 #include "core/textPosition.h"
 
+namespace meridox {
+
 struct EditorState {
     bool quitRequested = false;
     bool screenDirty = true;
@@ -36,3 +38,5 @@ struct EditorState {
     int exitCode = 0;
 };
 extern EditorState editor;
+
+}  // namespace meridox

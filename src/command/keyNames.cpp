@@ -2,6 +2,8 @@
 
 #include "command/keyTable.h"
 
+namespace meridox {
+
 namespace {
 
 struct NamedKey {
@@ -159,3 +161,5 @@ KeyDisplayWidths keyDisplayWidths() {
     }
     return w;
 }
+
+}  // namespace meridox

@@ -6,6 +6,8 @@
 #include "screen/messageLine.h"
 #include "search/strings.h"
 
+namespace meridox {
+
 namespace {
 
 struct DefaultBinding {
@@ -290,3 +292,5 @@ void showKeyPrefix() {
     if (!ringEmpty()) return;
     setMessageLine(compactKeyText(currentKeySequence()));
 }
+
+}  // namespace meridox

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
 constexpr int KeyAreaTitleLength = 26;
 constexpr int KeyEntryAreaSize = 1024;
 constexpr int KeyAreaHeaderSize = 1 + KeyAreaTitleLength + 2;
@@ -91,3 +93,5 @@ int keySequenceLength();
 // The first (which = 0) or second (which = 1) binding of a command; empty
 // when there is none.
 std::string bindingOf(int command, int which);
+
+}  // namespace meridox

@@ -7,6 +7,8 @@
 
 #include "platform/cp437.h"
 
+namespace meridox {
+
 namespace {
 
 struct MessageEntry {
@@ -301,3 +303,5 @@ std::string messageText(int number) {
     }
     return " Meldung " + std::to_string(number);
 }
+
+}  // namespace meridox

@@ -35,6 +35,8 @@
 #include "screen/windowDisplay.h"
 #include "search/find.h"
 
+namespace meridox {
+
 EditorState editor;
 
 namespace {
@@ -249,3 +251,5 @@ int startProgram(int argc, char** argv) {
     resetEditorState();
     return code;
 }
+
+}  // namespace meridox

@@ -1,6 +1,8 @@
 // The program's frame: start-up, main loop, idle work and shutdown.
 #pragma once
 
+namespace meridox {
+
 // Starts the editor on the given arguments (argv[0] is the program) and
 // runs it to the end; returns the exit code.
 int startProgram(int argc, char** argv);
@@ -18,3 +20,5 @@ void runMainLoop();
 void handleNextKey();
 // One pass of the deferred work; false when it gave up for a waiting key.
 bool runIdleSlices();
+
+}  // namespace meridox

@@ -10,6 +10,8 @@
 #include "screen/prompts.h"
 #include "search/strings.h"
 
+namespace meridox {
+
 ConfigFileState configFile;
 
 void resetConfigFile() { configFile = ConfigFileState{}; }
@@ -319,3 +321,5 @@ bool loadSettings() {
 }
 
 bool settingsReadFailed() { return configFile.readFailed; }
+
+}  // namespace meridox

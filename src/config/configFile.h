@@ -10,6 +10,8 @@
 
 #include "config/settings.h"
 
+namespace meridox {
+
 constexpr size_t ConfigFileSize = 218;
 constexpr size_t ConfigHeaderSize = 146;
 using ConfigImage = std::array<uint8_t, ConfigFileSize>;
@@ -42,3 +44,5 @@ bool saveSettings();
 // keeps them too and is recorded for the start-up to show (message 612).
 bool loadSettings();
 bool settingsReadFailed();
+
+}  // namespace meridox

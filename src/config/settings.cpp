@@ -3,6 +3,8 @@
 #include "config/configFile.h"
 #include "core/window.h"
 
+namespace meridox {
+
 Settings settings;
 
 void resetSettings() {
@@ -29,3 +31,5 @@ void refreshWindowDefaults() {
     d.pageLength = w->pageLength;
     d.compressSpaces = w->compressSpaces;
 }
+
+}  // namespace meridox

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace meridox {
+
 using ColourTable = std::array<uint8_t, 16>;
 
 // Roles of the colour table entries.
@@ -74,3 +76,5 @@ void resetSettings();
 // Copies the current window's fourteen window settings into the defaults
 // for new windows; nothing when no window is open.
 void refreshWindowDefaults();
+
+}  // namespace meridox

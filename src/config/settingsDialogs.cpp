@@ -24,6 +24,8 @@
 #include "screen/windowDisplay.h"
 #include "search/strings.h"
 
+namespace meridox {
+
 SettingsDialogState settingsDialogs;
 
 namespace {
@@ -399,3 +401,5 @@ void screenColours() {
     settings.monoColours = video.activeColours;
     settings.colourColours = video.activeColours;
 }
+
+}  // namespace meridox

@@ -4,6 +4,8 @@
 // current window's settings the defaults for new windows.
 #pragma once
 
+namespace meridox {
+
 struct SettingsDialogState {
     int colourRole = 1;  // the role last selected in the colours dialog, 1..16
 };
@@ -36,3 +38,5 @@ void setPageLength();            // 132
 void setUndeleteLimit();         // 133
 void setDefaultExtension();      // 135
 void screenColours();            // 121
+
+}  // namespace meridox

@@ -6,6 +6,8 @@
 
 #include "core/textPosition.h"
 
+namespace meridox {
+
 constexpr int MarkerCount = 10;
 
 struct BlockState {
@@ -18,3 +20,5 @@ struct BlockState {
 extern BlockState block;
 
 void resetBlockState();
+
+}  // namespace meridox

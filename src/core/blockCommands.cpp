@@ -11,6 +11,8 @@
 #include "core/windows.h"
 #include "screen/keyboard.h"
 
+namespace meridox {
+
 namespace {
 
 // Sets one end of the block at the cursor; the other end survives only
@@ -147,3 +149,5 @@ void moveWindowsOutOfBlock(Window* window) {
     });
     editor.screenDirty = true;
 }
+
+}  // namespace meridox

@@ -3,6 +3,8 @@
 
 #include "core/line.h"
 
+namespace meridox {
+
 struct Window;
 
 void markBlockBegin();        // 52
@@ -20,3 +22,5 @@ bool positionInBlock(const Line* line, int column, bool endsIncluded);
 // Idle step; false when it gave up for a waiting key.
 bool markBlockLines();
 void moveWindowsOutOfBlock(Window* window);
+
+}  // namespace meridox

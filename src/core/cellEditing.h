@@ -3,6 +3,8 @@
 
 #include "core/line.h"
 
+namespace meridox {
+
 // The line holds at least cells cells afterwards (its text kept); shows
 // message 41 or 35 and fails otherwise. Unlike ensureCapacity it does not
 // reallocate a line that is exactly large enough, so a check made ahead of
@@ -16,3 +18,5 @@ void removeCell(Line* line, int column);
 // The current window and its text have changed: modified, pagination
 // starts again.
 void markTextChanged();
+
+}  // namespace meridox

@@ -8,6 +8,8 @@
 #include "core/window.h"
 #include "command/editorState.h"
 
+namespace meridox {
+
 BlockState block;
 
 void resetBlockState() { block = BlockState{}; }
@@ -188,3 +190,5 @@ void clearBlockFlags() {
         w = w->next;
     } while (w && w != first && seenCount < WindowRecords);
 }
+
+}  // namespace meridox

@@ -3,6 +3,8 @@
 // on lines flagged LineHasMarker.
 #pragma once
 
+namespace meridox {
+
 struct Line;
 
 // n cells inserted at column c of line: block ends after c and markers at
@@ -38,3 +40,5 @@ void clearEmptyBlock();
 void clearBlockFlags();
 // Sets LineHasMarker on a line exactly when a marker points into it.
 void refreshMarkerFlag(Line* line);
+
+}  // namespace meridox

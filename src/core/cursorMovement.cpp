@@ -11,6 +11,8 @@
 #include "screen/video.h"
 #include "screen/windowDisplay.h"
 
+namespace meridox {
+
 namespace {
 
 Window* current() { return windows.currentWindow; }
@@ -440,3 +442,5 @@ void keepCursorVisibleHorizontally(Window* window) {
 void followCursorColumns() {
     forEachWindow([](Window* w) { keepCursorVisibleHorizontally(w); });
 }
+
+}  // namespace meridox

@@ -5,6 +5,8 @@
 #include "core/line.h"
 #include "core/textPosition.h"
 
+namespace meridox {
+
 struct Window;
 
 void charLeft();       // 0
@@ -37,3 +39,5 @@ int columnForDisplay(const Line* target, const Line* source, int column);
 void keepCursorVisibleHorizontally(Window* window);
 // Idle step: keepCursorVisibleHorizontally for every window.
 void followCursorColumns();
+
+}  // namespace meridox

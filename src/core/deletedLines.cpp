@@ -8,6 +8,8 @@
 #include "core/typing.h"
 #include "core/window.h"
 
+namespace meridox {
+
 namespace {
 
 // Takes the oldest line off the stack and frees it.
@@ -84,3 +86,5 @@ void undeleteLine() {
     syncAllWindows();
     editor.redrawMayBeInterrupted = false;
 }
+
+}  // namespace meridox

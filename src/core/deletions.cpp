@@ -13,6 +13,8 @@
 #include "print/pagination.h"
 #include "screen/prompts.h"
 
+namespace meridox {
+
 namespace {
 
 Window* current() { return windows.currentWindow; }
@@ -186,3 +188,5 @@ void deleteLine() {
     syncAllWindows();
     editor.redrawMayBeInterrupted = false;
 }
+
+}  // namespace meridox

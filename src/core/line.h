@@ -5,6 +5,8 @@
 
 #include "platform/farPointer.h"
 
+namespace meridox {
+
 constexpr uint16_t LineHasMarker = 0x8000;    // a marker points into the line
 constexpr uint16_t LineInBlock = 0x4000;      // display only, refreshed in idle time
 constexpr uint16_t LineStartsPage = 0x2000;   // set by pagination
@@ -30,3 +32,5 @@ static_assert(sizeof(Line) == 20, "a line record is 20 bytes");
 constexpr int OrdinaryClass = 8;
 extern const uint8_t fontClassOf[256];
 inline bool isFontControl(uint8_t ch) { return fontClassOf[ch] != OrdinaryClass; }
+
+}  // namespace meridox

@@ -15,6 +15,8 @@
 #include "platform/heap.h"
 #include "screen/prompts.h"
 
+namespace meridox {
+
 LineStoreState lineStore;
 
 const uint8_t fontClassOf[256] = {
@@ -510,3 +512,5 @@ void unregisterLineReference(const void* reference) {
 }
 
 LineArenaStats lineArenaStats() { return arenaStats; }
+
+}  // namespace meridox

@@ -8,6 +8,8 @@
 #include "core/line.h"
 #include "core/textPosition.h"
 
+namespace meridox {
+
 struct Window;
 
 constexpr int NormalHeapReserve = 8000;
@@ -65,3 +67,5 @@ struct LineArenaStats {
     uint64_t bytesInUse = 0;   // bytes of live buffers placed in them
 };
 LineArenaStats lineArenaStats();
+
+}  // namespace meridox

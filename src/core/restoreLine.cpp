@@ -12,6 +12,8 @@
 #include "core/typing.h"
 #include "core/window.h"
 
+namespace meridox {
+
 namespace {
 
 // Puts a block end back where the copy found it; true when it had to move
@@ -71,3 +73,5 @@ void restoreLine() {
     markTextChanged();
     editor.screenDirty = true;
 }
+
+}  // namespace meridox

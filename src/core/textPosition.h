@@ -2,6 +2,8 @@
 // the previous position are positions; every edit corrects them.
 #pragma once
 
+namespace meridox {
+
 struct Line;
 
 struct TextPosition {
@@ -11,3 +13,5 @@ struct TextPosition {
     bool isSet() const { return line != nullptr; }
     void clear() { line = nullptr; column = 0; }
 };
+
+}  // namespace meridox

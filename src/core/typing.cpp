@@ -21,6 +21,8 @@
 #include "screen/prompts.h"
 #include "screen/windowDisplay.h"
 
+namespace meridox {
+
 EditState edit;
 
 namespace {
@@ -321,3 +323,5 @@ bool joinAtCursor() {
     restartPagination();
     return true;
 }
+
+}  // namespace meridox

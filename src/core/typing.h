@@ -6,6 +6,8 @@
 
 #include "core/line.h"
 
+namespace meridox {
+
 struct EditState {
     Line* deletedNewest = nullptr;
     Line* deletedOldest = nullptr;
@@ -48,3 +50,5 @@ void saveLineForRestore();
 // false (message shown, nothing changed) when the line cannot grow.
 bool justifyLine(Line* line, int leftMargin, int rightMargin);
 int squeezeSpaces(Line* line, int fromColumn, int& cursorColumn);
+
+}  // namespace meridox

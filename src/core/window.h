@@ -8,6 +8,8 @@
 
 #include "core/line.h"
 
+namespace meridox {
+
 constexpr int MaxWindows = 6;
 constexpr int WindowRecords = 7;
 constexpr int TabStopCount = 20;
@@ -79,3 +81,5 @@ struct WindowState {
 extern WindowState windows;
 
 inline int textHeight(const Window* w) { return w->bottomRow - w->firstTextRow + 1; }
+
+}  // namespace meridox

@@ -9,6 +9,8 @@
 #include "core/windows.h"
 #include "screen/video.h"
 
+namespace meridox {
+
 namespace {
 
 // The frame rows of a window: its status line and the tab line.
@@ -103,3 +105,5 @@ void fitWindowsToScreen() {
     editor.screenDirty = true;
     editor.cursorDirty = true;
 }
+
+}  // namespace meridox

@@ -3,4 +3,8 @@
 // cursor stays inside every window.
 #pragma once
 
+namespace meridox {
+
 void fitWindowsToScreen();
+
+}  // namespace meridox

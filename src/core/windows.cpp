@@ -17,6 +17,8 @@
 #include "screen/prompts.h"
 #include "screen/video.h"
 
+namespace meridox {
+
 WindowState windows;
 
 namespace {
@@ -484,3 +486,5 @@ void createFirstWindow() {
     editor.cursorDirty = true;
     if (settings.zoomNewWindows) toggleZoom(false);
 }
+
+}  // namespace meridox

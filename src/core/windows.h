@@ -6,6 +6,8 @@
 
 #include "core/window.h"
 
+namespace meridox {
+
 void resetWindowState();       // the seven records back in the pool, texts freed
 void initialiseWindows();      // start-up: the seven spare records
 
@@ -44,3 +46,5 @@ void forEachWindow(F&& f) {
         w = next;
     } while (w && w != first);
 }
+
+}  // namespace meridox

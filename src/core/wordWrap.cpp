@@ -10,6 +10,8 @@
 #include "core/typing.h"
 #include "screen/prompts.h"
 
+namespace meridox {
+
 bool justifyLine(Line* line, int leftMargin, int rightMargin) {
     const int n = lineLength(line);
     const uint8_t* t = line->text;  // read again after the line grew
@@ -110,3 +112,5 @@ int squeezeSpaces(Line* line, int fromColumn, int& cursorColumn) {
     if (dropped) markTextChanged();
     return out - 1;
 }
+
+}  // namespace meridox

@@ -17,6 +17,8 @@
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"
 
+namespace meridox {
+
 namespace {
 
 // A cell of a line; cells beyond its buffer read as blanks.
@@ -409,3 +411,5 @@ void deleteBlock() {
     clearBlockFlags();
     editor.screenDirty = true;
 }
+
+}  // namespace meridox

@@ -2,6 +2,8 @@
 // between the texts of different windows.
 #pragma once
 
+namespace meridox {
+
 // Heap reserves while the commands create lines.
 constexpr int CopyReserve = 9998;
 constexpr int MoveReserve = 4004;
@@ -10,3 +12,5 @@ constexpr int DeleteReserve = 6002;
 void copyBlock();    // 56
 void moveBlock();    // 57
 void deleteBlock();  // 58
+
+}  // namespace meridox

@@ -18,6 +18,8 @@
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
 
+namespace meridox {
+
 namespace {
 
 // The umlaut pairs of code page 437 besides A-Z.
@@ -189,3 +191,5 @@ void showFontOfCursor() {
     placeCursor();
     waitForKey();
 }
+
+}  // namespace meridox

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace meridox {
+
 struct Line;
 
 enum class CaseMode { Upper = 0, Lower = 1, Swap = 2 };
@@ -20,3 +22,5 @@ void showFontOfCursor();  // 157
 // The font state at the start of every line from the text's first line up
 // to `upTo` (inclusive); false when it stopped for a waiting key.
 bool recomputeFontStates(Line* upTo);
+
+}  // namespace meridox

@@ -10,6 +10,8 @@
 #include "edit/margins.h"
 #include "print/pagination.h"
 
+namespace meridox {
+
 void centerLine() {
     Window* w = windows.currentWindow;
     Line* line = w->currentLine;
@@ -32,3 +34,5 @@ void centerLine() {
     restartPagination();
     editor.screenDirty = true;
 }
+
+}  // namespace meridox

@@ -2,6 +2,8 @@
 
 #include "core/typing.h"
 
+namespace meridox {
+
 void deleteLineNoUndo() {
     const int limit = edit.undeleteLimit;
     edit.undeleteLimit = 0;
@@ -21,3 +23,5 @@ void discardDeletedLines() {
     if (edit.undeleteLimit == 0 || edit.deletedCount == 0) return;
     freeDeletedLines();
 }
+
+}  // namespace meridox

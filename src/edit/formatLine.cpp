@@ -9,6 +9,8 @@
 #include "core/windows.h"
 #include "print/pagination.h"
 
+namespace meridox {
+
 namespace {
 
 // True when `line` comes at or after `from` in their text.
@@ -53,3 +55,5 @@ void saveTabLine() {
     editor.redrawMayBeInterrupted = false;
     syncAllWindows();
 }
+
+}  // namespace meridox

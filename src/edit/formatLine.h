@@ -2,6 +2,10 @@
 // ("@" in cell 1; "T" tab stop, "L" left and "R" right margin).
 #pragma once
 
+namespace meridox {
+
 constexpr unsigned char FormatLineChar = '@';
 
 void saveTabLine();  // 138: inserts the ruler above the current line
+
+}  // namespace meridox

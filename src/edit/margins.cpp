@@ -9,6 +9,8 @@
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr int MessageNoTemporaryMargin = 48;
@@ -79,3 +81,5 @@ void tempMarginNextTab() {
     // Past the last stop it falls back to the permanent margin.
     setTemporaryMargin(w, stop != 0 ? stop : w->permanentLeftMargin);
 }
+
+}  // namespace meridox

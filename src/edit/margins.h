@@ -1,6 +1,8 @@
 // Margins and temporary margins.
 #pragma once
 
+namespace meridox {
+
 struct Window;
 struct Line;
 
@@ -15,3 +17,5 @@ void setLeftMargin();      // 114
 void tempMargin();         // 147: temporary left margin at the cursor
 void tempMarginNextTab();  // 140: temporary left margin at the next tab stop
 void centerLine();         // 120: centre the line between the margins
+
+}  // namespace meridox

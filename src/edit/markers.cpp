@@ -7,6 +7,8 @@
 #include "core/window.h"
 #include "screen/prompts.h"
 
+namespace meridox {
+
 void setMarker(int n) {
     if (n < 0 || n >= MarkerCount) {
         showMessage(28);
@@ -27,3 +29,5 @@ void setMarker(int n) {
         if (m.line) setLineFlag(m.line, true, LineHasMarker);
     editor.screenDirty = true;
 }
+
+}  // namespace meridox

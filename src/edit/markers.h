@@ -1,6 +1,10 @@
 // Setting the ten text markers.
 #pragma once
 
+namespace meridox {
+
 // Commands 62..71: set marker n at the cursor, or clear it when it stands
 // there already.
 void setMarker(int n);
+
+}  // namespace meridox

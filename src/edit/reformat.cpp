@@ -17,6 +17,8 @@
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr int MessageWordTooWide = 25;
@@ -170,3 +172,5 @@ void reformatBlock() {
         if (w->currentLine == before && !before->next) break;
     }
 }
+
+}  // namespace meridox

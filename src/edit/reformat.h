@@ -2,6 +2,8 @@
 // them again between the margins of the current window.
 #pragma once
 
+namespace meridox {
+
 struct Line;
 
 // Screen columns that cells 1..n take when font control characters take
@@ -18,3 +20,5 @@ void reformatStep(bool blockMode);
 
 void reformatParagraph();  // 112
 void reformatBlock();      // 141
+
+}  // namespace meridox

@@ -11,6 +11,8 @@
 #include "edit/reformat.h"
 #include "screen/prompts.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr int MessageTabWidth = 356;
@@ -181,3 +183,5 @@ void resetTabStops() {
     }
     editor.screenDirty = true;
 }
+
+}  // namespace meridox

@@ -2,6 +2,8 @@
 // neighbouring lines, and the commands that set the stops.
 #pragma once
 
+namespace meridox {
+
 struct Window;
 
 // The first stop right of the visible column; 0 when there is none, or
@@ -27,3 +29,5 @@ void tabsAtWordStarts();  // 136
 void setTabWidth();       // 137
 void editTabLine();       // 139
 void resetTabStops();     // 156
+
+}  // namespace meridox

@@ -16,6 +16,8 @@
 #include "screen/video.h"
 #include "screen/windowDisplay.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr int MessageNeedsFixedTabs = 513;
@@ -122,3 +124,5 @@ void editTabLine() {
     }
     editor.screenDirty = true;
 }
+
+}  // namespace meridox

@@ -2,6 +2,8 @@
 #include "core/window.h"
 #include "edit/margins.h"
 
+namespace meridox {
+
 namespace {
 constexpr uint8_t FormatLineChar = '@';
 }
@@ -39,3 +41,5 @@ void endTemporaryMarginIfLeft(Window* window) {
         window->tempMarginLine = nullptr;
     }
 }
+
+}  // namespace meridox

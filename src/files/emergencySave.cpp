@@ -12,6 +12,8 @@
 #include "platform/host.h"
 #include "search/fileNames.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr std::string_view SaveExtension = ".SAV";
@@ -54,3 +56,5 @@ void emergencySave() {
         written.push_back(name);
     });
 }
+
+}  // namespace meridox

@@ -21,6 +21,8 @@
 #include "screen/windowDisplay.h"
 #include "search/fileNames.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr std::string_view NoName = "NONAME";
@@ -384,3 +386,5 @@ void closeWindowCommand() {
 }
 
 void saveAsCommand() { saveAs(); }
+
+}  // namespace meridox

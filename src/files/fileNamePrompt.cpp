@@ -10,6 +10,8 @@
 #include "search/fileNames.h"
 #include "search/strings.h"
 
+namespace meridox {
+
 FileState files;
 
 void resetFileState() {
@@ -77,3 +79,5 @@ bool isDevice(std::string_view name) {
     FileStatus status;
     return dosFileStatus(name, status) == DosOk && status.exists && status.device;
 }
+
+}  // namespace meridox

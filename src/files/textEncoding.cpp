@@ -3,8 +3,11 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <immintrin.h>
 
 #include "platform/cp437.h"
+
+namespace meridox {
 
 namespace {
 
@@ -194,11 +197,6 @@ constexpr Latin1Tables buildLatin1Tables() {
 
 constexpr Latin1Tables latin1 = buildLatin1Tables();
 
-}  // namespace
-
-#include <immintrin.h>
-
-namespace {
 
 // Stores the bytes of eight that are no lead bytes at out; returns how many.
 [[gnu::target("avx2")]] inline int squeezeEight(__m128i eight, int leads, uint8_t* out) {
@@ -311,3 +309,5 @@ int encodeUtf8Cells(const uint8_t* cells, int count, uint8_t* out) {
     }
     return n;
 }
+
+}  // namespace meridox

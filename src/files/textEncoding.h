@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace meridox {
+
 // What decoding one buffer load found.
 struct Utf8Decoding {
     int cells = 0;           // cells now at the front of the bytes
@@ -33,3 +35,5 @@ int utf8LengthOfCells(const uint8_t* cells, int count);
 int encodeUtf8Cells(const uint8_t* cells, int count, uint8_t* out);
 // The most bytes one cell can take.
 constexpr int MaxUtf8BytesPerCell = 3;
+
+}  // namespace meridox

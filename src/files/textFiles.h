@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
 constexpr int TransferBufferSize = 4096;
 
 // Heap that must stay free while a file's lines are created.
@@ -65,3 +67,5 @@ void emergencySave();
 
 // The backup name of a file: NAME.EXT gives NAME.BAK, NAME gives NAME.BAK.
 std::string backupNameOf(std::string_view name);
+
+}  // namespace meridox

@@ -21,6 +21,8 @@
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr uint8_t CtrlZ = 0x1A;
@@ -374,3 +376,5 @@ void readTextFile(std::string_view name, bool insert) {
         showMessage(MsgIncompleteLoad);
     }
 }
+
+}  // namespace meridox

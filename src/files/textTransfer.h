@@ -10,6 +10,8 @@
 #include "core/window.h"
 #include "platform/dos.h"
 
+namespace meridox {
+
 struct Line;
 
 // How a text goes to the disk; all windows on a text share it.
@@ -78,3 +80,5 @@ void reportDosError(int result, bool quiet);
 // A directory (message 5) or a device (message 34) is never read as a
 // text; true when the name was refused.
 bool refusedAsText(std::string_view name);
+
+}  // namespace meridox

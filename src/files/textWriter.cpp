@@ -14,6 +14,8 @@
 #include "screen/prompts.h"
 #include "search/fileNames.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr uint8_t CtrlZ = 0x1A;
@@ -354,3 +356,5 @@ bool makeBackup(std::string_view name) {
     if (!ok) editor.commandFailed = true;
     return ok;
 }
+
+}  // namespace meridox

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+namespace meridox {
+
 constexpr int MacroSlots = 10;
 constexpr int MaxMacroLength = 255;
 
@@ -14,3 +16,5 @@ struct MacroState {
 extern MacroState macros;
 
 void resetMacroState();
+
+}  // namespace meridox

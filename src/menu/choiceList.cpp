@@ -13,6 +13,8 @@
 #include "screen/video.h"
 #include "search/strings.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr int MessageNoMemory = 35;
@@ -148,3 +150,5 @@ void chooseFromList(ChoiceList& list) {
     if (drawn) closeTitledBox(box);
     freeChoiceEntries(list);
 }
+
+}  // namespace meridox

@@ -10,6 +10,8 @@
 
 #include "screen/keyboard.h"
 
+namespace meridox {
+
 // Up, Ctrl-J/F1, Enter, Down, Esc.
 inline const KeySet StandardChoiceKeys{0x05, 0x0A, 0x0D, 0x18, 0x1B};
 // The standard keys and the digits 0 to 9.
@@ -43,3 +45,5 @@ void freeChoiceEntries(ChoiceList& list);
 // Lets the user choose; the choice is left in current, Esc sets
 // escPressed. The entries are freed afterwards.
 void chooseFromList(ChoiceList& list);
+
+}  // namespace meridox

@@ -15,6 +15,8 @@
 #include "screen/prompts.h"
 #include "screen/video.h"
 
+namespace meridox {
+
 HelpState help;
 
 namespace {
@@ -264,3 +266,5 @@ void helpTopicList() {
 void helpIndex() { showHelp(GeneralTopic); }
 
 void showHelpOfLastCommand() { showHelp(editor.lastCommand); }
+
+}  // namespace meridox

@@ -15,6 +15,8 @@
 #include "config/settings.h"
 #include "platform/dos.h"
 
+namespace meridox {
+
 constexpr int HelpTopicCount = 256;
 constexpr int HelpIndexEntrySize = 6;
 constexpr int HelpMaxPages = 20;
@@ -64,3 +66,5 @@ HelpPageTable buildHelpPages(std::span<const uint8_t> text, const ColourTable& c
 // Page p (1-based) inside the help window, with its footer; nothing is
 // written outside the window.
 void drawHelpPage(std::span<const uint8_t> text, const HelpPageTable& table, int page);
+
+}  // namespace meridox

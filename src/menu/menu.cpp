@@ -20,6 +20,8 @@
 #include "screen/video.h"
 #include "search/strings.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr int MessageHelpInSubmenu = 55;
@@ -30,10 +32,8 @@ constexpr int HelpPromptRow = 13;
 constexpr uint8_t KeyNextBarItem = 0x04;  // Right, Ctrl-D
 constexpr uint8_t KeyUp = 0x05;           // Up, Ctrl-E
 constexpr uint8_t KeyHelp = 0x0A;         // F1, Ctrl-J
-constexpr uint8_t KeyEnter = 0x0D;
 constexpr uint8_t KeyPrevBarItem = 0x13;  // Left, Ctrl-S
 constexpr uint8_t KeyDown = 0x18;         // Down, Ctrl-X
-constexpr uint8_t KeyEsc = 0x1B;
 
 // The items enabled while no text is open.
 constexpr std::array<int, 23> NoTextCommands = {38,  41,  46,  104, 105, 121, 122, 123, 127, 128, 133, 134,
@@ -394,3 +394,5 @@ int runMenu(bool& commandDone) {
     if (commandDone && !settings.blockCursor) placeCursor();
     return command;
 }
+
+}  // namespace meridox

@@ -6,6 +6,8 @@
 
 #include "menu/menuRecords.h"
 
+namespace meridox {
+
 // Shows the menu bar and its pull-downs and returns the chosen command
 // (193 when left without a choice); commandDone becomes false when the menu
 // must open again after the command.
@@ -31,3 +33,5 @@ void redrawOpenMenus();
 void showCommandKeys(int command);
 // Command 152.
 void toggleMenuKeyDisplay();
+
+}  // namespace meridox

@@ -7,6 +7,8 @@
 #include "platform/heap.h"
 #include "platform/host.h"
 
+namespace meridox {
+
 MenuState menus;
 
 namespace {
@@ -176,3 +178,5 @@ bool buildMenus() {
     consoleWrite(messageText(failure));
     return false;
 }
+
+}  // namespace meridox

@@ -11,6 +11,8 @@
 
 #include "screen/prompts.h"
 
+namespace meridox {
+
 constexpr int SubmenuCommand = 193;        // opens a submenu; needs a text
 constexpr int SubmenuAlwaysCommand = 194;  // opens a submenu, also without a text
 constexpr int MenuLevels = 3;
@@ -67,3 +69,5 @@ bool buildMenus();
 // point into it); 0 when built, otherwise the number of the message
 // that stops the program (35, 106, 107 or 108), with nothing built.
 int buildMenusFrom(std::span<const uint8_t> table);
+
+}  // namespace meridox

@@ -5,6 +5,8 @@
 
 #include "platform/cp437.h"
 
+namespace meridox {
+
 namespace {
 
 enum Kind : uint8_t { Plain = 0, OnOff = 1, Number = 2, Text = 3 };
@@ -165,3 +167,5 @@ constexpr std::array<uint8_t, MenuTableSize> menuTable = assemble();
 }  // namespace
 
 std::span<const uint8_t> menuTableBytes() { return menuTable; }
+
+}  // namespace meridox

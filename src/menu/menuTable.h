@@ -16,7 +16,11 @@
 #include <cstdint>
 #include <span>
 
+namespace meridox {
+
 constexpr size_t MenuTableSize = 1869;
 constexpr uint8_t MenuTableEnd = 0xFF;
 
 std::span<const uint8_t> menuTableBytes();
+
+}  // namespace meridox

@@ -1,5 +1,7 @@
 #include "platform/cellStyle.h"
 
+namespace meridox {
+
 CellStyle styleOfAttribute(uint8_t attribute, int colourLevel, bool monochrome) {
     CellStyle s;
     s.blink = (attribute & 0x80) != 0;
@@ -23,3 +25,5 @@ CellStyle styleOfAttribute(uint8_t attribute, int colourLevel, bool monochrome) 
     }
     return s;
 }
+
+}  // namespace meridox

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace meridox {
+
 struct CellStyle {
     int foreground = 7;  // ANSI colour 0-15, or -1 for the terminal's default
     int background = 0;
@@ -23,3 +25,5 @@ constexpr int ansiColourOf(int pc) {
     constexpr int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     return order[pc & 7] + (pc & 8);
 }
+
+}  // namespace meridox

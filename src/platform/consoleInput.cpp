@@ -3,6 +3,8 @@
 #include "platform/mouseDriver.h"
 #include "platform/videoBios.h"
 
+namespace meridox {
+
 ConsoleInputState consoleInput;
 
 void resetConsoleInput() {
@@ -37,3 +39,5 @@ uint8_t consoleReadKey() {
     consoleInput.keys.pop_front();
     return b;
 }
+
+}  // namespace meridox

@@ -9,6 +9,8 @@
 #include "platform/host.h"
 #include "platform/keyDecoder.h"
 
+namespace meridox {
+
 struct ConsoleInputState {
     std::deque<uint8_t> keys;  // BIOS key bytes, oldest first
     KeyDecoder decoder;
@@ -29,3 +31,5 @@ int feedTerminalInput(std::string_view bytes, int64_t nowMs);
 
 // Calls the emergency handler (once at a time); false when none is set.
 bool runEmergencyHandler();
+
+}  // namespace meridox

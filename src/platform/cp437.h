@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
 inline constexpr std::array<char32_t, 256> cp437ToUnicode = {
     // 00h-1Fh: the PC's glyphs for the control codes (00h shows blank)
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -156,3 +158,5 @@ template <Utf8Literal S>
 constexpr std::string_view operator""_cp() {
     return std::string_view(cp437Literal<S>.data.data(), cp437Literal<S>.size);
 }
+
+}  // namespace meridox

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
 enum DosError : int {
     DosOk = 0,
     DosInvalidFunction = 1,
@@ -108,3 +110,5 @@ std::string dosResolveLinks(std::string_view name);
 int dosSetPermissions(std::string_view name, uint32_t permissions);
 // Forces written data to the disk (so a rename after it is safe).
 int dosCommit(FileHandle handle);
+
+}  // namespace meridox

@@ -4,6 +4,8 @@
 
 #include "platform/host.h"
 
+namespace meridox {
+
 DosDate dosGetDate() {
     const time_t now = time(nullptr);
     struct tm tm {};
@@ -18,3 +20,5 @@ DosTime dosGetTime() {
     localtime_r(&ts.tv_sec, &tm);
     return {tm.tm_hour, tm.tm_min, tm.tm_sec, int(ts.tv_nsec / 10000000)};
 }
+
+}  // namespace meridox

@@ -6,6 +6,8 @@
 
 #include "platform/dos.h"
 
+namespace meridox {
+
 namespace {
 
 bool directoryOfExists(const std::string& path) {
@@ -47,3 +49,5 @@ int dosErrorOf(int hostError, FileCall call, const std::string& hostPath) {
     default: return DosCriticalError;
     }
 }
+
+}  // namespace meridox

@@ -15,6 +15,8 @@
 #include "platform/dosErrors.h"
 #include "platform/hostNames.h"
 
+namespace meridox {
+
 namespace {
 
 int openHost(const std::string& path, int flags, FileHandle& handle) {
@@ -287,3 +289,5 @@ int dosCommit(FileHandle handle) {
     }
     return DosOk;
 }
+
+}  // namespace meridox

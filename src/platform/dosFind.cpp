@@ -13,6 +13,8 @@
 #include "platform/fileServices.h"
 #include "platform/hostNames.h"
 
+namespace meridox {
+
 struct DirectorySearch {
     struct Entry {
         std::string name;  // code page 437
@@ -185,3 +187,5 @@ int dosFindNext(FindData& data) {
 void dosFindClose(FindData& data) {
     if (data.search) endSearch(data);
 }
+
+}  // namespace meridox

@@ -13,6 +13,8 @@
 #include "platform/host.h"
 #include "platform/hostNames.h"
 
+namespace meridox {
+
 namespace {
 
 std::string hostEnv(const char* name) {
@@ -148,3 +150,5 @@ std::string homeFileForWriting(std::string_view name) {
     if (!found.empty()) return editorNameOf(home + found);
     return editorNameOf(home) + std::string(name);
 }
+
+}  // namespace meridox

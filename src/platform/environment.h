@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace meridox {
+
 // The command interpreter: COMSPEC, else SHELL, else /bin/sh (host bytes).
 std::string commandInterpreter();
 
@@ -12,3 +14,5 @@ std::string programDirectoryHost();
 // The home directory in host bytes, ending in "/"; true in isConfigFolder
 // when it is the per-user configuration folder (created on first save).
 std::string homeDirectoryHost(bool* isConfigFolder = nullptr);
+
+}  // namespace meridox

@@ -10,6 +10,8 @@
 
 #include "platform/heap.h"
 
+namespace meridox {
+
 template <class T>
 struct FarPointer {
     uint32_t offset = 0;
@@ -36,3 +38,5 @@ private:
         return uint32_t(reinterpret_cast<uintptr_t>(p) - farHeapBase);
     }
 };
+
+}  // namespace meridox

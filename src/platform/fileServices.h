@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+namespace meridox {
+
 struct DirectorySearch;
 
 struct FileServiceState {
@@ -19,3 +21,5 @@ void resetFileServices();
 // Packed DOS date and time of a host time stamp (local time, clamped to
 // 1980..2107).
 void packDosDateTime(long long unixSeconds, uint16_t& date, uint16_t& time);
+
+}  // namespace meridox

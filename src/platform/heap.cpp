@@ -9,6 +9,8 @@
 
 #ifdef MERIDOX_ASAN
 #include <sanitizer/asan_interface.h>
+
+namespace meridox {
 #endif
 
 namespace {
@@ -182,3 +184,5 @@ uint64_t farChunksInUse() { return farHeap.nextChunk - farHeap.freeChunks.size()
 void farPoison(const void* p, size_t size) { __asan_poison_memory_region(p, size); }
 void farUnpoison(const void* p, size_t size) { __asan_unpoison_memory_region(p, size); }
 #endif
+
+}  // namespace meridox

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace meridox {
+
 void heapSetLimit(uint64_t bytes);
 uint64_t heapLimit();
 uint64_t heapUsed();
@@ -60,3 +62,5 @@ constexpr size_t FarRedZone = 0;
 inline void farPoison(const void*, size_t) {}
 inline void farUnpoison(const void*, size_t) {}
 #endif
+
+}  // namespace meridox

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
 // The path of an existing file of that name in the home directory; with
 // alsoDataFolders (help file, default printer driver) also beside the
 // program file and in the install's share/meridox folder. When none exists:
@@ -16,3 +18,5 @@ std::string findHomeFile(std::string_view name, bool alsoDataFolders);
 // directory when there is one, else home + name. Creates the per-user
 // configuration folder when the home directory is that folder.
 std::string homeFileForWriting(std::string_view name);
+
+}  // namespace meridox

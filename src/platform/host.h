@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
 // ---------------------------------------------------------------------------
 // CPU registers for the BIOS interrupts (10h video, 16h keyboard, 17h
 // printer, 33h mouse). Only the general registers are modelled.
@@ -155,3 +157,5 @@ std::string programPath();                         // the program file, absolute
 std::string homeDirectoryPath();
 struct DosVersion { int major, minor; };
 DosVersion dosVersion();
+
+}  // namespace meridox

@@ -7,6 +7,8 @@
 
 #include "platform/cp437.h"
 
+namespace meridox {
+
 namespace {
 
 // Unicode character -> code page 437 byte for 80h..FFh, built once.
@@ -189,3 +191,5 @@ std::string cp437FromUtf8(std::string_view utf8, char replacement) {
     }
     return out;
 }
+
+}  // namespace meridox

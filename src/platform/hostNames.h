@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
 // The code page 437 byte (01h-FFh) that shows a non-ASCII character, or -1.
 // The glyphs of 01h-1Fh and 7Fh count: "§" is 15h, as a German PC types it.
 int cp437FormOf(char32_t c);
@@ -28,3 +30,5 @@ std::string hostNameOf(std::string_view editorName);
 // UTF-8 text to code page 437 for showing it; characters without a form and
 // malformed bytes become the replacement.
 std::string cp437FromUtf8(std::string_view utf8, char replacement = '?');
+
+}  // namespace meridox

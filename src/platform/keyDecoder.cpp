@@ -6,6 +6,8 @@
 #include "platform/cp437.h"
 #include "platform/hostNames.h"
 
+namespace meridox {
+
 namespace {
 
 enum Named : int {
@@ -482,3 +484,5 @@ int escapeDelayFromEnvironment() {
     if (*end != '\0' || ms < 0 || ms > 5000) return DefaultEscapeDelay;
     return int(ms);
 }
+
+}  // namespace meridox

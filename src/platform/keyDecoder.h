@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace meridox {
+
 // One SGR mouse report as the terminal sent it (1-based cells).
 struct MouseReport {
     int buttonCode = 0;  // b of ESC[<b;x;yM: 0 left, 1 middle, 2 right, +32 motion, 64/65 wheel
@@ -47,3 +49,5 @@ int escapeDelayFromEnvironment();
 // The BIOS bytes of an Alt key typed as ESC + byte ("" when that byte has
 // no Alt form and stays a plain key).
 std::string altKeyOf(uint8_t byte);
+
+}  // namespace meridox

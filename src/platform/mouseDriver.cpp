@@ -5,6 +5,8 @@
 #include "platform/host.h"
 #include "platform/videoBios.h"
 
+namespace meridox {
+
 MouseState mouse;
 
 namespace {
@@ -109,3 +111,5 @@ void mouseInterrupt(Registers& r) {
     default: break;
     }
 }
+
+}  // namespace meridox

@@ -9,6 +9,8 @@
 
 #include "platform/keyDecoder.h"
 
+namespace meridox {
+
 struct MouseState {
     bool reporting = false;     // the terminal sends reports now
     int x = 0, y = 0;           // pointer in pixels
@@ -25,3 +27,5 @@ void mouseFeed(const MouseReport& report);
 
 // Wheel steps move the pointer by this many rows.
 constexpr int WheelRows = 3;
+
+}  // namespace meridox

@@ -11,6 +11,8 @@
 
 #include "platform/spawn.h"
 
+namespace meridox {
+
 PrinterPortsState printerPorts;
 
 namespace {
@@ -153,3 +155,5 @@ void printerPortClose(int port) {
     }
     p = PrinterPort{};
 }
+
+}  // namespace meridox

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace meridox {
+
 constexpr uint8_t PrinterReady = 0x90;     // not busy, selected
 constexpr uint8_t PrinterBusy = 0x10;      // selected, busy, no error
 constexpr uint8_t PrinterNotReady = 0x08;  // I/O error
@@ -43,3 +45,5 @@ void printerPortClose(int port);
 
 // More bytes than this waiting make the port busy.
 constexpr size_t PrinterBufferLimit = 4096;
+
+}  // namespace meridox

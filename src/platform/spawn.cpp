@@ -11,6 +11,8 @@
 
 extern char** environ;
 
+namespace meridox {
+
 int spawnProcess(const SpawnRequest& request, pid_t& pid) {
     pid = -1;
     if (request.arguments.empty()) return ENOENT;
@@ -57,3 +59,5 @@ std::vector<std::string> interpreterArguments(std::string_view command) {
     }
     return args;
 }
+
+}  // namespace meridox

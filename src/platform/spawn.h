@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace meridox {
+
 struct SpawnRequest {
     std::vector<std::string> arguments;  // arguments[0] is the program
     int inputFd = -1;                    // -1: inherit; otherwise becomes 0
@@ -23,3 +25,5 @@ int waitForProcess(pid_t pid);
 
 // "interpreter -c command", or the interpreter alone for an empty command.
 std::vector<std::string> interpreterArguments(std::string_view command);
+
+}  // namespace meridox

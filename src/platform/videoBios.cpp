@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace meridox {
+
 VideoBiosState videoBios;
 
 namespace {
@@ -215,3 +217,5 @@ CursorStyle cursorStyleOf(uint16_t shape, bool tallFont, bool monochrome) {
     if (lines <= medium) return CursorStyle::Bar;
     return CursorStyle::Block;
 }
+
+}  // namespace meridox

@@ -8,6 +8,8 @@
 
 #include "platform/host.h"
 
+namespace meridox {
+
 struct VideoBiosState {
     std::array<uint8_t, ScreenColumns * MaxScreenRows * 2> memory{};
     std::array<uint8_t, 256> dataArea{};
@@ -40,3 +42,5 @@ bool cursorHidden();  // shape bit 5 of the start line (2000h)
 // cursor each get their own style.
 enum class CursorStyle { Hidden, Underline, Bar, Block };
 CursorStyle cursorStyleOf(uint16_t shape, bool tallFont, bool monochrome);
+
+}  // namespace meridox

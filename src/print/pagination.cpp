@@ -3,6 +3,8 @@
 #include "core/window.h"
 #include "core/windows.h"
 
+namespace meridox {
+
 void restartPaginationOf(Window* window) {
     window->paginationDone = false;
     window->paginationResume = nullptr;
@@ -16,3 +18,5 @@ void restartPagination() {
         if (w->textId == current->textId) restartPaginationOf(w);
     });
 }
+
+}  // namespace meridox

@@ -7,6 +7,8 @@
 #include "platform/host.h"
 #include "screen/video.h"
 
+namespace meridox {
+
 int displayColumn(bool showFonts, const Line* line, int column) {
     if (!showFonts || line == nullptr) return column;
     int ordinary = 0;
@@ -41,3 +43,5 @@ void placeCursor() {
     else setModeCursor(w->insertMode);
     gotoCell(d + w->gutterWidth - w->leftColumn + 1, w->firstTextRow + w->cursorRow - 1);
 }
+
+}  // namespace meridox

@@ -1,6 +1,8 @@
 // The text cursor of the current window: its screen cell and its shape.
 #pragma once
 
+namespace meridox {
+
 struct Line;
 
 // Puts the cursor of the current window on the screen with the shape of
@@ -13,3 +15,5 @@ void setModeCursor(bool insert);
 // The screen column (relative to the text) of a text column: with font
 // display on, font control characters take no cell.
 int displayColumn(bool showFonts, const Line* line, int column);
+
+}  // namespace meridox

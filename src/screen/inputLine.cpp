@@ -11,6 +11,8 @@
 #include "screen/scopedValue.h"
 #include "screen/video.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr int KeyIgnored = -1;
@@ -192,3 +194,5 @@ void inputBox(std::string_view prompt, int left, int top, int width, std::string
     }
     if (!editor.escPressed) editor.longOperation = true;
 }
+
+}  // namespace meridox

@@ -8,6 +8,8 @@
 #include "screen/prompts.h"
 #include "screen/video.h"
 
+namespace meridox {
+
 KeyboardState keyboard;
 
 namespace {
@@ -151,3 +153,5 @@ uint8_t readChoice(const KeySet& allowed) {
         if (allowed.contains(key)) return key;
     }
 }
+
+}  // namespace meridox

@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <string_view>
 
+namespace meridox {
+
 constexpr int KeyRingSize = 256;
 constexpr int KeysPerPoll = 6;
 
@@ -64,3 +66,5 @@ uint8_t readKey();
 uint8_t readChoice(const KeySet& allowed);
 // The control code readChoice makes of an extended key's scan code.
 uint8_t translateChoiceKey(uint8_t scanCode);
+
+}  // namespace meridox

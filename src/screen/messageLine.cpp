@@ -11,6 +11,8 @@
 #include "screen/scopedValue.h"
 #include "screen/video.h"
 
+namespace meridox {
+
 MessageLineState messageLineState;
 
 namespace {
@@ -97,3 +99,5 @@ void setMessageLineNow(std::string_view text) {
 }
 
 void showBusy() { setMessageLine(messageText(MessageBusy)); }
+
+}  // namespace meridox

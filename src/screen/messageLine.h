@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
 struct MessageLineState {
     std::string messageLine = std::string(80, ' ');  // screenColumns characters
     int messageColumn = 1;        // next column to write
@@ -29,3 +31,5 @@ void clearMessageLine();
 void setMessageLine(std::string_view text);
 void setMessageLineNow(std::string_view text);
 void showBusy();
+
+}  // namespace meridox

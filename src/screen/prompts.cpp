@@ -13,6 +13,8 @@
 #include "screen/video.h"
 #include "search/strings.h"
 
+namespace meridox {
+
 PromptState prompts;
 
 namespace {
@@ -286,3 +288,5 @@ bool readBlockChecked(FileHandle file, void* data, uint32_t count, uint32_t& got
     checkIoError(result);
     return result == DosOk;
 }
+
+}  // namespace meridox

@@ -14,6 +14,8 @@
 #include "platform/dos.h"
 #include "screen/keyboard.h"
 
+namespace meridox {
+
 struct FrameChars {
     uint8_t topLeft, topRight, bottomLeft, bottomRight;
     uint8_t horizontal, vertical, leftTee, rightTee;
@@ -101,3 +103,5 @@ int askRelativeNumber(std::string_view prompt, int current);
 bool writeBlockChecked(FileHandle file, const void* data, uint32_t count);
 // Reads, reporting an error; true when the read succeeded.
 bool readBlockChecked(FileHandle file, void* data, uint32_t count, uint32_t& got);
+
+}  // namespace meridox

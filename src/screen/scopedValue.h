@@ -1,6 +1,8 @@
 // A variable set for the length of a scope and put back on every way out.
 #pragma once
 
+namespace meridox {
+
 template <typename T>
 class ScopedValue {
 public:
@@ -13,3 +15,5 @@ private:
     T& variable_;
     T saved_;
 };
+
+}  // namespace meridox

@@ -14,6 +14,8 @@
 #include "screen/video.h"
 #include "screen/windowDisplay.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr int NameColumn = 5;
@@ -118,3 +120,5 @@ void drawWindowStatusLine(Window* window) {
     }
     putComposedLine(tabRow);
 }
+
+}  // namespace meridox

@@ -11,6 +11,8 @@
 #include "screen/video.h"
 #include "screen/windowDisplay.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr uint8_t PageMark = 0x9F;  // "ƒ"
@@ -144,3 +146,5 @@ bool redrawWindowText(Window* window) {
         if (drawRow(line, row)) return true;
     return false;
 }
+
+}  // namespace meridox

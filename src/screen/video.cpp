@@ -8,6 +8,8 @@
 #include "core/windowLayout.h"
 #include "platform/host.h"
 
+namespace meridox {
+
 VideoState video;
 
 namespace {
@@ -441,3 +443,5 @@ void clearTextWindow(uint8_t attribute) {
         fastWrite(blanks.substr(0, size_t(right - left + 1)), row, left, attribute);
     gotoWindowCell(1, 1);
 }
+
+}  // namespace meridox

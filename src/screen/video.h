@@ -15,6 +15,8 @@
 #include "config/settings.h"
 #include "platform/host.h"
 
+namespace meridox {
+
 constexpr uint16_t HiddenCursorShape = 0x2000;
 
 struct VideoState {
@@ -115,3 +117,5 @@ void setTextWindowFull();
 void gotoWindowCell(int column, int row);
 // Fills the console window with blanks in the attribute.
 void clearTextWindow(uint8_t attribute);
+
+}  // namespace meridox

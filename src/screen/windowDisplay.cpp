@@ -13,6 +13,8 @@
 #include "screen/messageLine.h"
 #include "screen/video.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr int PauseStep = 5;        // milliseconds
@@ -127,3 +129,5 @@ void redrawAndPause(int milliseconds) {
         waitForInput(std::min(PauseStep, milliseconds - waited));
     }
 }
+
+}  // namespace meridox

@@ -4,6 +4,8 @@
 
 #include "core/line.h"
 
+namespace meridox {
+
 struct Window;
 
 void composeTextLine(const Line* line, int row, int leftColumn, int gutterWidth, bool showFonts);
@@ -14,3 +16,5 @@ bool redrawScreen();
 void scrollWindowOneLine();
 void showMatch(int firstColumn, int lastColumn, uint8_t attribute, bool waitForKey);
 void redrawAndPause(int milliseconds);
+
+}  // namespace meridox

@@ -6,6 +6,8 @@
 #include "platform/host.h"
 #include "search/strings.h"
 
+namespace meridox {
+
 bool hasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 bool endsPathPart(char ch) { return ch == '\0' || ch == '/'; }
@@ -111,3 +113,5 @@ std::string normaliseFileName(std::string_view name) {
     trimTrailingBlanks(trimmed);
     return fullPath(trimmed);
 }
+
+}  // namespace meridox

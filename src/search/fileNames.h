@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
 inline constexpr std::string_view pathSeparators = "/";
 
 bool hasWildcards(std::string_view name);
@@ -36,3 +38,5 @@ void addDefaultExtension(std::string_view extension, std::string& name);
 std::string fullPath(std::string_view name);
 // Blanks trimmed at both ends (inner blanks stay), then the full path.
 std::string normaliseFileName(std::string_view name);
+
+}  // namespace meridox

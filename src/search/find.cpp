@@ -21,6 +21,8 @@
 #include "search/searchBox.h"
 #include "search/strings.h"
 
+namespace meridox {
+
 SearchState search;
 
 namespace {
@@ -232,3 +234,5 @@ void repeatFind() {
     case SearchKind::Nothing: break;
     }
 }
+
+}  // namespace meridox

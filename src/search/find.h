@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
 struct Line;
 
 constexpr int MaxSearchText = 67;
@@ -47,3 +49,5 @@ void moveCursorToLine(Line* target, int column, bool forward);
 
 void find();        // 34
 void repeatFind();  // 37
+
+}  // namespace meridox

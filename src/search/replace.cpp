@@ -20,6 +20,8 @@
 #include "search/find.h"
 #include "search/searchBox.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr int MessageNoBlock = 26;
@@ -274,3 +276,5 @@ void replaceWithMacro() {
     search.lastSearchKind = SearchKind::Nothing;
     showMessage(MessageMacroSearchMissing);
 }
+
+}  // namespace meridox

@@ -1,6 +1,8 @@
 // Replace, and the macro search built on the same loop.
 #pragma once
 
+namespace meridox {
+
 // Replaces searchText at the column of the current line by replaceText,
 // moving the block ends and markers behind it. A trailing CR LF that
 // matched the line end is never replaced. False (messages 41 or 35, then
@@ -9,3 +11,5 @@ bool replaceAt(int column);
 
 void replace();           // 35
 void replaceWithMacro();  // 36
+
+}  // namespace meridox

@@ -10,6 +10,8 @@
 #include "screen/messageLine.h"
 #include "screen/video.h"
 
+namespace meridox {
+
 namespace {
 
 constexpr int BoxLeft = 5;
@@ -61,3 +63,5 @@ void SearchBox::close() {
     hideCursor();
     if (!editor.menuOpen) placeCursor();
 }
+
+}  // namespace meridox

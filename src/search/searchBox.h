@@ -9,6 +9,8 @@
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"
 
+namespace meridox {
+
 struct SearchBox {
     // Opens the box of `height` rows (drawn only when `visible`); its top row
     // is the middle of the current window, at most maxTop, and at least
@@ -32,3 +34,5 @@ struct SearchBox {
     SavedCells saved;
     std::optional<ScopedValue<bool>> blockCursorOff;
 };
+
+}  // namespace meridox

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace meridox {
+
 namespace {
 
 // The highest cell index a buffer holds (its cell 0 is not a cell).
@@ -98,3 +100,5 @@ char firstNonBlank(std::string_view text) {
     const size_t at = text.find_first_not_of(' ');
     return at == std::string_view::npos ? '\0' : text[at];
 }
+
+}  // namespace meridox

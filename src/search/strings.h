@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
 // Blank, TAB, CR, LF and the punctuation that may stand around a whole-word
 // hit; everything else is part of a word.
 inline constexpr std::string_view wordDelimiters = " \t\r\n',./?;:\"<>[]{}-=\\+|()*%@&^$#!~";
@@ -42,3 +44,5 @@ void cutAtFirstBlank(std::string& text);
 std::string padField(std::string_view text, int width);
 // The first byte that is not a blank, NUL when there is none.
 char firstNonBlank(std::string_view text);
+
+}  // namespace meridox

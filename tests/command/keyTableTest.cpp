@@ -12,6 +12,8 @@
 #include "screen/messageLine.h"
 #include "screen/screenTesting.h"
 
+using namespace meridox;
+
 namespace {
 
 using KeyTableTest = ScreenTest;

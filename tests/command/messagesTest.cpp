@@ -5,6 +5,8 @@
 #include "command/messages.h"
 #include "platform/cp437.h"
 
+using namespace meridox;
+
 namespace {
 
 TEST(Messages, TextsCarryTheLeadingBlankAndTheirOwnBlanks) {

@@ -17,6 +17,8 @@
 #include "support/freshEditor.h"
 #include "support/harness.h"
 
+using namespace meridox;
+
 namespace {
 
 std::string takeAllKeys() {

@@ -23,6 +23,8 @@
 #include "screen/messageLine.h"
 #include "screen/video.h"
 
+using namespace meridox;
+
 namespace fs = std::filesystem;
 
 namespace {

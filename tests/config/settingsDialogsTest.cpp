@@ -17,6 +17,8 @@
 #include "screen/keyboard.h"
 #include "screen/video.h"
 
+using namespace meridox;
+
 namespace {
 
 using SettingsDialogsTest = MenuFixture;

@@ -8,6 +8,8 @@
 #include "config/configFile.h"
 #include "config/settings.h"
 
+using namespace meridox;
+
 namespace {
 
 std::vector<uint8_t> hex(std::initializer_list<int> values) { return {values.begin(), values.end()}; }

@@ -5,6 +5,8 @@
 #include "screen/keyboard.h"
 #include "windowsFixture.h"
 
+using namespace meridox;
+
 namespace {
 
 

@@ -4,6 +4,8 @@
 #include "platform/cp437.h"
 #include "windowsFixture.h"
 
+using namespace meridox;
+
 namespace {
 
 

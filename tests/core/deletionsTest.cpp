@@ -5,6 +5,8 @@
 #include "platform/cp437.h"
 #include "typingFixture.h"
 
+using namespace meridox;
+
 namespace {
 
 using Lines = std::vector<std::string>;

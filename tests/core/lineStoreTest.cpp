@@ -15,6 +15,8 @@
 #include "platform/heap.h"
 #include "support/freshEditor.h"
 
+using namespace meridox;
+
 namespace {
 
 struct LineStoreTest : ::testing::Test {

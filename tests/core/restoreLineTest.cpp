@@ -2,6 +2,8 @@
 
 #include "typingFixture.h"
 
+using namespace meridox;
+
 namespace {
 
 using Lines = std::vector<std::string>;

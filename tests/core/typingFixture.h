@@ -24,6 +24,8 @@
 #include "screen/video.h"
 #include "support/freshEditor.h"
 
+using namespace meridox;
+
 // The message boxes shown while a test runs (read when the box waits for
 // its key; Esc closes it).
 struct ShownMessages {

@@ -9,6 +9,8 @@
 #include "core/window.h"
 #include "support/harness.h"
 
+using namespace meridox;
+
 namespace {
 
 // The text row of the current window's cursor line, without trailing blanks.

@@ -23,6 +23,8 @@
 #include "screen/video.h"
 #include "support/freshEditor.h"
 
+using namespace meridox;
+
 // Each window's top and bottom row, in the order of the ring.
 using Rows = std::vector<std::pair<int, int>>;
 inline Rows windowRows() {

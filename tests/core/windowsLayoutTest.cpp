@@ -6,6 +6,8 @@
 #include "core/windowLayout.h"
 #include "windowsFixture.h"
 
+using namespace meridox;
+
 namespace {
 
 struct LayoutTest : EditorFixture {

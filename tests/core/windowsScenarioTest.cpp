@@ -7,6 +7,8 @@
 #include "platform/cp437.h"
 #include "support/harness.h"
 
+using namespace meridox;
+
 namespace {
 
 std::string numberedLines(const std::string& prefix, int n) {

@@ -9,6 +9,8 @@
 #include "platform/cp437.h"
 #include "windowsFixture.h"
 
+using namespace meridox;
+
 namespace {
 
 bool anyScreenShows(std::string_view text) { return freshEditor::shown(text); }

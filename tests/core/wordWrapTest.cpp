@@ -4,6 +4,8 @@
 #include "platform/cp437.h"
 #include "typingFixture.h"
 
+using namespace meridox;
+
 namespace {
 
 struct JustifyCase {

@@ -9,6 +9,8 @@
 #include "files/filesFixture.h"
 #include "platform/heap.h"
 
+using namespace meridox;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -5,6 +5,8 @@
 #include "edit/editFixture.h"
 #include "screen/messageLine.h"
 
+using namespace meridox;
+
 namespace {
 
 struct CaseAndFontsTest : EditFixture {};

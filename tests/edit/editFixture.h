@@ -30,6 +30,8 @@
 #include "search/find.h"
 #include "support/freshEditor.h"
 
+using namespace meridox;
+
 struct EditFixture : ::testing::Test {
     void SetUp() override {
         freshEditor::start();

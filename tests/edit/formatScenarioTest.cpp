@@ -5,6 +5,8 @@
 #include "core/window.h"
 #include "support/harness.h"
 
+using namespace meridox;
+
 namespace {
 
 std::string rowText(const Harness& h, int r) {

@@ -3,6 +3,8 @@
 #include "edit/editFixture.h"
 #include "edit/margins.h"
 
+using namespace meridox;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -4,6 +4,8 @@
 #include "edit/editFixture.h"
 #include "edit/reformat.h"
 
+using namespace meridox;
+
 namespace {
 
 using Lines = std::vector<std::string>;

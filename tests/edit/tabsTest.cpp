@@ -4,6 +4,8 @@
 #include "edit/formatLine.h"
 #include "edit/tabs.h"
 
+using namespace meridox;
+
 namespace {
 
 using Lines = std::vector<std::string>;

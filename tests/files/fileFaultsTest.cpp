@@ -14,6 +14,8 @@
 #include "platform/heap.h"
 #include "screen/keyboard.h"
 
+using namespace meridox;
+
 namespace {
 
 // Permission bits count for this thread even when it runs as root: the

@@ -8,6 +8,8 @@
 #include "files/textFiles.h"
 #include "support/harness.h"
 
+using namespace meridox;
+
 namespace {
 
 bool screenShows(const Harness& h, std::string_view text) {

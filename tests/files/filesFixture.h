@@ -32,6 +32,8 @@
 #include "screen/video.h"
 #include "support/freshEditor.h"
 
+using namespace meridox;
+
 struct FilesTest : ::testing::Test {
     std::string folder;  // ends in "/"
     std::string previousDirectory;

@@ -6,6 +6,8 @@
 #include "core/block.h"
 #include "files/filesFixture.h"
 
+using namespace meridox;
+
 namespace {
 
 using Lines = std::vector<std::string>;

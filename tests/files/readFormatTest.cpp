@@ -4,6 +4,8 @@
 
 #include "files/filesFixture.h"
 
+using namespace meridox;
+
 namespace {
 
 std::string repeat(char c, size_t n) { return std::string(n, c); }

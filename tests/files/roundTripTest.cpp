@@ -10,6 +10,8 @@
 #include "files/filesFixture.h"
 #include "files/utf8TextRules.h"
 
+using namespace meridox;
+
 namespace {
 
 namespace fs = std::filesystem;

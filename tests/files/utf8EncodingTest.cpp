@@ -7,6 +7,8 @@
 #include "files/textEncoding.h"
 #include "platform/cp437.h"
 
+using namespace meridox;
+
 namespace {
 
 struct Decoded {

@@ -13,6 +13,8 @@
 #include "files/filesFixture.h"
 #include "files/utf8TextRules.h"
 
+using namespace meridox;
+
 namespace {
 
 namespace fs = std::filesystem;

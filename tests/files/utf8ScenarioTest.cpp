@@ -11,6 +11,8 @@
 #include "platform/hostNames.h"
 #include "support/harness.h"
 
+using namespace meridox;
+
 namespace {
 
 bool screenShows(const Harness& h, std::string_view text) {

@@ -11,6 +11,8 @@
 
 #include "platform/cp437.h"
 
+using namespace meridox;
+
 namespace textRules {
 
 // The cells of a UTF-8 text, or nothing when the bytes are not one: valid

@@ -14,6 +14,8 @@
 #include "files/filesFixture.h"
 #include "platform/cp437.h"
 
+using namespace meridox;
+
 namespace {
 
 using Lines = std::vector<std::string>;

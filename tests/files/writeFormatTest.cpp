@@ -8,6 +8,8 @@
 
 #include "files/filesFixture.h"
 
+using namespace meridox;
+
 namespace {
 
 struct WriteCase {

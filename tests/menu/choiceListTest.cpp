@@ -11,6 +11,8 @@
 #include "platform/host.h"
 #include "screen/video.h"
 
+using namespace meridox;
+
 namespace {
 
 using ChoiceListTest = MenuFixture;

@@ -19,6 +19,8 @@
 #include "platform/host.h"
 #include "screen/video.h"
 
+using namespace meridox;
+
 namespace {
 
 using HelpTest = MenuFixture;

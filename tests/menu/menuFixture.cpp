@@ -20,6 +20,8 @@
 #include "screen/video.h"
 #include "support/harness.h"
 
+using namespace meridox;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,6 +15,8 @@
 
 #include "core/window.h"
 
+using namespace meridox;
+
 struct OutOfMenuKeys {};
 
 struct MenuFixture : ::testing::Test {

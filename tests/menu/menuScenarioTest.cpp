@@ -13,6 +13,8 @@
 #include "platform/cp437.h"
 #include "support/harness.h"
 
+using namespace meridox;
+
 namespace {
 
 bool menusWired() {

@@ -18,6 +18,8 @@
 #include "platform/host.h"
 #include "screen/video.h"
 
+using namespace meridox;
+
 namespace {
 
 using MenuTest = MenuFixture;

@@ -2,6 +2,8 @@
 
 #include "platform/cellStyle.h"
 
+using namespace meridox;
+
 namespace {
 
 TEST(CellStyle, PcColoursInAnsiOrder) {

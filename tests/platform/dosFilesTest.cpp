@@ -8,6 +8,8 @@
 #include "platform/dos.h"
 #include "platform/tempDir.h"
 
+using namespace meridox;
+
 namespace {
 
 class DosFiles : public ::testing::Test {

@@ -10,6 +10,8 @@
 #include "platform/fileServices.h"
 #include "platform/tempDir.h"
 
+using namespace meridox;
+
 namespace {
 
 std::map<std::string, FindData> findAll(const std::string& mask, uint8_t attributes) {

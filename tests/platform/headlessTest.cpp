@@ -5,6 +5,8 @@
 #include "platform/host.h"
 #include "platform/tempDir.h"
 
+using namespace meridox;
+
 namespace {
 
 using namespace std::string_view_literals;

@@ -9,6 +9,8 @@
 #include "platform/heap.h"
 #include "platform/tempDir.h"
 
+using namespace meridox;
+
 namespace {
 
 TEST(Heap, ParsesSizes) {

@@ -8,6 +8,8 @@
 #include "platform/host.h"
 #include "platform/tempDir.h"
 
+using namespace meridox;
+
 namespace {
 
 TEST(HomeFiles, ExplicitHomeAndCaseInsensitiveNames) {

@@ -5,6 +5,8 @@
 #include "platform/hostNames.h"
 #include "platform/tempDir.h"
 
+using namespace meridox;
+
 namespace {
 
 TEST(HostNames, ConvertBothWays) {

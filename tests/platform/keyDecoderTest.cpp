@@ -8,6 +8,8 @@
 #include "platform/keyDecoder.h"
 #include "platform/mouseDriver.h"
 
+using namespace meridox;
+
 namespace {
 
 using namespace std::string_view_literals;

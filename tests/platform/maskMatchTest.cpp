@@ -3,6 +3,8 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 
+using namespace meridox;
+
 namespace {
 
 struct MaskCase {

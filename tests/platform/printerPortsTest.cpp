@@ -7,6 +7,8 @@
 #include "platform/printerPorts.h"
 #include "platform/tempDir.h"
 
+using namespace meridox;
+
 namespace {
 
 class PrinterPorts : public ::testing::Test {

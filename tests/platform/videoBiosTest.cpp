@@ -4,6 +4,8 @@
 #include "platform/host.h"
 #include "platform/videoBios.h"
 
+using namespace meridox;
+
 namespace {
 
 Registers call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {

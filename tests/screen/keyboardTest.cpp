@@ -9,6 +9,8 @@
 #include "screen/keyboard.h"
 #include "screen/screenTesting.h"
 
+using namespace meridox;
+
 namespace {
 
 using KeyboardTest = ScreenTest;

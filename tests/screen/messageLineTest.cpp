@@ -17,6 +17,8 @@
 #include "screen/screenTesting.h"
 #include "screen/video.h"
 
+using namespace meridox;
+
 namespace {
 
 using MessageLineTest = ScreenTest;

@@ -14,6 +14,8 @@
 #include "screen/screenTesting.h"
 #include "screen/video.h"
 
+using namespace meridox;
+
 namespace {
 
 using PromptsTest = ScreenTest;

@@ -11,6 +11,8 @@
 #include "platform/host.h"
 #include "screen/video.h"
 
+using namespace meridox;
+
 namespace {
 
 std::deque<std::string> laterKeys;

@@ -5,6 +5,8 @@
 #include "screen/windowDisplay.h"
 #include "../core/windowsFixture.h"
 
+using namespace meridox;
+
 namespace {
 
 struct StatusLineTest : EditorFixture {

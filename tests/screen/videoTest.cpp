@@ -10,6 +10,8 @@
 #include "screen/screenTesting.h"
 #include "screen/video.h"
 
+using namespace meridox;
+
 namespace {
 
 using VideoTest = ScreenTest;

@@ -8,6 +8,8 @@
 #include "screen/windowDisplay.h"
 #include "../core/windowsFixture.h"
 
+using namespace meridox;
+
 namespace {
 
 constexpr uint8_t Text = 0x07;

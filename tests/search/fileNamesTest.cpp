@@ -10,6 +10,8 @@
 #include "platform/dos.h"
 #include "search/fileNames.h"
 
+using namespace meridox;
+
 namespace {
 
 TEST(FileNames, PartsAndSeparators) {

@@ -4,6 +4,8 @@
 #include "core/blockCommands.h"
 #include "search/find.h"
 
+using namespace meridox;
+
 namespace {
 
 constexpr std::string_view Enter = "\r";

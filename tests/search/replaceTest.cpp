@@ -4,6 +4,8 @@
 #include "search/find.h"
 #include "search/replace.h"
 
+using namespace meridox;
+
 namespace {
 
 constexpr std::string_view TypedLineEnd = "\x10\x0d\x10\x0a";

@@ -6,6 +6,8 @@
 #include "core/window.h"
 #include "support/harness.h"
 
+using namespace meridox;
+
 namespace {
 
 // Text, Enter, then the options; ^X clears what the fields propose from

@@ -7,6 +7,8 @@
 
 #include "search/strings.h"
 
+using namespace meridox;
+
 namespace {
 
 // A 1-based buffer: cell 0 is not part of the text. It holds a letter the

@@ -14,6 +14,8 @@
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
 
+using namespace meridox;
+
 namespace freshEditor {
 
 namespace {

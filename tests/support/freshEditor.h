@@ -10,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
-struct Line;
-struct Window;
+namespace meridox { struct Line; }
+namespace meridox { struct Window; }
+using namespace meridox;
 
 namespace freshEditor {
 

@@ -19,6 +19,8 @@
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
 
+using namespace meridox;
+
 namespace fs = std::filesystem;
 
 namespace {

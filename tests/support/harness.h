@@ -18,7 +18,8 @@
 #include <thread>
 #include <vector>
 
-struct Window;
+namespace meridox { struct Window; }
+using namespace meridox;
 
 struct HarnessOptions {
     int rows = 25;              // terminal height of the headless machine

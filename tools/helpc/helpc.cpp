@@ -30,6 +30,8 @@
 
 #include "platform/cp437.h"
 
+using namespace meridox;
+
 namespace {
 
 constexpr int TopicCount = 256;

@@ -20,6 +20,8 @@
 #include "platform/spawn.h"
 #include "platform/videoBios.h"
 
+namespace meridox {
+
 namespace {
 
 struct HeadlessState {
@@ -216,3 +218,5 @@ int executeProgram(std::string_view command, int& exitCode, std::string_view bef
 }
 
 int executeProgram(std::string_view command, int& exitCode) { return executeProgram(command, exitCode, {}, {}); }
+
+}  // namespace meridox

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
 // A fresh machine on a host screen of that height: blank video memory in
 // mode 3 (mode 7 without colour), BIOS data area, cursor, empty key queue,
 // clock at 0, console and printer captures empty, printers ready, mouse
@@ -63,3 +65,5 @@ void headlessSetStopHook(void (*hook)(int exitCode));
 // Whether mouse reporting is on, and how often the editor beeped.
 bool headlessMouseReporting();
 int headlessBeeps();
+
+}  // namespace meridox

@@ -11,6 +11,8 @@
 
 #include "platform/videoBios.h"
 
+namespace meridox {
+
 struct TerminalState {
     bool started = false;
     bool handedOver = false;       // a program has the terminal
@@ -52,3 +54,5 @@ void resumeScreen();   // after it
 void rememberRawMode();  // the modes curses puts back after a program
 void presentNow();
 void refitScreen();    // after a size change
+
+}  // namespace meridox

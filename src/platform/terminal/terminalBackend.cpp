@@ -18,6 +18,8 @@
 #include "platform/spawn.h"
 #include "platform/terminal/terminal.h"
 
+namespace meridox {
+
 TerminalState terminal;
 volatile sig_atomic_t terminalSignal = 0;
 volatile sig_atomic_t terminalResized = 0;
@@ -339,3 +341,5 @@ int executeProgram(std::string_view command, int& exitCode, std::string_view bef
 }
 
 int executeProgram(std::string_view command, int& exitCode) { return executeProgram(command, exitCode, {}, {}); }
+
+}  // namespace meridox

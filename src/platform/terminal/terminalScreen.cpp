@@ -17,6 +17,8 @@
 #include "platform/cp437.h"
 #include "platform/terminal/terminal.h"
 
+namespace meridox {
+
 namespace {
 
 SCREEN* cursesScreen = nullptr;
@@ -237,3 +239,5 @@ void presentNow() {
     doupdate();
     if (visible) sendCursorStyle(cursorStyleOf(cursorShape(), videoBios.tallFont, monochrome));
 }
+
+}  // namespace meridox

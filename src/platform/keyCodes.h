@@ -1,0 +1,110 @@
+// The key bytes of the virtual PC's keyboard: one byte for ASCII and control
+// keys, or KeyExtended followed by the BIOS scan code of an extended key.
+#pragma once
+
+#include <cstdint>
+
+namespace meridox {
+
+// Single key bytes.
+constexpr uint8_t KeyExtended = 0x00;  // an extended key: its scan code follows
+constexpr uint8_t KeyBackspace = 0x08; // Backspace and Ctrl-H
+constexpr uint8_t KeyTab = 0x09;       // Tab and Ctrl-I
+constexpr uint8_t KeyCtrlJ = 0x0A;     // Ctrl-J, Ctrl-Enter
+constexpr uint8_t KeyEnter = 0x0D;     // Enter and Ctrl-M
+constexpr uint8_t KeyCtrlZ = 0x1A;     // Ctrl-Z, also the DOS end of text
+constexpr uint8_t KeyEsc = 0x1B;
+constexpr uint8_t KeySpace = 0x20;
+constexpr uint8_t KeyCtrlBackspace = 0x7F;
+
+// The control key of a letter: ctrlKey('K') is Ctrl-K.
+constexpr uint8_t ctrlKey(char letter) { return uint8_t(letter & 0x1F); }
+
+// BIOS scan codes of the extended keys.
+enum ScanCode : uint8_t {
+    ScanAltEsc = 0x01,
+    ScanCtrlAt = 0x03,  // Ctrl-Space and Ctrl-@
+    ScanAltBackspace = 0x0E,
+    ScanShiftTab = 0x0F,
+    ScanAltQ = 0x10,
+    ScanAltW = 0x11,
+    ScanAltE = 0x12,
+    ScanAltR = 0x13,
+    ScanAltT = 0x14,
+    ScanAltY = 0x15,
+    ScanAltU = 0x16,
+    ScanAltI = 0x17,
+    ScanAltO = 0x18,
+    ScanAltP = 0x19,
+    ScanAltEnter = 0x1C,
+    ScanAltA = 0x1E,
+    ScanAltS = 0x1F,
+    ScanAltD = 0x20,
+    ScanAltF = 0x21,
+    ScanAltG = 0x22,
+    ScanAltH = 0x23,
+    ScanAltJ = 0x24,
+    ScanAltK = 0x25,
+    ScanAltL = 0x26,
+    ScanAltZ = 0x2C,
+    ScanAltX = 0x2D,
+    ScanAltC = 0x2E,
+    ScanAltV = 0x2F,
+    ScanAltB = 0x30,
+    ScanAltN = 0x31,
+    ScanAltM = 0x32,
+    ScanF1 = 0x3B,
+    ScanF2 = 0x3C,
+    ScanF3 = 0x3D,
+    ScanF4 = 0x3E,
+    ScanF5 = 0x3F,
+    ScanF6 = 0x40,
+    ScanF7 = 0x41,
+    ScanF8 = 0x42,
+    ScanF9 = 0x43,
+    ScanF10 = 0x44,
+    ScanHome = 0x47,
+    ScanUp = 0x48,
+    ScanPgUp = 0x49,
+    ScanLeft = 0x4B,
+    ScanKeypad5 = 0x4C,
+    ScanRight = 0x4D,
+    ScanEnd = 0x4F,
+    ScanDown = 0x50,
+    ScanPgDn = 0x51,
+    ScanIns = 0x52,
+    ScanDel = 0x53,
+    ScanShiftF1 = 0x54,
+    ScanShiftF3 = 0x56,
+    ScanShiftF6 = 0x59,
+    ScanCtrlF1 = 0x5E,
+    ScanAltF1 = 0x68,
+    ScanCtrlLeft = 0x73,
+    ScanCtrlRight = 0x74,
+    ScanCtrlEnd = 0x75,
+    ScanCtrlPgDn = 0x76,
+    ScanCtrlHome = 0x77,
+    ScanAlt1 = 0x78,  // Alt-1 .. Alt-9 follow in order
+    ScanAlt0 = 0x81,
+    ScanCtrlPgUp = 0x84,
+    ScanF11 = 0x85,
+    ScanF12 = 0x86,
+};
+
+// What readChoice makes of the extended keys, so that lists and menus are
+// driven by the cursor keys and their control-key twins.
+constexpr uint8_t ChoiceEnd = 0x02;
+constexpr uint8_t ChoicePgDn = 0x03;
+constexpr uint8_t ChoiceRight = 0x04;  // also Ctrl-D
+constexpr uint8_t ChoiceUp = 0x05;     // also Ctrl-E
+constexpr uint8_t ChoiceHelp = 0x0A;   // F1, also Ctrl-J
+constexpr uint8_t ChoiceIns = 0x0E;
+constexpr uint8_t ChoicePgUp = 0x12;
+constexpr uint8_t ChoiceLeft = 0x13;   // also Ctrl-S
+constexpr uint8_t ChoiceHome = 0x14;
+constexpr uint8_t ChoiceDown = 0x18;   // also Ctrl-X
+constexpr uint8_t ChoiceDel = 0x19;    // also Ctrl-Y
+constexpr uint8_t ChoiceYes = 0x0A;    // J or j in a yes/no question
+constexpr uint8_t ChoiceNo = 0x0E;     // N or n
+
+}  // namespace meridox
