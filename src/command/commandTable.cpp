@@ -1,5 +1,8 @@
 #include "command/commandTable.h"
 
+#include "command/messageNumbers.h"
+#include "core/line.h"
+
 #include "config/configFile.h"
 #include "config/settingsDialogs.h"
 #include "core/blockCommands.h"
@@ -25,159 +28,225 @@ namespace meridox {
 
 namespace {
 
-consteval std::array<CommandHandler, CommandCount> buildTable() {
-    std::array<CommandHandler, CommandCount> t{};
-    t[0] = charLeft;
-    t[1] = charRight;
-    t[2] = wordLeft;
-    t[3] = wordRight;
-    t[4] = lineUp;
-    t[5] = lineDown;
-    t[6] = scrollUp;
-    t[7] = scrollDown;
-    t[8] = pageDown;
-    t[9] = pageUp;
-    t[10] = textBegin;
-    t[11] = textEnd;
-    t[12] = lineBegin;
-    t[13] = lineEnd;
-    t[14] = windowTop;
-    t[15] = windowBottom;
-    t[22] = undeleteLine;
-    t[23] = restoreLine;
-    t[24] = tab;
-    t[25] = literalChar;
-    t[26] = newLine;
-    t[27] = insertLineBreak;
-    t[28] = deleteChar;
-    t[29] = deleteCharLeft;
-    t[30] = deleteWord;
-    t[31] = deleteToLineEnd;
-    t[32] = deleteLine;
-    t[33] = deleteLineNoUndo;
-    t[34] = find;
-    t[35] = replace;
-    t[36] = replaceWithMacro;
-    t[37] = repeatFind;
-    t[39] = backTab;
-    t[40] = editOtherFile;
-    t[41] = quitProgram;
-    t[42] = readFileCommand;
-    t[43] = saveText;
-    t[44] = writeBlockCommand;
-    t[45] = saveAllAndQuit;
-    t[46] = openWindow;
-    t[48] = saveAndEditOther;
-    t[49] = nextWindow;
-    t[50] = helpIndex;
-    t[51] = [] { toggleZoom(true); };
-    t[52] = markBlockBegin;
-    t[53] = markBlockEnd;
-    t[54] = gotoBlockBegin;
-    t[55] = gotoBlockEnd;
-    t[56] = copyBlock;
-    t[57] = moveBlock;
-    t[58] = deleteBlock;
-    t[59] = hideBlock;
-    t[60] = markWord;
-    t[61] = toggleMarkerDisplay;
-    t[62] = [] { setMarker(0); };
-    t[63] = [] { setMarker(1); };
-    t[64] = [] { setMarker(2); };
-    t[65] = [] { setMarker(3); };
-    t[66] = [] { setMarker(4); };
-    t[67] = [] { setMarker(5); };
-    t[68] = [] { setMarker(6); };
-    t[69] = [] { setMarker(7); };
-    t[70] = [] { setMarker(8); };
-    t[71] = [] { setMarker(9); };
-    t[72] = [] { gotoMarker(0); };
-    t[73] = [] { gotoMarker(1); };
-    t[74] = [] { gotoMarker(2); };
-    t[75] = [] { gotoMarker(3); };
-    t[76] = [] { gotoMarker(4); };
-    t[77] = [] { gotoMarker(5); };
-    t[78] = [] { gotoMarker(6); };
-    t[79] = [] { gotoMarker(7); };
-    t[80] = [] { gotoMarker(8); };
-    t[81] = [] { gotoMarker(9); };
-    t[106] = toggleInsert;
-    t[107] = toggleAutoIndent;
-    t[108] = caseToggle;
-    t[109] = caseLower;
-    t[110] = caseUpper;
-    t[111] = setRightMargin;
-    t[112] = reformatParagraph;
-    t[113] = toggleWordWrap;
-    t[114] = setLeftMargin;
-    t[115] = toggleTabLine;
-    t[116] = undeleteAll;
-    t[117] = toggleJustify;
-    t[118] = togglePageBreaks;
-    t[119] = toggleFontDisplay;
-    t[120] = centerLine;
-    t[121] = screenColours;
-    t[122] = [] { saveSettings(); };
-    t[124] = discardDeletedLines;
-    t[127] = changeDirectory;
-    t[130] = setTopBlankLines;
-    t[131] = setBottomBlankLines;
-    t[132] = setPageLength;
-    t[133] = setUndeleteLimit;
-    t[134] = toggleReadTabsAsSpaces;
-    t[135] = setDefaultExtension;
-    t[136] = tabsAtWordStarts;
-    t[137] = setTabWidth;
-    t[138] = saveTabLine;
-    t[139] = editTabLine;
-    t[140] = tempMarginNextTab;
-    t[141] = reformatBlock;
-    t[142] = closeWindowCommand;
-    t[146] = toggleFixedTabs;
-    t[147] = tempMargin;
-    t[149] = toggleReadWordStar;
-    t[151] = saveAsCommand;
-    t[152] = toggleMenuKeyDisplay;
-    t[153] = previousWindow;
-    t[156] = resetTabStops;
-    t[157] = showFontOfCursor;
-    t[158] = [] { insertFontCode(0x02); };
-    t[159] = [] { insertFontCode(0x04); };
-    t[160] = [] { insertFontCode(0x13); };
-    t[161] = [] { insertFontCode(0x14); };
-    t[162] = [] { insertFontCode(0x16); };
-    t[163] = [] { insertFontCode(0x01); };
-    t[164] = [] { insertFontCode(0x0E); };
-    t[165] = toggleSnowControl;
-    t[166] = toggleBlockCursor;
-    t[167] = toggle43Lines;
-    t[168] = marginReleaseToggle;
-    t[169] = [] { showMessage(246); };
-    t[171] = toggleWriteSpacesAsTabs;
-    t[172] = toggleCompress;
-    t[173] = toggleZoomNewWindows;
-    t[174] = helpTopicList;
-    t[175] = showHelpOfLastCommand;
-    t[176] = showHelpOfLastCommand;
-    t[177] = showHelpOfLastCommand;
-    t[178] = showHelpOfLastCommand;
-    t[179] = showHelpOfLastCommand;
-    t[180] = showHelpOfLastCommand;
-    t[181] = showHelpOfLastCommand;
-    t[182] = showHelpOfLastCommand;
-    t[183] = showHelpOfLastCommand;
-    t[184] = showHelpOfLastCommand;
-    t[185] = showHelpOfLastCommand;
-    t[186] = showHelpOfLastCommand;
-    t[187] = showHelpOfLastCommand;
-    t[188] = showHelpOfLastCommand;
-    t[189] = showHelpOfLastCommand;
-    t[190] = showHelpOfLastCommand;
-    return t;
+template <int N> void setMarkerOf() { setMarker(N); }
+template <int N> void gotoMarkerOf() { gotoMarker(N); }
+template <uint8_t Code> void insertFontCodeOf() { insertFontCode(Code); }
+void zoomWindow() { toggleZoom(true); }
+void saveSettingsCommand() { saveSettings(); }
+void spellCheckPlaceholder() { showMessage(Msg::CorrectYourTypos); }
+
+// One row per command number, in number order.
+constexpr CommandRow Rows[] = {
+    {Command::CharLeft, charLeft, 0},
+    {Command::CharRight, charRight, 0},
+    {Command::WordLeft, wordLeft, 0},
+    {Command::WordRight, wordRight, 0},
+    {Command::LineUp, lineUp, AddsScrollStep},
+    {Command::LineDown, lineDown, AddsScrollStep},
+    {Command::ScrollUp, scrollUp, 0},
+    {Command::ScrollDown, scrollDown, 0},
+    {Command::PageDown, pageDown, 0},
+    {Command::PageUp, pageUp, 0},
+    {Command::TextBegin, textBegin, 0},
+    {Command::TextEnd, textEnd, 0},
+    {Command::LineBegin, lineBegin, 0},
+    {Command::LineEnd, lineEnd, 0},
+    {Command::WindowTop, windowTop, 0},
+    {Command::WindowBottom, windowBottom, 0},
+    {Command::PrevSameIndent, nullptr, 0},
+    {Command::NextSameIndent, nullptr, 0},
+    {Command::GotoLine, nullptr, 0},
+    {Command::GotoColumn, nullptr, 0},
+    {Command::GotoWindow, nullptr, 0},
+    {Command::GotoPreviousPosition, nullptr, 0},
+    {Command::UndeleteLine, undeleteLine, RestartsPagination},
+    {Command::RestoreLine, restoreLine, RestartsPagination},
+    {Command::Tab, tab, RestartsPagination},
+    {Command::LiteralChar, literalChar, RestartsPagination},
+    {Command::NewLine, newLine, RestartsPagination},
+    {Command::InsertLineBreak, insertLineBreak, RestartsPagination},
+    {Command::DeleteChar, deleteChar, RestartsPagination},
+    {Command::DeleteCharLeft, deleteCharLeft, RestartsPagination},
+    {Command::DeleteWord, deleteWord, RestartsPagination},
+    {Command::DeleteToLineEnd, deleteToLineEnd, RestartsPagination},
+    {Command::DeleteLine, deleteLine, RestartsPagination},
+    {Command::DeleteLineNoUndo, deleteLineNoUndo, RestartsPagination},
+    {Command::Find, find, 0},
+    {Command::Replace, replace, 0},
+    {Command::ReplaceWithMacro, replaceWithMacro, 0},
+    {Command::RepeatFind, repeatFind, 0},
+    {Command::DosCommand, nullptr, StaysInMenu | WithoutText},
+    {Command::BackTab, backTab, 0},
+    {Command::EditOtherFile, editOtherFile, 0},
+    {Command::Quit, quitProgram, WithoutText},
+    {Command::ReadFile, readFileCommand, 0},
+    {Command::SaveText, saveText, 0},
+    {Command::WriteBlock, writeBlockCommand, 0},
+    {Command::SaveAllAndQuit, saveAllAndQuit, 0},
+    {Command::OpenWindow, openWindow, WithoutText},
+    {Command::WindowHeight, nullptr, 0},
+    {Command::SaveAndEditOther, saveAndEditOther, 0},
+    {Command::NextWindow, nextWindow, 0},
+    {Command::HelpIndex, helpIndex, 0},
+    {Command::ZoomWindow, zoomWindow, 0},
+    {Command::MarkBlockBegin, markBlockBegin, RenewsRestoreLine},
+    {Command::MarkBlockEnd, markBlockEnd, RenewsRestoreLine},
+    {Command::GotoBlockBegin, gotoBlockBegin, RenewsRestoreLine},
+    {Command::GotoBlockEnd, gotoBlockEnd, RenewsRestoreLine},
+    {Command::CopyBlock, copyBlock, RenewsRestoreLine},
+    {Command::MoveBlock, moveBlock, RenewsRestoreLine},
+    {Command::DeleteBlock, deleteBlock, RenewsRestoreLine},
+    {Command::HideBlock, hideBlock, RenewsRestoreLine},
+    {Command::MarkWord, markWord, RenewsRestoreLine},
+    {Command::ToggleMarkerDisplay, toggleMarkerDisplay, RenewsRestoreLine},
+    {Command::SetMarker0, setMarkerOf<0>, RenewsRestoreLine},
+    {Command::SetMarker1, setMarkerOf<1>, RenewsRestoreLine},
+    {Command::SetMarker2, setMarkerOf<2>, RenewsRestoreLine},
+    {Command::SetMarker3, setMarkerOf<3>, RenewsRestoreLine},
+    {Command::SetMarker4, setMarkerOf<4>, RenewsRestoreLine},
+    {Command::SetMarker5, setMarkerOf<5>, RenewsRestoreLine},
+    {Command::SetMarker6, setMarkerOf<6>, RenewsRestoreLine},
+    {Command::SetMarker7, setMarkerOf<7>, RenewsRestoreLine},
+    {Command::SetMarker8, setMarkerOf<8>, RenewsRestoreLine},
+    {Command::SetMarker9, setMarkerOf<9>, RenewsRestoreLine},
+    {Command::GotoMarker0, gotoMarkerOf<0>, RenewsRestoreLine},
+    {Command::GotoMarker1, gotoMarkerOf<1>, RenewsRestoreLine},
+    {Command::GotoMarker2, gotoMarkerOf<2>, RenewsRestoreLine},
+    {Command::GotoMarker3, gotoMarkerOf<3>, RenewsRestoreLine},
+    {Command::GotoMarker4, gotoMarkerOf<4>, RenewsRestoreLine},
+    {Command::GotoMarker5, gotoMarkerOf<5>, RenewsRestoreLine},
+    {Command::GotoMarker6, gotoMarkerOf<6>, RenewsRestoreLine},
+    {Command::GotoMarker7, gotoMarkerOf<7>, RenewsRestoreLine},
+    {Command::GotoMarker8, gotoMarkerOf<8>, RenewsRestoreLine},
+    {Command::GotoMarker9, gotoMarkerOf<9>, RenewsRestoreLine},
+    {Command::LoadMacroFile, nullptr, 0},
+    {Command::SaveMacroFile, nullptr, 0},
+    {Command::ToggleMacroRecording, nullptr, 0},
+    {Command::PlayMacro1, nullptr, 0},
+    {Command::PlayMacro2, nullptr, 0},
+    {Command::PlayMacro3, nullptr, 0},
+    {Command::PlayMacro4, nullptr, 0},
+    {Command::PlayMacro5, nullptr, 0},
+    {Command::PlayMacro6, nullptr, 0},
+    {Command::PlayMacro7, nullptr, 0},
+    {Command::PlayMacro8, nullptr, 0},
+    {Command::PlayMacro9, nullptr, 0},
+    {Command::PlayScratchMacroAsk, nullptr, 0},
+    {Command::PlayScratchMacro1, nullptr, 0},
+    {Command::PlayScratchMacro2, nullptr, 0},
+    {Command::PlayScratchMacro3, nullptr, 0},
+    {Command::PlayScratchMacro4, nullptr, 0},
+    {Command::PlayScratchMacro5, nullptr, 0},
+    {Command::PlayScratchMacro6, nullptr, 0},
+    {Command::PlayScratchMacro7, nullptr, 0},
+    {Command::PlayScratchMacro8, nullptr, 0},
+    {Command::PlayScratchMacro9, nullptr, 0},
+    {Command::ProgramInfo, nullptr, StaysInMenu | WithoutText},
+    {Command::ShowFreeMemory, nullptr, StaysInMenu | WithoutText},
+    {Command::ToggleInsert, toggleInsert, StaysInMenu},
+    {Command::ToggleAutoIndent, toggleAutoIndent, StaysInMenu},
+    {Command::CaseToggle, caseToggle, 0},
+    {Command::CaseLower, caseLower, 0},
+    {Command::CaseUpper, caseUpper, 0},
+    {Command::SetRightMargin, setRightMargin, StaysInMenu},
+    {Command::ReformatParagraph, reformatParagraph, 0},
+    {Command::ToggleWordWrap, toggleWordWrap, StaysInMenu},
+    {Command::SetLeftMargin, setLeftMargin, StaysInMenu},
+    {Command::ToggleTabLine, toggleTabLine, StaysInMenu},
+    {Command::UndeleteAll, undeleteAll, 0},
+    {Command::ToggleJustify, toggleJustify, StaysInMenu},
+    {Command::TogglePageBreaks, togglePageBreaks, StaysInMenu},
+    {Command::ToggleFontDisplay, toggleFontDisplay, StaysInMenu},
+    {Command::CenterLine, centerLine, 0},
+    {Command::ScreenColours, screenColours, StaysInMenu | WithoutText},
+    {Command::SaveSettings, saveSettingsCommand, StaysInMenu | WithoutText},
+    {Command::Print, nullptr, StaysInMenu | WithoutText},
+    {Command::DiscardDeletedLines, discardDeletedLines, 0},
+    {Command::Unused125, nullptr, 0},
+    {Command::Unused126, nullptr, 0},
+    {Command::ChangeDirectory, changeDirectory, StaysInMenu | WithoutText},
+    {Command::SetFileMask, nullptr, StaysInMenu | WithoutText},
+    {Command::GotoPage, nullptr, 0},
+    {Command::SetTopBlankLines, setTopBlankLines, StaysInMenu},
+    {Command::SetBottomBlankLines, setBottomBlankLines, StaysInMenu},
+    {Command::SetPageLength, setPageLength, StaysInMenu},
+    {Command::SetUndeleteLimit, setUndeleteLimit, StaysInMenu | WithoutText},
+    {Command::ToggleReadTabsAsSpaces, toggleReadTabsAsSpaces, StaysInMenu | WithoutText},
+    {Command::SetDefaultExtension, setDefaultExtension, StaysInMenu | WithoutText},
+    {Command::TabsAtWordStarts, tabsAtWordStarts, 0},
+    {Command::SetTabWidth, setTabWidth, StaysInMenu | WithoutText},
+    {Command::SaveTabLine, saveTabLine, 0},
+    {Command::EditTabLine, editTabLine, StaysInMenu},
+    {Command::TempMarginNextTab, tempMarginNextTab, 0},
+    {Command::ReformatBlock, reformatBlock, 0},
+    {Command::CloseWindow, closeWindowCommand, 0},
+    {Command::MarkerMenu, nullptr, StaysInMenu},
+    {Command::GotoMarkerMenu, nullptr, 0},
+    {Command::PlayMacroFromList, nullptr, 0},
+    {Command::ToggleFixedTabs, toggleFixedTabs, StaysInMenu},
+    {Command::TempMargin, tempMargin, 0},
+    {Command::Unused148, nullptr, 0},
+    {Command::ToggleReadWordStar, toggleReadWordStar, StaysInMenu | WithoutText},
+    {Command::EditMacro, nullptr, StaysInMenu},
+    {Command::SaveAs, saveAsCommand, 0},
+    {Command::ToggleMenuKeyDisplay, toggleMenuKeyDisplay, StaysInMenu | WithoutText},
+    {Command::PreviousWindow, previousWindow, 0},
+    {Command::NextSentence, nullptr, 0},
+    {Command::PreviousSentence, nullptr, 0},
+    {Command::ResetTabStops, resetTabStops, 0},
+    {Command::ShowFontOfCursor, showFontOfCursor, 0},
+    {Command::InsertFontBold, insertFontCodeOf<FontCodeBold>, 0},
+    {Command::InsertFontDouble, insertFontCodeOf<FontCodeDouble>, 0},
+    {Command::InsertFontUnderline, insertFontCodeOf<FontCodeUnderline>, 0},
+    {Command::InsertFontSuperscript, insertFontCodeOf<FontCodeSuperscript>, 0},
+    {Command::InsertFontSubscript, insertFontCodeOf<FontCodeSubscript>, 0},
+    {Command::InsertFontCondensed, insertFontCodeOf<FontCodeCondensed>, 0},
+    {Command::InsertFontItalic, insertFontCodeOf<FontCodeItalic>, 0},
+    {Command::ToggleSnowControl, toggleSnowControl, StaysInMenu | WithoutText},
+    {Command::ToggleBlockCursor, toggleBlockCursor, StaysInMenu | WithoutText},
+    {Command::Toggle43Lines, toggle43Lines, StaysInMenu | WithoutText},
+    {Command::MarginRelease, marginReleaseToggle, 0},
+    {Command::SpellCheckPlaceholder, spellCheckPlaceholder, 0},
+    {Command::Unused170, nullptr, 0},
+    {Command::ToggleWriteSpacesAsTabs, toggleWriteSpacesAsTabs, StaysInMenu | WithoutText},
+    {Command::ToggleCompress, toggleCompress, StaysInMenu},
+    {Command::ToggleZoomNewWindows, toggleZoomNewWindows, StaysInMenu | WithoutText},
+    {Command::HelpMenu, helpTopicList, StaysInMenu | WithoutText},
+    {Command::HelpTopic175, showHelpOfLastCommand, 0},
+    {Command::HelpTopic176, showHelpOfLastCommand, 0},
+    {Command::HelpTopic177, showHelpOfLastCommand, 0},
+    {Command::HelpTopic178, showHelpOfLastCommand, 0},
+    {Command::HelpTopic179, showHelpOfLastCommand, 0},
+    {Command::HelpTopic180, showHelpOfLastCommand, 0},
+    {Command::HelpTopic181, showHelpOfLastCommand, 0},
+    {Command::HelpTopic182, showHelpOfLastCommand, 0},
+    {Command::HelpTopic183, showHelpOfLastCommand, 0},
+    {Command::HelpTopic184, showHelpOfLastCommand, 0},
+    {Command::HelpTopic185, showHelpOfLastCommand, 0},
+    {Command::HelpTopic186, showHelpOfLastCommand, 0},
+    {Command::HelpTopic187, showHelpOfLastCommand, 0},
+    {Command::HelpTopic188, showHelpOfLastCommand, 0},
+    {Command::HelpTopic189, showHelpOfLastCommand, 0},
+    {Command::HelpTopic190, showHelpOfLastCommand, 0},
+    {Command::Menu, nullptr, 0},
+    {Command::AbortKey, nullptr, 0},
+    {Command::NoChoice, nullptr, 0},
+};
+static_assert(std::size(Rows) == CommandCount);
+
+consteval bool rowsInOrder() {
+    for (size_t i = 0; i < std::size(Rows); ++i)
+        if (size_t(Rows[i].command) != i) return false;
+    return true;
 }
+static_assert(rowsInOrder(), "the row of command n stands at place n");
 
 }  // namespace
 
-const std::array<CommandHandler, CommandCount> commandHandlers = buildTable();
+const CommandRow& commandRow(int command) {
+    static constexpr CommandRow none{Command::NoChoice, nullptr, 0};
+    if (command < 0 || command >= CommandCount) return none;
+    return Rows[size_t(command)];
+}
 
 }  // namespace meridox

@@ -203,6 +203,9 @@ enum class Command : uint8_t {
     Menu = 191,      // opens the pull-down menu
     AbortKey = 192,  // never dispatched: its first key is the abort key
     NoChoice = 193,  // what the menu yields when it is left without a choice
+    // In the menu table only: an item that opens a submenu.
+    Submenu = 193,             // usable only while a text is open
+    SubmenuWithoutText = 194,  // usable also while no text is open
 };
 
 constexpr int CommandCount = 194;

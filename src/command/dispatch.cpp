@@ -20,10 +20,6 @@ namespace meridox {
 
 namespace {
 
-constexpr std::array<int, 37> MenuStaysOpen = {
-    38,  104, 105, 106, 107, 111, 113, 114, 115, 117, 118, 119, 121, 122, 123, 127, 128, 130, 131,
-    132, 133, 134, 135, 137, 139, 143, 146, 149, 150, 152, 165, 166, 167, 171, 172, 173, 174};
-
 // Where the cursor stood when the command began; registered with the line
 // store, so a command that frees that line (F3, closing) leaves it unset.
 TextPosition commandStart;
@@ -41,18 +37,14 @@ void initialiseDispatch() {
     registerPositionReference(&editor.previousPosition);
 }
 
-bool menuStaysOpen(int command) {
-    return std::find(MenuStaysOpen.begin(), MenuStaysOpen.end(), command) != MenuStaysOpen.end();
-}
+bool menuStaysOpen(int command) { return commandHasFlag(command, StaysInMenu); }
 
-bool commandHasHandler(int command) {
-    return command >= 0 && command < CommandCount && commandHandlers[size_t(command)] != nullptr;
-}
+bool commandHasHandler(int command) { return commandRow(command).handler != nullptr; }
 
 void executeCommand(int command) {
     for (;;) {
         resetKeySequence();
-        if (command == MenuCommand) {
+        if (command == commandNumber(Command::Menu)) {
             if (!keyWaiting()) putMessageLine();
             command = runMenu(editor.commandDone);
         } else {
@@ -65,13 +57,14 @@ void executeCommand(int command) {
         commandStart = {const_cast<Line*>(startLine), startColumn};
         editor.lastCommand = command;
 
-        if (commandHasHandler(command)) commandHandlers[size_t(command)]();
-        if (command == 4 || command == 5) editor.pendingScroll += editor.lastScrollStep;
-        if (command >= 22 && command <= 33) restartPaginationOfCurrentText();
-        if (command >= 52 && command <= 81) editor.lineSaveRequested = true;
+        const CommandRow& row = commandRow(command);
+        if (row.handler) row.handler();
+        if (row.flags & AddsScrollStep) editor.pendingScroll += editor.lastScrollStep;
+        if (row.flags & RestartsPagination) restartPaginationOfCurrentText();
+        if (row.flags & RenewsRestoreLine) editor.lineSaveRequested = true;
 
         if (!editor.commandDone) {
-            command = MenuCommand;
+            command = commandNumber(Command::Menu);
         } else if (editor.menuOpen) {
             closeAllMenus();
         } else {

@@ -5,9 +5,6 @@
 
 namespace meridox {
 
-constexpr int MenuCommand = 191;
-constexpr int AbortCommand = 192;
-constexpr int NoChoiceCommand = 193;  // the menu was left without a choice
 
 // Start-up: the dispatcher's saved positions registered with the line store.
 void initialiseDispatch();

@@ -30,6 +30,14 @@ static_assert(sizeof(Line) == 20, "a line record is 20 bytes");
 // 1 bold, 2 double strike, 3 underline, 4 superscript, 5 subscript,
 // 6 condensed, 7 italic; 8 = ordinary character.
 constexpr int OrdinaryClass = 8;
+// The control character of each font class.
+constexpr uint8_t FontCodeBold = 0x02;         // Ctrl-B
+constexpr uint8_t FontCodeDouble = 0x04;       // Ctrl-D
+constexpr uint8_t FontCodeUnderline = 0x13;    // Ctrl-S
+constexpr uint8_t FontCodeSuperscript = 0x14;  // Ctrl-T
+constexpr uint8_t FontCodeSubscript = 0x16;    // Ctrl-V
+constexpr uint8_t FontCodeCondensed = 0x01;    // Ctrl-A
+constexpr uint8_t FontCodeItalic = 0x0E;       // Ctrl-N
 extern const uint8_t fontClassOf[256];
 inline bool isFontControl(uint8_t ch) { return fontClassOf[ch] != OrdinaryClass; }
 

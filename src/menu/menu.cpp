@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "command/commandTable.h"
 #include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyNames.h"
@@ -34,10 +35,6 @@ constexpr uint8_t KeyUp = 0x05;           // Up, Ctrl-E
 constexpr uint8_t KeyHelp = 0x0A;         // F1, Ctrl-J
 constexpr uint8_t KeyPrevBarItem = 0x13;  // Left, Ctrl-S
 constexpr uint8_t KeyDown = 0x18;         // Down, Ctrl-X
-
-// The items enabled while no text is open.
-constexpr std::array<int, 23> NoTextCommands = {38,  41,  46,  104, 105, 121, 122, 123, 127, 128, 133, 134,
-                                                135, 137, 149, 152, 165, 166, 167, 171, 173, 174, 194};
 
 bool textOpen() { return windows.windowCount > 0; }
 
@@ -187,7 +184,7 @@ bool itemEnabled(const Menu& menu, int index) {
     if (index < 1 || index > menu.itemCount) return false;
     if (textOpen()) return true;
     const int command = menu.items[size_t(index - 1)].command;
-    return std::find(NoTextCommands.begin(), NoTextCommands.end(), command) != NoTextCommands.end();
+    return command == commandNumber(Command::SubmenuWithoutText) || commandHasFlag(command, WithoutText);
 }
 
 std::string itemValueText(const MenuItem& item) {
@@ -307,7 +304,7 @@ int runMenu(bool& commandDone) {
     Menu* root = menus.rootMenu;
     if (!root) {
         commandDone = true;
-        return NoChoiceCommand;
+        return commandNumber(Command::NoChoice);
     }
     hideCursor();
     clearHint();
@@ -319,7 +316,7 @@ int runMenu(bool& commandDone) {
     drawMenu(*root);
     editor.menuOpen = true;
 
-    int command = NoChoiceCommand;
+    int command = commandNumber(Command::NoChoice);
     for (bool chosen = false; !chosen;) {
         Menu& m = *menus.currentMenu;
         const bool horizontal = styleOf(m).horizontal;
@@ -364,7 +361,7 @@ int runMenu(bool& commandDone) {
             break;
         case KeyEsc:
             if (m.level == 1) {
-                command = NoChoiceCommand;
+                command = commandNumber(Command::NoChoice);
                 chosen = true;
                 if (textOpen()) closeAllMenus();
             } else {
@@ -390,7 +387,7 @@ int runMenu(bool& commandDone) {
     }
 
     commandDone = !menuStaysOpen(command);
-    if (command == NoChoiceCommand && !textOpen()) commandDone = false;
+    if (command == commandNumber(Command::NoChoice) && !textOpen()) commandDone = false;
     if (commandDone && !settings.blockCursor) placeCursor();
     return command;
 }

@@ -146,7 +146,7 @@ TEST_F(MenuTest, StartWithoutFilesOpensANewWindowFromTheMenu) {
 
 TEST_F(MenuTest, EscWithoutATextKeepsTheMenuOpen) {
     bool done = true;
-    EXPECT_EQ(menuWith("D<Esc><Esc>", done), NoChoiceCommand);
+    EXPECT_EQ(menuWith("D<Esc><Esc>", done), commandNumber(Command::NoChoice));
     EXPECT_FALSE(done);
     EXPECT_TRUE(editor.menuOpen);
     // Opened again (as the dispatcher does), the bar is still there and
@@ -155,8 +155,8 @@ TEST_F(MenuTest, EscWithoutATextKeepsTheMenuOpen) {
         closeAllMenus();
         return screenBytes();
     }();
-    EXPECT_EQ(menuWith("<Esc>", done), NoChoiceCommand);
-    EXPECT_EQ(menuWith("<Esc>", done), NoChoiceCommand);
+    EXPECT_EQ(menuWith("<Esc>", done), commandNumber(Command::NoChoice));
+    EXPECT_EQ(menuWith("<Esc>", done), commandNumber(Command::NoChoice));
     closeAllMenus();
     EXPECT_EQ(screenBytes(), before);
 }
@@ -165,7 +165,7 @@ TEST_F(MenuTest, EscWithATextClosesTheMenu) {
     openText({"Text"});
     const std::vector<uint8_t> before = screenBytes();
     bool done = false;
-    EXPECT_EQ(menuWith("V<Rgt>S<Esc><Esc><Esc>", done), NoChoiceCommand);
+    EXPECT_EQ(menuWith("V<Rgt>S<Esc><Esc><Esc>", done), commandNumber(Command::NoChoice));
     EXPECT_TRUE(done);
     EXPECT_FALSE(editor.menuOpen);
     EXPECT_EQ(menus.currentMenu, nullptr);
@@ -319,7 +319,7 @@ TEST_F(MenuTest, AbortLeavesTheMenuLikeEsc) {
     menuUntilOutOfKeys("VS");
     editor.escPressed = true;
     bool done = false;
-    EXPECT_EQ(runMenu(done), NoChoiceCommand);
+    EXPECT_EQ(runMenu(done), commandNumber(Command::NoChoice));
     EXPECT_TRUE(done);
     EXPECT_FALSE(editor.menuOpen);
 }
