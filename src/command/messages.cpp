@@ -246,7 +246,6 @@ constexpr MessageEntry messageEntries[] = {
     // commands whose counterpart is not there yet.
     {700, "Text unvollständig - Datei nur teilweise gelesen"_cp},
     {701, "Keine Platzhalter (* ?) im Dateinamen erlaubt"_cp},
-    {750, "Makro bei Suche noch nicht verfügbar"_cp},
 };
 
 constexpr size_t messageTableSize() {

@@ -16,6 +16,8 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/textFiles.h"
+#include "macro/macroFile.h"
+#include "macro/macroPlayback.h"
 #include "macro/macroSlots.h"
 #include "menu/help.h"
 #include "menu/menuRecords.h"
@@ -116,6 +118,7 @@ void initialiseSubsystems() {
     deriveKeyStrings();
     initialiseEditState();
     initialiseDispatch();
+    setMacroKeyHandler(handleNextKey);
 }
 
 void initialiseEditor() {
@@ -123,8 +126,8 @@ void initialiseEditor() {
     createFirstWindow();
     editor.previousPosition = {windows.currentWindow->topLine, 1};
     openHelpFile();
-    // The macro file and the printer driver are loaded once those parts are
-    // in place.
+    loadStartMacroFile();
+    // The printer driver is loaded once that part is in place.
     buildHintLine();
     if (settingsReadFailed()) showMessage(612);
 }

@@ -2,6 +2,7 @@
 
 #include "command/editorState.h"
 #include "command/keyTable.h"
+#include "macro/macroRecording.h"
 #include "macro/macroSlots.h"
 #include "platform/host.h"
 #include "print/printEngine.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int MessageRingFull = 21;
 constexpr int MessageAborted = 37;
-// A recording stops when a key arrives with this many bytes recorded.
-constexpr size_t RecordingStopLength = 253;
 // While printing, the wait wakes this often to feed the printer.
 constexpr int PrintingWaitMs = 10;
 
@@ -26,17 +25,8 @@ int retreat(int index) { return (index + KeyRingSize - 1) % KeyRingSize; }
 
 bool ringFull() { return advance(keyboard.ringHead) == keyboard.ringTail; }
 
-void recordKey(uint8_t key) {
-    std::string& recording = macros.slots[0];
-    if (recording.size() >= RecordingStopLength) {
-        // The recording is full: it ends as if the record key had been
-        // pressed, and never grows past a macro's length.
-        editor.macroRecording = false;
-        recording += keys.recordKeys1;
-        if (recording.size() > size_t(MaxMacroLength)) recording.resize(size_t(MaxMacroLength));
-        return;
-    }
-    recording.push_back(char(key));
+void recordKey(uint8_t key, bool firstByte) {
+    if (!recordKeyByte(macros.macroText[0], key, firstByte, keyboard.recordScanCode)) editor.macroRecording = false;
 }
 
 void abortLongOperation() {
@@ -69,7 +59,8 @@ bool pollKeyboard() {
         }
         keyboard.keyRing[size_t(keyboard.ringHead)] = key;
         keyboard.ringHead = advance(keyboard.ringHead);
-        if (editor.macroRecording) recordKey(key);
+        if (editor.macroRecording) recordKey(key, firstByte);
+        else keyboard.recordScanCode = false;
     }
     return !ringEmpty();
 }
@@ -111,6 +102,7 @@ int pushKeysFront(std::string_view text) {
 }
 
 void flushKeys() {
+    if (editor.macroKeysPending > 0) ++keyboard.macroCutShort;
     keyboard.ringHead = keyboard.ringTail;
     editor.macroKeysPending = 0;
 }

@@ -23,6 +23,11 @@ struct KeyboardState {
     // The last byte moved from the console began an extended key, so the
     // next one is its scan code.
     bool scanCodeNext = false;
+    // The 0 of an extended key was recorded: its scan code goes with it.
+    bool recordScanCode = false;
+    // Counts the flushes that dropped keys a macro had put in front: a
+    // message box or the abort key cut the macro short.
+    int macroCutShort = 0;
 };
 extern KeyboardState keyboard;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "command/editorState.h"
+#include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "core/block.h"
 #include "core/blockCommands.h"
@@ -11,10 +12,14 @@
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
 #include "core/window.h"
+#include "macro/macroList.h"
+#include "macro/macroPlayback.h"
+#include "macro/macroSlots.h"
 #include "print/pagination.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
+#include "screen/scopedValue.h"
 #include "screen/video.h"
 #include "screen/windowDisplay.h"
 #include "search/find.h"
@@ -36,11 +41,9 @@ constexpr int MessageAnswers = 329;
 constexpr int MessageReplaceOptions = 337;
 constexpr int MessageReplaceWith = 338;
 constexpr int MessageReplaceQuestion = 339;
-// Command 36 until macros can be played at a hit.
-constexpr int MessageMacroSearchMissing = 750;
-
 constexpr int ReplaceBoxRows = 5;
 constexpr int ReplaceBoxMaxTop = 20;
+constexpr int MacroSearchBoxMaxTop = 10;
 constexpr int ReplaceBoxMenuTop = 10;
 
 // The answers of the question box, as letters fold to control codes.
@@ -92,12 +95,33 @@ bool goToSearchStart() {
     return true;
 }
 
+// The search macro at a hit, its keys handled to their end with the
+// search's own state kept aside: whatever the macro finds or sets, the
+// search goes on as it was, and the macro's prompts are shown even when ^L
+// repeats the search. False when the search must end: the macro was cut
+// short, or no text is left.
+bool playMacroAtHit() {
+    const SearchState saved = search;
+    search.promptsEnabled = true;
+    bool complete = false;
+    {
+        ScopedValue running(editor.replaceMacroRunning, true);
+        complete = runMacroToEnd(saved.searchMacro);
+    }
+    search = saved;
+    search.lastSearchKind = SearchKind::MacroSearch;
+    editor.longOperation = true;
+    return complete && windows.windowCount > 0 && !editor.quitRequested;
+}
+
 // The hits one by one, from the cursor, until the count, the range or the
-// user ends it.
-void replaceLoop() {
+// user ends it. With a macro, the macro is played at each hit instead of
+// replacing it, and the search goes on from where it left the cursor.
+void replaceLoop(bool withMacro) {
     const bool backward = search.searchBackward;
     const int searchLength = int(search.searchText.size());
-    const std::string question = messageText(MessageReplaceQuestion) + messageText(MessageAnswers);
+    const std::string question =
+        messageText(withMacro ? Msg::UseMacroQuestion : MessageReplaceQuestion) + messageText(MessageAnswers);
     int count = search.repeatCount;
     bool nothingFound = true;
     bool firstPass = true;
@@ -148,7 +172,17 @@ void replaceLoop() {
         // A hit whose trailing CR LF is the line end has dealt with the line.
         const bool tookLineEnd = search.searchText.ends_with(LineEnd) && hit->next &&
                                  column + searchLength - 1 == lineLength(hit) + 2;
-        if (act && !replaceAt(column)) break;
+        if (act && withMacro) {
+            if (!playMacroAtHit()) {
+                finishReplace(false);
+                return;
+            }
+            w = windows.currentWindow;
+        } else if (act && !replaceAt(column)) {
+            break;
+        }
+        // The macro leaves the cursor where the search goes on.
+        const bool cursorPlaced = act && withMacro;
         const int replaceLength = int(search.replaceText.size());
         // A skipped hit is passed over whole, so the text right behind it
         // is still searched whatever the replacement's length; a replaced
@@ -158,13 +192,13 @@ void replaceLoop() {
 
         if (!finish && !search.withinBlock && !search.searchGlobal && --count < 1) finish = true;
         if (finish) {
-            if (!backward)
+            if (!backward && !cursorPlaced)
                 w->cursorColumn = std::clamp(column + (act ? replaceLength : searchLength), 1, MaxLineCells);
             break;
         }
 
         if (backward) {
-            w->cursorColumn = column - 1;
+            w->cursorColumn = (cursorPlaced ? w->cursorColumn : column) - 1;
             column = w->cursorColumn;
             if (w->cursorColumn < searchLength) {
                 Line* previous = w->currentLine->prev;
@@ -174,7 +208,7 @@ void replaceLoop() {
                 column = lineLength(previous) + 2;
             }
         } else {
-            w->cursorColumn = std::clamp(behind, 1, MaxLineCells);
+            if (!cursorPlaced) w->cursorColumn = std::clamp(behind, 1, MaxLineCells);
             // The line is done when no hit fits into its text and line end
             // any more; its buffer may end right behind the text (a loaded
             // line), so the buffer's size does not tell.
@@ -265,7 +299,7 @@ void replace() {
     // Replacing "x" CR LF by "y" CR LF changes the x and keeps the line end.
     if (endsInLineEnd(search.searchText) && search.replaceText.size() > 1 && endsInLineEnd(search.replaceText))
         search.replaceText.resize(search.replaceText.size() - 2);
-    replaceLoop();
+    replaceLoop(false);
 }
 
 void replaceWithMacro() {
@@ -273,8 +307,34 @@ void replaceWithMacro() {
         showMessage(MessageMacroNotHere);
         return;
     }
+    editor.longOperation = true;
     search.lastSearchKind = SearchKind::Nothing;
-    showMessage(MessageMacroSearchMissing);
+    const bool prompting = search.promptsEnabled;
+    {
+        SearchBox box(ReplaceBoxRows, MacroSearchBoxMaxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
+        if (prompting) {
+            box.setTitle(MessageSearchFor);
+            if (!box.edit(1, MaxSearchText, search.searchText)) return;
+        }
+        if (search.searchText.empty()) return;
+        if (prompting) {
+            box.setTitle(Msg::MacroToUse);
+            const int slot = chooseMacroSlot(Msg::ArrowsScrollEscAborts);
+            if (!isMacroSlot(slot)) return;
+            search.searchMacro = slot;
+            if (!macros.macroText[size_t(slot)].empty()) box.showText(2, macros.macroDescription[size_t(slot)]);
+        }
+        search.replaceText.clear();
+        search.lastSearchKind = SearchKind::MacroSearch;
+        if (prompting) {
+            box.setTitle(MessageReplaceOptions);
+            if (!box.edit(3, MaxOptionText, search.optionText)) return;
+        }
+        if (!parseSearchOptions()) return;
+    }
+    if (editor.escPressed || editor.commandFailed) return;
+    if (!goToSearchStart()) return;
+    replaceLoop(true);
 }
 
 }  // namespace meridox

@@ -201,14 +201,4 @@ TEST_F(ReplaceTest, RepeatUsesTheStoredStrings) {
     EXPECT_EQ(waits(), 0);
 }
 
-TEST_F(ReplaceTest, MacroSearchIsNotAvailableYet) {
-    search.lastSearchKind = SearchKind::Find;
-    run(replaceWithMacro);
-    EXPECT_TRUE(shownMessage(750));
-    EXPECT_EQ(search.lastSearchKind, SearchKind::Nothing);
-    editor.replaceMacroRunning = true;
-    run(replaceWithMacro);
-    EXPECT_TRUE(shownMessage(73));
-}
-
 }  // namespace
