@@ -20,6 +20,13 @@ constexpr std::string_view LoadMask = "*.MAC";
 // Beside the file while it is written anew.
 constexpr std::string_view TemporarySuffix = ".neu";
 
+// Shows the message of a DOS error; true when there was one.
+bool failed(int dosResult) {
+    if (dosResult == DosOk) return false;
+    checkIoError(dosResult);
+    return true;
+}
+
 // Up to limit bytes of the file; its DOS error, 0 when read (or closed)
 // without one.
 int readFileUpTo(std::string_view name, size_t limit, std::string& bytes) {
@@ -50,14 +57,14 @@ bool writeFileWhole(std::string_view name, std::string_view bytes) {
     const std::string written = direct ? target : target + std::string(TemporarySuffix);
     FileHandle file = NoFile;
     const int opened = direct ? dosOpen(written, OpenMode::Write, file) : dosCreate(written, file);
-    if (checkIoError(opened)) return false;
+    if (failed(opened)) return false;
     bool ok = writeBlockChecked(file, bytes.data(), uint32_t(bytes.size()));
-    if (ok && !direct) ok = !checkIoError(dosCommit(file));
+    if (ok && !direct) ok = !failed(dosCommit(file));
     const int closed = dosClose(file);
-    if (ok) ok = !checkIoError(closed);
+    if (ok) ok = !failed(closed);
     if (direct) return ok;
     if (ok && old.exists) dosSetPermissions(written, old.permissions);
-    if (ok) ok = !checkIoError(dosRename(written, target));
+    if (ok) ok = !failed(dosRename(written, target));
     if (!ok) dosDelete(written);
     return ok;
 }
@@ -109,7 +116,7 @@ std::string macroFileImage() {
 bool readMacroFile(std::string_view name) {
     std::string bytes;
     // One byte more than a macro file can have shows a longer file.
-    if (checkIoError(readFileUpTo(name, MaxMacroFileSize + 1, bytes))) return false;
+    if (failed(readFileUpTo(name, MaxMacroFileSize + 1, bytes))) return false;
     MacroFileContents contents;
     if (!parseMacroFile(bytes, contents)) {
         showMessage(Msg::InvalidMacroFile);

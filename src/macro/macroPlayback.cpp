@@ -61,7 +61,7 @@ void playMacroFromList() {
 void setMacroKeyHandler(MacroKeyHandler handler) { keyHandler = handler; }
 
 bool runMacroToEnd(int slot) {
-    const int cutsBefore = keyboard.macroCutShort;
+    const int flushesBefore = keyboard.flushCount;
     playMacro(slot, 1);
     while (keyHandler && editor.macroKeysPending > 0 && !editor.quitRequested) {
         // The poll catches the abort key.
@@ -70,7 +70,7 @@ bool runMacroToEnd(int slot) {
     }
     // A prefix the macro left open must not take the next typed key.
     if (keySequenceLength() > 0) resetKeySequence();
-    return keyboard.macroCutShort == cutsBefore;
+    return keyboard.flushCount == flushesBefore;
 }
 
 }  // namespace meridox

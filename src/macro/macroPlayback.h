@@ -17,7 +17,8 @@ void playMacroFromList();  // 145
 using MacroKeyHandler = void (*)();
 void setMacroKeyHandler(MacroKeyHandler handler);
 // Plays the slot once and handles its keys until none is left. False when
-// a message box or the abort key cut it short.
+// a message box came up meanwhile: the macro failed, or the abort key
+// stopped it.
 bool runMacroToEnd(int slot);
 
 }  // namespace meridox

@@ -12,7 +12,7 @@ namespace {
 
 enum Named : int {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, Keypad5,
+    Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, Keypad5, KeypadMinus, KeypadPlus,
     Tab, Enter, Backspace, Esc, NamedCount
 };
 
@@ -41,7 +41,9 @@ const std::array<std::pair<std::string_view, std::array<std::string_view, 4>>, N
     {"PgDn", {{EXT("\x51"), {}, EXT("\x76"), EXT("\xA1")}}},
     {"Ins", {{EXT("\x52"), {}, EXT("\x92"), EXT("\xA2")}}},
     {"Del", {{EXT("\x53"), {}, EXT("\x93"), EXT("\xA3")}}},
-    {"Keypad5", {{EXT("\x4C"), {}, EXT("\x8F"), {}}}},
+    {"Keypad5", {{EXT("\x4C"), {}, EXT("\x8F"), EXT("\x9C")}}},
+    {"KeypadMinus", {{"-", {}, EXT("\x8E"), EXT("\x4A")}}},
+    {"KeypadPlus", {{"+", {}, EXT("\x90"), EXT("\x4E")}}},
     {"Tab", {{"\x09", EXT("\x0F"), EXT("\x94"), EXT("\xA5")}}},
     {"Enter", {{"\x0D", {}, "\x0A", EXT("\x1C")}}},
     {"Backspace", {{"\x08", {}, "\x7F", EXT("\x0E")}}},
@@ -65,6 +67,16 @@ std::string_view codeOf(int key, int mods) {
 // Letters' scan codes on the PC keyboard, a..z.
 constexpr uint8_t letterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
                                     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+// Ctrl with a digit or symbol key, as keyboards with codes of their own for
+// them give it (Ctrl-2, Ctrl-6 and Ctrl-- are the control codes).
+uint8_t ctrlScanOf(char c) {
+    static constexpr std::string_view symbols = "='`,/01;345.789";
+    static constexpr uint8_t scans[] = {0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB8, 0xB9, 0xBA,
+                                        0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xC1};
+    const size_t at = symbols.find(c);
+    return at == std::string_view::npos ? 0 : scans[at];
+}
 
 // A shifted symbol of the US layout -> the key it is on.
 char unshifted(char c) {
@@ -161,6 +173,10 @@ struct Decoder {
                 case '_': case '-': out.keys.push_back('\x1F'); return;
                 default: break;
                 }
+                if (const uint8_t scan = ctrlScanOf(c); scan != 0) {
+                    out.keys += std::string{'\0', char(scan)};
+                    return;
+                }
             }
             if ((mods & ModShift) && c >= 'a' && c <= 'z') { out.keys.push_back(char(c - 32)); return; }
             out.keys.push_back(c);
@@ -256,8 +272,8 @@ struct Decoder {
         case 'l': out.keys.push_back(','); return;
         case 'o': out.keys.push_back('/'); return;
         case 'j': out.keys.push_back('*'); return;
-        case 'm': out.keys.push_back('-'); return;
-        case 'k': out.keys.push_back('+'); return;
+        case 'm': named(KeypadMinus, mods); return;
+        case 'k': named(KeypadPlus, mods); return;
         case 'X': out.keys.push_back('='); return;
         default: return;
         }

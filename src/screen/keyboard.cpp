@@ -102,7 +102,7 @@ int pushKeysFront(std::string_view text) {
 }
 
 void flushKeys() {
-    if (editor.macroKeysPending > 0) ++keyboard.macroCutShort;
+    ++keyboard.flushCount;
     keyboard.ringHead = keyboard.ringTail;
     editor.macroKeysPending = 0;
 }

@@ -25,9 +25,9 @@ struct KeyboardState {
     bool scanCodeNext = false;
     // The 0 of an extended key was recorded: its scan code goes with it.
     bool recordScanCode = false;
-    // Counts the flushes that dropped keys a macro had put in front: a
-    // message box or the abort key cut the macro short.
-    int macroCutShort = 0;
+    // Counts the flushes of the ring: every message box makes them, so a
+    // macro run from a command can tell that one came up.
+    int flushCount = 0;
 };
 extern KeyboardState keyboard;
 

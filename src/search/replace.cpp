@@ -98,8 +98,8 @@ bool goToSearchStart() {
 // The search macro at a hit, its keys handled to their end with the
 // search's own state kept aside: whatever the macro finds or sets, the
 // search goes on as it was, and the macro's prompts are shown even when ^L
-// repeats the search. False when the search must end: the macro was cut
-// short, or no text is left.
+// repeats the search. False when the search must end: the macro failed or
+// was aborted (a message box came up), or no text is left.
 bool playMacroAtHit() {
     const SearchState saved = search;
     search.promptsEnabled = true;
