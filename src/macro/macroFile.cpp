@@ -117,6 +117,10 @@ bool readMacroFile(std::string_view name) {
     std::string bytes;
     // One byte more than a macro file can have shows a longer file.
     if (failed(readFileUpTo(name, MaxMacroFileSize + 1, bytes))) return false;
+    return takeMacroFileBytes(bytes);
+}
+
+bool takeMacroFileBytes(std::string_view bytes) {
     MacroFileContents contents;
     if (!parseMacroFile(bytes, contents)) {
         showMessage(Msg::InvalidMacroFile);

@@ -39,6 +39,8 @@ std::string macroFileImage();
 // message 50, a DOS error its message, too little memory for the
 // descriptions message 35; the slots then stay as they were.
 bool readMacroFile(std::string_view name);
+// The same for the bytes of a file already read.
+bool takeMacroFileBytes(std::string_view bytes);
 // Writes the slots; an existing file is replaced only after the question
 // and only once the new one is written whole.
 bool writeMacroFile(std::string_view name);
