@@ -1,0 +1,33 @@
+#include "command/startLine.h"
+
+#include "command/commands.h"
+#include "command/keyTable.h"
+
+namespace meridox {
+
+namespace {
+
+// More digits than any line number has: the prompt's field holds the rest.
+constexpr size_t MaxLineDigits = 9;
+
+}  // namespace
+
+bool isStartLineArgument(std::string_view argument) {
+    if (argument.empty() || argument[0] != '+') return false;
+    for (char c : argument.substr(1))
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string startLineKeys(std::string_view argument) {
+    std::string_view digits = argument.substr(1);
+    if (digits.empty()) return bindingOf(commandNumber(Command::TextEnd), 0);
+    const std::string keys = bindingOf(commandNumber(Command::GotoLine), 0);
+    if (keys.empty()) return {};
+    // Without the "+", which the prompt would take as "that many lines on".
+    while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+    if (digits.size() > MaxLineDigits) digits = "999999999";
+    return keys + std::string(digits) + "\r";
+}
+
+}  // namespace meridox
