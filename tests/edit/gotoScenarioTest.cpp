@@ -65,6 +65,33 @@ TEST(GotoScenario, GotoLineAndColumn) {
     }
 }
 
+TEST(GotoScenario, WithPageBreaksShownLinesCountFromTheTextsStart) {
+    Harness h({"a.txt"}, {{"a.txt", numberedLines(130)}});
+    h.keys("^O^B^J^L70<Enter>");
+    // Pagination keeps the line within its page there.
+    h.window()->lineNumber = 10;
+    h.keys("^J^L+5<Enter>");
+    EXPECT_EQ(currentText(h).substr(0, 8), "Zeile 75");
+}
+
+TEST(GotoScenario, BackToThePreviousPosition) {
+    Harness h({"a.txt", "b.txt"}, {{"a.txt", numberedLines(40)}, {"b.txt", numberedLines(5)}});
+    h.keys("<F6><Dn><Dn>^QD");  // a.txt, line 3, column 8
+    h.keys("^Q^C");
+    ASSERT_EQ(h.window()->lineNumber, 41);
+    h.keys("^Q^P");
+    EXPECT_EQ(h.window()->lineNumber, 3);
+    EXPECT_EQ(h.window()->cursorColumn, 8);
+    h.keys("^Q^P");
+    EXPECT_EQ(h.window()->lineNumber, 41);
+    // Into the window it was in.
+    h.keys("<F6>");
+    ASSERT_EQ(h.window(), h.window(2));
+    h.keys("^Q^P");
+    EXPECT_EQ(h.window(), h.window(1));
+    EXPECT_EQ(h.window()->lineNumber, 41);
+}
+
 TEST(GotoScenario, AnAnswerThatIsNoNumberIsReported) {
     Harness h({"a.txt"}, {{"a.txt", numberedLines(5)}});
     h.keys("^J^L3x<Enter>");
