@@ -80,7 +80,7 @@ void collectArguments(int argc, char** argv) {
     editor.argumentsLeft = int(editor.arguments.size());
 }
 
-bool keyTableUsable() { return keyTableValid() && !bindingOf(46, 0).empty(); }
+bool keyTableUsable() { return keyTableValid() && !bindingOf(Command::OpenWindow, 0).empty(); }
 
 }  // namespace
 
@@ -169,7 +169,7 @@ void handleNextKey() {
         return;
     }
     appendKey(key);
-    int command = 0;
+    Command command = Command::NoChoice;
     switch (matchKeySequence(command)) {
     case KeyMatch::Complete:
         executeCommand(command);

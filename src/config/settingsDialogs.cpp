@@ -42,7 +42,6 @@ constexpr int MessageColoursHint = 375;
 constexpr int MessageChoiceHint = 376;
 constexpr int MessageExtension = 377;
 constexpr int MessageRoleNames = 405;  // role i is message 405 + i
-constexpr int ColoursTopic = 121;
 
 constexpr int MaxPageLength = 384;
 constexpr int MaxUndeleteLimit = 32767;
@@ -172,7 +171,7 @@ bool editRoleColour(int role) {
         case KeyLeft: f = (f + 15) % 16; break;
         case KeyUp: b = (b + 7) % 8; break;
         case KeyDown: b = (b + 1) % 8; break;
-        case KeyHelp: showHelp(ColoursTopic); break;
+        case KeyHelp: showHelp(Command::ScreenColours); break;
         default: break;
         }
     }
@@ -374,7 +373,7 @@ void screenColours() {
         const int old = role;
         if (key == KeyUp) role = role == 1 ? RoleCount : role - 1;
         else if (key == KeyDown) role = role == RoleCount ? 1 : role + 1;
-        else if (key == KeyHelp) showHelp(ColoursTopic);
+        else if (key == KeyHelp) showHelp(Command::ScreenColours);
         else if (key == KeyEnter && editRoleColour(role)) changed = true;
         if (role != old) {
             drawRoleLine(old, role);

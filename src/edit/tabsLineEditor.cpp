@@ -1,4 +1,4 @@
-// Command 139: the tab stops edited on the tab line with the cursor keys.
+// Command::EditTabLine: the tab stops edited on the tab line with the cursor keys.
 #include <algorithm>
 
 #include "command/editorState.h"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int MessageNeedsFixedTabs = 513;
 constexpr int MessageTabLineKeys = 387;
-constexpr int HelpTopic = 139;
 
 constexpr uint8_t KeyEnd = 0x02;    // End, ^B
 constexpr uint8_t KeyRight = 0x04;  // Right, ^D
@@ -103,7 +102,7 @@ void editTabLine() {
                     addTabStop(w, w->cursorColumn);
                 break;
             case KeyHelp:
-                if (prompts.helpViewer) prompts.helpViewer(HelpTopic);
+                if (prompts.helpViewer) prompts.helpViewer(Command::EditTabLine);
                 setMessageLine(messageText(MessageTabLineKeys));
                 break;
             case KeyEnter: done = true; break;

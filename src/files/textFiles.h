@@ -50,17 +50,17 @@ void writeBlock(std::string_view name, bool exists, bool append);
 bool makeBackup(std::string_view name);
 bool saveAs();
 bool confirmSaveOnClose();
-void changeDirectory();       // 127
+void changeDirectory();
 
-void editOtherFile();         // 40
-void quitProgram();           // 41
-void readFileCommand();       // 42
-void saveText();              // 43
-void writeBlockCommand();     // 44
-void saveAllAndQuit();        // 45
-void saveAndEditOther();      // 48
-void closeWindowCommand();    // 142
-void saveAsCommand();         // 151
+void editOtherFile();
+void quitProgram();
+void readFileCommand();
+void saveText();
+void writeBlockCommand();
+void saveAllAndQuit();
+void saveAndEditOther();
+void closeWindowCommand();
+void saveAsCommand();
 
 // SIGHUP/SIGTERM: every modified text written beside its file as NAME.SAV.
 void emergencySave();

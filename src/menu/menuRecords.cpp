@@ -137,7 +137,7 @@ int buildMenusFrom(std::span<const uint8_t> table) {
                 return MessageBadLevel;
             }
             MenuItem item;
-            item.command = in.next();
+            item.command = Command(in.next());
             item.position = in.next();
             const uint8_t kind = in.next();
             item.kind = kind <= 3 ? ItemKind(kind) : ItemKind::Plain;

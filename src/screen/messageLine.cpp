@@ -33,10 +33,10 @@ void resetMessageLine() {
 
 void buildHintLine() {
     MessageLineState& m = messageLineState;
-    std::string hint = keySequenceDisplay(bindingOf(CommandHelpMenu, 0));
+    std::string hint = keySequenceDisplay(bindingOf(Command::HelpMenu, 0));
     hint += messageText(MessageHelp);
     hint += "   ";
-    hint += keySequenceDisplay(bindingOf(CommandMenu, 0));
+    hint += keySequenceDisplay(bindingOf(Command::Menu, 0));
     hint += messageText(MessageMenu);
     const int width = m.messageLineWidth;
     if (int(hint.size()) > width) hint.resize(size_t(width));

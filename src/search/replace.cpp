@@ -36,7 +36,7 @@ constexpr int MessageAnswers = 329;
 constexpr int MessageReplaceOptions = 337;
 constexpr int MessageReplaceWith = 338;
 constexpr int MessageReplaceQuestion = 339;
-// Command 36 until macros can be played at a hit.
+// Command::ReplaceWithMacro until macros can be played at a hit.
 constexpr int MessageMacroSearchMissing = 750;
 
 constexpr int ReplaceBoxRows = 5;
