@@ -21,8 +21,8 @@ bool isStartLineArgument(std::string_view argument) {
 
 std::string startLineKeys(std::string_view argument) {
     std::string_view digits = argument.substr(1);
-    if (digits.empty()) return bindingOf(commandNumber(Command::TextEnd), 0);
-    const std::string keys = bindingOf(commandNumber(Command::GotoLine), 0);
+    if (digits.empty()) return bindingOf(Command::TextEnd, 0);
+    const std::string keys = bindingOf(Command::GotoLine, 0);
     if (keys.empty()) return {};
     // Without the "+", which the prompt would take as "that many lines on".
     while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);

@@ -64,8 +64,8 @@ TEST(StartupQueue, NamesBecomeKeysForTheOpenWindowPrompt) {
         for (char k : c.keys) {
             if (k == 'O') expected += openWindowKeys();
             else if (k == 'M') expected += menuKeys1();
-            else if (k == 'G') expected += bindingOf(commandNumber(Command::GotoLine), 0);
-            else if (k == 'E') expected += bindingOf(commandNumber(Command::TextEnd), 0);
+            else if (k == 'G') expected += bindingOf(Command::GotoLine, 0);
+            else if (k == 'E') expected += bindingOf(Command::TextEnd, 0);
             else expected.push_back(k);
         }
         editor.arguments = c.arguments;
@@ -89,7 +89,7 @@ TEST(StartupQueue, TheQueueNeverPassesTheRing) {
 
 TEST(Startup, WithoutNamesTheMenuAsksForAFile) {
     Harness h;
-    EXPECT_TRUE(screenShows(h, messageText(320))) << h.screenDump();
+    EXPECT_TRUE(screenShows(h, messageText(Msg::PathNamePrompt))) << h.screenDump();
     EXPECT_EQ(h.windowCount(), 0);
     h.keys("neu.txt<Enter>");
     EXPECT_EQ(h.windowCount(), 1);
@@ -186,7 +186,7 @@ TEST(MainLoop, AFailedCharacterLeavesNoFlagForTheNextCommand) {
     // it pass 999 cells and fails with "Zeile zu lang".
     Harness h({"voll.txt"}, {{"voll.txt", std::string(998, 'x') + "\r\nzwei\r\n"}});
     h.keys("a");
-    EXPECT_NE(h.screenDump().find(cp437ToUtf8(messageText(41))), std::string::npos) << h.screenDump();
+    EXPECT_NE(h.screenDump().find(cp437ToUtf8(messageText(Msg::LineTooLong))), std::string::npos) << h.screenDump();
     h.keys("<Esc>");
     // The next command starts clean: the search finds its text.
     h.keys("^Q^Fzwei<Enter><Enter>");
