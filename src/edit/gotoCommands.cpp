@@ -58,6 +58,20 @@ Line* firstLineOfPage(Line* line, int page) {
 
 }  // namespace
 
+int chooseNumberedEntry(int left, int top, int titleMessage, std::vector<std::string> entries, int first,
+                        int preselected) {
+    ChoiceList list;
+    list.left = left;
+    list.top = top;
+    list.titleMessage = titleMessage;
+    list.hintMessage = Msg::ArrowsScrollEscAborts;
+    list.extraKeys = choiceKeysWithDigits();
+    if (!setChoiceEntries(list, std::move(entries), first, ListReserve)) return -1;
+    list.current = preselected;
+    chooseFromList(list);
+    return editor.escPressed ? -1 : list.current;
+}
+
 int lineNumberInText(const Line* line) {
     int number = 1;
     for (const Line* l = line; l->prev; l = l->prev) ++number;
@@ -102,12 +116,6 @@ void gotoWindow() {
         showMessage(Msg::OnlyOneWindowOpen);
         return;
     }
-    ChoiceList list;
-    list.left = WindowListLeft;
-    list.top = WindowListTop;
-    list.titleMessage = Msg::WindowsTitle;
-    list.hintMessage = Msg::ArrowsScrollEscAborts;
-    list.extraKeys = choiceKeysWithDigits();
     // "n name" inside the frame, whose right edge stays on the screen.
     std::vector<std::string> entries;
     int number = 0;
@@ -115,11 +123,9 @@ void gotoWindow() {
         const std::string prefix = std::to_string(++number) + " ";
         entries.push_back(prefix + shortenedFromLeft(w->fileName, longestChoiceEntry(WindowListLeft) - int(prefix.size())));
     });
-    if (!setChoiceEntries(list, std::move(entries), 1, ListReserve)) return;
-    list.current = indexOfCurrent();
-    chooseFromList(list);
-    if (editor.escPressed) return;
-    makeWindowCurrent(list.current);
+    const int chosen = chooseNumberedEntry(WindowListLeft, WindowListTop, Msg::WindowsTitle, std::move(entries), 1,
+                                           indexOfCurrent());
+    if (chosen > 0) makeWindowCurrent(chosen);
 }
 
 void gotoPreviousPosition() {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "command/editorState.h"
 #include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "core/block.h"
@@ -23,7 +22,6 @@ namespace {
 constexpr int SetListLeft = 10;
 constexpr int GotoListLeft = 24;
 constexpr int ListTop = 11;
-constexpr uint64_t ListReserve = 2000;
 
 // " n", then where marker n stands: " name : line", or why it stands
 // nowhere. The name is cut from the left to keep the list on the screen.
@@ -40,18 +38,9 @@ std::string markerEntry(int n, int unsetMessage, int room) {
 
 // The marker chosen from the list at that column; -1 when none was.
 int chooseMarker(int left, int unsetMessage) {
-    ChoiceList list;
-    list.left = left;
-    list.top = ListTop;
-    list.titleMessage = Msg::MarkersTitle;
-    list.hintMessage = Msg::ArrowsScrollEscAborts;
-    list.extraKeys = choiceKeysWithDigits();
     std::vector<std::string> entries;
     for (int n = 0; n < MarkerCount; ++n) entries.push_back(markerEntry(n, unsetMessage, longestChoiceEntry(left)));
-    if (!setChoiceEntries(list, std::move(entries), 0, ListReserve)) return -1;
-    list.current = 0;
-    chooseFromList(list);
-    return editor.escPressed ? -1 : list.current;
+    return chooseNumberedEntry(left, ListTop, Msg::MarkersTitle, std::move(entries), 0, 0);
 }
 
 }  // namespace

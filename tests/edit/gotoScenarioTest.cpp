@@ -7,17 +7,12 @@
 #include "command/messages.h"
 #include "core/window.h"
 #include "edit/paginationLink.h"
+#include "edit/numberedLines.h"
 #include "support/harness.h"
 
 using namespace meridox;
 
 namespace {
-
-std::string numberedLines(int n) {
-    std::string text;
-    for (int i = 1; i <= n; ++i) text += "Zeile " + std::to_string(i) + "\r\n";
-    return text;
-}
 
 std::string currentText(const Harness& h) {
     const Window* w = h.window();

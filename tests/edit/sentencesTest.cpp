@@ -1,4 +1,5 @@
 // Moving by sentences and to lines of the same indentation, on small texts.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,19 @@ struct MoveCase {
     int toLine, toColumn;      // and after
 };
 
-using SentenceTest = EditFixture;
+struct SentenceTest : EditFixture {
+    void expectMoves(std::span<const MoveCase> cases) {
+        for (const MoveCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            setText(c.text);
+            at(c.line, c.column);
+            run(c.command);
+            EXPECT_EQ(cursorLine(), c.toLine);
+            EXPECT_EQ(w->cursorColumn, c.toColumn);
+            EXPECT_EQ(w->currentLine, lineAt(w->lineNumber));
+        }
+    }
+};
 
 TEST_F(SentenceTest, MovesStopAtSentenceStarts) {
     const std::vector<std::string> two = {"Er kam. Sie ging."};
@@ -40,42 +53,20 @@ TEST_F(SentenceTest, MovesStopAtSentenceStarts) {
         {"a sentence start after a question", paragraphs, 6, 1, nextSentence, 7, 1},
         {"blanks behind a line are no sentence", {"Er kam", "und ging.", "Dann"}, 1, 40, nextSentence, 3, 1},
     };
-    for (const MoveCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        setText(c.text);
-        at(c.line, c.column);
-        run(c.command);
-        EXPECT_EQ(cursorLine(), c.toLine);
-        EXPECT_EQ(w->cursorColumn, c.toColumn);
-        EXPECT_EQ(w->currentLine, lineAt(w->lineNumber));
-    }
+    expectMoves(cases);
 }
 
 TEST_F(SentenceTest, NoMoveGoesPastTheLastColumn) {
     // A full line of one word: behind it there is no column left.
     const std::string full(MaxLineCells, 'x');
-    const struct {
-        const char* name;
-        std::vector<std::string> text;
-        int line, column;
-        void (*command)();
-        int toLine, toColumn;
-    } cases[] = {
+    const MoveCase cases[] = {
         {"forward along a full last line", {full}, 1, 1, nextSentence, 1, MaxLineCells},
         {"a full line goes on into the next", {full, "Neu"}, 1, 5, nextSentence, 2, 4},
         {"forward after a full sentence end", {std::string(MaxLineCells - 1, 'x') + ".", "Neu."}, 1, 1, nextSentence, 2, 1},
         {"back into a full line", {std::string(MaxLineCells - 1, 'x') + ".", "Neu."}, 2, 3, previousSentence, 2, 1},
         {"back over a full line", {full, "neu"}, 2, 2, previousSentence, 1, 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        setText(c.text);
-        at(c.line, c.column);
-        run(c.command);
-        EXPECT_EQ(cursorLine(), c.toLine);
-        EXPECT_EQ(w->cursorColumn, c.toColumn);
-        EXPECT_LE(w->cursorColumn, MaxLineCells);
-    }
+    expectMoves(cases);
 }
 
 TEST_F(SentenceTest, SameIndentation) {
@@ -90,15 +81,7 @@ TEST_F(SentenceTest, SameIndentation) {
         {"nothing below the last line", text, 7, 4, nextSameIndent, 7, 4},
         {"nothing above the first line", text, 1, 2, prevSameIndent, 1, 2},
     };
-    for (const MoveCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        setText(c.text);
-        at(c.line, c.column);
-        run(c.command);
-        EXPECT_EQ(cursorLine(), c.toLine);
-        EXPECT_EQ(w->cursorColumn, c.toColumn);
-        EXPECT_EQ(w->currentLine, lineAt(w->lineNumber));
-    }
+    expectMoves(cases);
 }
 
 }  // namespace

@@ -4,17 +4,12 @@
 #include <string>
 
 #include "core/window.h"
+#include "edit/numberedLines.h"
 #include "support/harness.h"
 
 using namespace meridox;
 
 namespace {
-
-std::string numberedLines(int n) {
-    std::string text;
-    for (int i = 1; i <= n; ++i) text += "Zeile " + std::to_string(i) + "\r\n";
-    return text;
-}
 
 std::string repeated(const char* key, int n) {
     std::string keys;
