@@ -7,7 +7,7 @@ namespace meridox {
 
 namespace {
 
-// More digits than any line number has: the prompt's field holds the rest.
+// More digits than any line number has, and few enough for the prompt.
 constexpr size_t MaxLineDigits = 9;
 
 }  // namespace
@@ -22,12 +22,13 @@ bool isStartLineArgument(std::string_view argument) {
 std::string startLineKeys(std::string_view argument) {
     std::string_view digits = argument.substr(1);
     if (digits.empty()) return bindingOf(Command::TextEnd, 0);
-    const std::string keys = bindingOf(Command::GotoLine, 0);
-    if (keys.empty()) return {};
+    const std::string gotoKeys = bindingOf(Command::GotoLine, 0);
+    if (gotoKeys.empty()) return {};
     // Without the "+", which the prompt would take as "that many lines on".
     while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
-    if (digits.size() > MaxLineDigits) digits = "999999999";
-    return keys + std::string(digits) + "\r";
+    // A longer number lies beyond any text: the largest the prompt takes.
+    const std::string line = digits.size() > MaxLineDigits ? std::string(MaxLineDigits, '9') : std::string(digits);
+    return gotoKeys + line + "\r";
 }
 
 }  // namespace meridox

@@ -56,8 +56,8 @@ bool isWordLetter(uint8_t ch) {
 }
 
 struct TextSize {
-    int64_t lines = 0;
-    int64_t bytes = 0;  // as the text goes to the disk: its encoding and line ends, no end mark
+    int64_t lines = 0;  // lines of the text
+    int64_t bytes = 0;  // the text in its encoding with its kind of line end between lines
 };
 
 // Walks the text of the window, polling for a key; nothing when one came.

@@ -53,6 +53,7 @@ TEST(StartupQueue, NamesBecomeKeysForTheOpenWindowPrompt) {
         {"a line for the next name", {"+30", "a", "b"}, "Oa\rG30\rOb\r"},
         {"the end of the text", {"a", "+", "b"}, "Oa\rOb\rE"},
         {"leading zeros go", {"+007", "a"}, "Oa\rG7\r"},
+        {"a number beyond any text", {"+12345678901234", "a"}, "Oa\rG999999999\r"},
         {"a line is no name", {"+1", "a", "+2", "b", "+3", "c", "d"}, "Oa\rG1\rOb\rG2\rOc\rG3\r"},
         {"a line alone opens nothing", {"+5"}, "MDT"},
         {"no line for a mask", {"+5", "x", "+6", "*.TXT"}, "Ox\rG5\rO*.TXT\r"},
