@@ -21,7 +21,7 @@ namespace meridox {
 namespace {
 
 constexpr int FirstPage = 1;
-constexpr int LastPage = 4095;  // page numbers are 12 bits
+constexpr int LastPage = PageNumberMask;  // page numbers are 12 bits
 constexpr int WindowListLeft = 17;
 constexpr int WindowListTop = 8;
 constexpr uint64_t ListReserve = 2000;
