@@ -6,6 +6,7 @@
 #include "command/editorState.h"
 #include "command/keyTable.h"
 #include "command/messages.h"
+#include "command/startLine.h"
 #include "config/configFile.h"
 #include "config/settings.h"
 #include "core/blockCommands.h"
@@ -45,6 +46,7 @@ namespace {
 
 // The longest name the file prompt takes.
 constexpr size_t MaxArgumentLength = 255;
+constexpr int MaxCommandLineFiles = 3;
 
 bool hasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
@@ -82,7 +84,7 @@ void collectArguments(int argc, char** argv) {
     editor.argumentsLeft = int(editor.arguments.size());
 }
 
-bool keyTableUsable() { return keyTableValid() && !bindingOf(46, 0).empty(); }
+bool keyTableUsable() { return keyTableValid() && !bindingOf(Command::OpenWindow, 0).empty(); }
 
 }  // namespace
 
@@ -129,28 +131,36 @@ void initialiseEditor() {
     loadStartMacroFile();
     // The printer driver is loaded once that part is in place.
     buildHintLine();
-    if (settingsReadFailed()) showMessage(612);
+    if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }
 
 void queueCommandLineFiles() {
     std::string queue;
     const std::string& openKeys = openWindowKeys();
-    const int count = std::min<int>(int(editor.arguments.size()), 3);
-    if (count == 0) {
-        queue = menuKeys1() + "DT";
-    } else {
-        for (int i = 0; i < count; ++i) {
-            const std::string& name = editor.arguments[size_t(i)];
-            if (hasWildcard(name) && i == 0) {
-                queue = menuKeys1() + "DT" + name + "\r";
-                break;
-            }
-            std::string keys = openKeys + name + "\r";
-            if (queue.size() + keys.size() > 255) break;
-            queue += keys;
-            if (hasWildcard(name)) break;
+    int files = 0;
+    std::string startLine;  // "+N" or "+" for the next name
+    for (const std::string& argument : editor.arguments) {
+        if (isStartLineArgument(argument)) {
+            startLine = argument;
+            continue;
         }
+        if (files == MaxCommandLineFiles) break;
+        const bool mask = hasWildcard(argument);
+        if (mask && files == 0) {
+            queue = menuKeys1() + "DT" + argument + "\r";
+            files = 1;
+            break;
+        }
+        std::string keys = openKeys + argument + "\r";
+        // A mask opens the file prompt's list: no line to go to there.
+        if (!startLine.empty() && !mask) keys += startLineKeys(startLine);
+        startLine.clear();
+        if (queue.size() + keys.size() > 255) break;
+        queue += keys;
+        ++files;
+        if (mask) break;
     }
+    if (files == 0) queue = menuKeys1() + "DT";
     editor.argumentsLeft = 0;
     if (queue.size() > 255) queue.resize(255);
     pushKeysFront(queue);
@@ -172,7 +182,7 @@ void handleNextKey() {
         return;
     }
     appendKey(key);
-    int command = 0;
+    Command command = Command::NoChoice;
     switch (matchKeySequence(command)) {
     case KeyMatch::Complete:
         executeCommand(command);
@@ -233,7 +243,7 @@ int startProgram(int argc, char** argv) {
     heapReset();
     if (!keyTableUsable()) {
         consoleWrite("\r\n");
-        consoleWrite(messageText(62));
+        consoleWrite(messageText(Msg::OpenWindowMustBeBound));
         consoleWrite("\r\n");
         return 1;
     }

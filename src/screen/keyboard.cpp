@@ -15,8 +15,6 @@ KeyboardState keyboard;
 
 namespace {
 
-constexpr int MessageRingFull = 21;
-constexpr int MessageAborted = 37;
 // While printing, the wait wakes this often to feed the printer.
 constexpr int PrintingWaitMs = 10;
 
@@ -33,7 +31,7 @@ void abortLongOperation() {
     if (keyboard.abortShowing) return;
     keyboard.abortShowing = true;
     editor.escPressed = false;
-    showMessage(MessageAborted);
+    showMessage(Msg::CommandAborted);
     editor.escPressed = true;
     keyboard.abortShowing = false;
 }
@@ -81,7 +79,7 @@ uint8_t takeKey() {
 
 bool pushKeyFront(uint8_t key) {
     if (ringFull()) {
-        showMessage(MessageRingFull);
+        showMessage(Msg::KeyBufferFull);
         return false;
     }
     keyboard.ringTail = retreat(keyboard.ringTail);
