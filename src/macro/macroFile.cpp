@@ -102,7 +102,7 @@ bool parseMacroFile(std::string_view bytes, MacroFileContents& contents) {
 std::string macroFileImage() {
     std::string image(MacroFileSignature);
     const auto putString = [&](std::string_view text) {
-        text = text.substr(0, MaxMacroLength);
+        text = text.substr(0, MacroFileFieldMax);
         image.push_back(char(text.size()));
         image.append(text);
     };

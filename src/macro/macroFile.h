@@ -21,8 +21,11 @@ namespace meridox {
 constexpr std::string_view MacroFileSignature = "\x06MACROS";
 constexpr std::string_view StartMacroFileName = "MERIDOX.MAC";
 constexpr std::string_view MacroFileExtension = "MAC";
-// The longest file: every description and macro 255 bytes.
-constexpr size_t MaxMacroFileSize = MacroFileSignature.size() + MacroSlots * (1 + 255 + 1 + 255);
+// What a field's length byte can count.
+constexpr size_t MacroFileFieldMax = 255;
+// The longest file: every description and macro as long as its length
+// byte allows.
+constexpr size_t MaxMacroFileSize = MacroFileSignature.size() + MacroSlots * 2 * (1 + MacroFileFieldMax);
 
 struct MacroFileContents {
     std::array<std::string, MacroSlots> macroText;

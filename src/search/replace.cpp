@@ -83,6 +83,52 @@ bool goToSearchStart() {
     return true;
 }
 
+// The second field of the box: the replacement, or the macro to play at
+// each hit (its description shown). False when the command ends there.
+bool askReplacement(SearchBox& box, SearchKind kind) {
+    if (kind == SearchKind::Replace) {
+        box.setTitle(Msg::ReplaceWithPrompt);
+        return box.edit(2, MaxSearchText, search.replaceText);
+    }
+    box.setTitle(Msg::MacroToUse);
+    const int slot = chooseMacroSlot(Msg::ArrowsScrollEscAborts);
+    if (!isMacroSlot(slot)) return false;
+    search.searchMacro = slot;
+    if (!macros.macroText[size_t(slot)].empty()) box.showText(2, macros.macroDescription[size_t(slot)]);
+    return true;
+}
+
+// The box of replace and the macro search: the search text, the second
+// field and the options, then the start the options ask for. False when
+// the command ends there; a search macro cannot start either of them.
+bool askReplaceStrings(int maxTop, SearchKind kind) {
+    if (editor.replaceMacroRunning) {
+        showMessage(Msg::MacroNotApplicableHere);
+        return false;
+    }
+    editor.longOperation = true;
+    search.lastSearchKind = SearchKind::Nothing;
+    const bool prompting = search.promptsEnabled;
+    {
+        SearchBox box(ReplaceBoxRows, maxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
+        if (prompting) {
+            box.setTitle(Msg::SearchForPrompt);
+            if (!box.edit(1, MaxSearchText, search.searchText)) return false;
+        }
+        if (search.searchText.empty()) return false;
+        if (prompting && !askReplacement(box, kind)) return false;
+        if (kind == SearchKind::MacroSearch) search.replaceText.clear();
+        search.lastSearchKind = kind;
+        if (prompting) {
+            box.setTitle(Msg::ReplaceOptionsPrompt);
+            if (!box.edit(3, MaxOptionText, search.optionText)) return false;
+        }
+        if (!parseSearchOptions()) return false;
+    }
+    if (editor.escPressed || editor.commandFailed) return false;
+    return goToSearchStart();
+}
+
 // The search macro at a hit, its keys handled to their end with the
 // search's own state kept aside: whatever the macro finds or sets, the
 // search goes on as it was, and the macro's prompts are shown even when ^L
@@ -256,34 +302,7 @@ bool replaceAt(int column) {
 }
 
 void replace() {
-    if (editor.replaceMacroRunning) {
-        showMessage(Msg::MacroNotApplicableHere);
-        return;
-    }
-    editor.longOperation = true;
-    search.lastSearchKind = SearchKind::Nothing;
-    const bool prompting = search.promptsEnabled;
-    {
-        SearchBox box(ReplaceBoxRows, ReplaceBoxMaxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
-        if (prompting) {
-            box.setTitle(Msg::SearchForPrompt);
-            if (!box.edit(1, MaxSearchText, search.searchText)) return;
-        }
-        if (search.searchText.empty()) return;
-        if (prompting) {
-            box.setTitle(Msg::ReplaceWithPrompt);
-            if (!box.edit(2, MaxSearchText, search.replaceText)) return;
-        }
-        search.lastSearchKind = SearchKind::Replace;
-        if (prompting) {
-            box.setTitle(Msg::ReplaceOptionsPrompt);
-            if (!box.edit(3, MaxOptionText, search.optionText)) return;
-        }
-        if (!parseSearchOptions()) return;
-    }
-    if (editor.escPressed || editor.commandFailed) return;
-    if (!goToSearchStart()) return;
-
+    if (!askReplaceStrings(ReplaceBoxMaxTop, SearchKind::Replace)) return;
     // Replacing "x" CR LF by "y" CR LF changes the x and keeps the line end.
     if (endsInLineEnd(search.searchText) && search.replaceText.size() > 1 && endsInLineEnd(search.replaceText))
         search.replaceText.resize(search.replaceText.size() - 2);
@@ -291,38 +310,7 @@ void replace() {
 }
 
 void replaceWithMacro() {
-    if (editor.replaceMacroRunning) {
-        showMessage(Msg::MacroNotApplicableHere);
-        return;
-    }
-    editor.longOperation = true;
-    search.lastSearchKind = SearchKind::Nothing;
-    const bool prompting = search.promptsEnabled;
-    {
-        SearchBox box(ReplaceBoxRows, MacroSearchBoxMaxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
-        if (prompting) {
-            box.setTitle(Msg::SearchForPrompt);
-            if (!box.edit(1, MaxSearchText, search.searchText)) return;
-        }
-        if (search.searchText.empty()) return;
-        if (prompting) {
-            box.setTitle(Msg::MacroToUse);
-            const int slot = chooseMacroSlot(Msg::ArrowsScrollEscAborts);
-            if (!isMacroSlot(slot)) return;
-            search.searchMacro = slot;
-            if (!macros.macroText[size_t(slot)].empty()) box.showText(2, macros.macroDescription[size_t(slot)]);
-        }
-        search.replaceText.clear();
-        search.lastSearchKind = SearchKind::MacroSearch;
-        if (prompting) {
-            box.setTitle(Msg::ReplaceOptionsPrompt);
-            if (!box.edit(3, MaxOptionText, search.optionText)) return;
-        }
-        if (!parseSearchOptions()) return;
-    }
-    if (editor.escPressed || editor.commandFailed) return;
-    if (!goToSearchStart()) return;
-    replaceLoop(true);
+    if (askReplaceStrings(MacroSearchBoxMaxTop, SearchKind::MacroSearch)) replaceLoop(true);
 }
 
 }  // namespace meridox

@@ -73,3 +73,15 @@ expect_terminal_restored() {
 
 # cpu_ticks PID: user + system clock ticks used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# quit_discarding: ^K^Q, no to the not-saved question; the editor ends with
+# exit code 0 and the terminal as it was.
+quit_discarding() {
+  send C-k C-q
+  wait_for "nicht gesichert" 5 || fail "not-saved question"
+  send n
+  local code
+  code="$(wait_exit 10)"
+  [ "$code" = "0" ] || fail "exit code $code"
+  expect_terminal_restored
+}

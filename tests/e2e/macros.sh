@@ -46,10 +46,5 @@ printf '\x06MACROS\x00\x05ab\x00\x4bX\x00\x00\x00\x00\x04Test\x06ab\x00\x4bX\r\x
   > "$WORK/expected.MAC"
 cmp -s "$WORK/neu.MAC" "$WORK/expected.MAC" || fail "macro file: $(od -c "$WORK/neu.MAC" | head -5)"
 
-send C-k C-q
-wait_for "nicht gesichert" 5 || fail "not-saved question"
-send n
-code="$(wait_exit 10)"
-[ "$code" = "0" ] || fail "exit code $code"
-expect_terminal_restored
+quit_discarding
 echo "ok"
