@@ -26,7 +26,9 @@
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
 #include "platform/hostNames.h"
+#include "print/pagination.h"
 #include "print/printEngine.h"
+#include "print/textStatistics.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -197,15 +199,21 @@ bool runIdleSlices() {
     if (!markBlockLines() || keyWaiting()) return false;
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
-    // Font states are recomputed with pagination.
+    if (!scanFontStates() || keyWaiting()) return false;
+    if (editor.screenDirty) redrawScreen();
+    if (keyWaiting()) return false;
     if (printingActive()) printSlice(printSliceSize());
     if (keyWaiting()) return false;
     propagateModified();
     if (keyWaiting()) return false;
+    if (!paginateVisibleWindows() || keyWaiting()) return false;
+    if (!countTextStatistics()) return false;
+    // What pagination and counting changed shows first.
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
-    if (printingActive())
-        while (printingActive() && !keyWaiting()) printSlice(32767);
+    // The printer takes the rest of the pass, until it must be waited for.
+    while (printingActive() && !keyWaiting() && printSlice(PrintUntilKey)) {
+    }
     return true;
 }
 

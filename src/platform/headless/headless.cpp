@@ -158,8 +158,17 @@ void delayMilliseconds(int ms) {
 
 int64_t clockMilliseconds() { return headless.clock; }
 
+// A port named by MERIDOX_LPTn goes to that real target, as on a terminal;
+// the others are captured in memory.
+bool realPrinter(int port) { return printerTargetConfigured(port); }
+
 void printerInterrupt(Registers& r) {
     const int port = r.dx;
+    if (realPrinter(port)) {
+        if (r.ah() == 0x00) r.setAh(printerPortWrite(port, r.al()));
+        else r.setAh(printerPortStatus(port));
+        return;
+    }
     if (port != 0 && port != 1) {
         r.setAh(PrinterNotReady);
         return;
@@ -169,7 +178,13 @@ void printerInterrupt(Registers& r) {
     r.setAh(status);
 }
 
-void printerClose(int) {}
+void printerClose(int port) {
+    if (realPrinter(port)) printerPortClose(port);
+}
+
+bool printerIsCommand(int port) { return realPrinter(port) && printerTargetIsCommand(port); }
+
+bool printerDrained(int port) { return !realPrinter(port) || printerPortDrain(port); }
 
 void mouseReporting(bool on) { mouse.reporting = on; }
 

@@ -49,7 +49,8 @@ int headlessScreenRows();
 std::string headlessConsoleOutput();
 
 // Printers: what each port received, and the status it answers (default
-// 90h; with bit 3 or 5 set the port takes no bytes).
+// 90h; with bit 3 or 5 set the port takes no bytes). A port whose
+// MERIDOX_LPTn is set goes to that real target instead, as on a terminal.
 std::string headlessPrinterOutput(int port);
 void headlessSetPrinterStatus(int port, uint8_t status);
 
