@@ -230,6 +230,7 @@ constexpr int SettingsSaved = 614;              // "Vorgaben gesichert in \"MERI
 constexpr int TextIncomplete = 700;             // "Text unvollständig - Datei nur teilweise gelesen"
 constexpr int NoWildcardsInFileName = 701;      // "Keine Platzhalter (* ?) im Dateinamen erlaubt"
 constexpr int MacroSearchNotAvailable = 750;    // "Makro bei Suche noch nicht verfügbar"
+constexpr int OutputIsPrintFile = 770;          // "Ausgabedatei und Druckdatei sind dieselbe Datei"
 
 // The first of a run of messages shown by position (help topics, colour roles).
 constexpr int FirstHelpTopic = HelpTopicGeneral;

@@ -27,6 +27,7 @@
 #include "platform/homeFiles.h"
 #include "platform/hostNames.h"
 #include "print/pagination.h"
+#include "print/printDialog.h"
 #include "print/printEngine.h"
 #include "print/textStatistics.h"
 #include "screen/cursor.h"
@@ -104,6 +105,9 @@ void resetEditorState() {
     resetVideoState();
     resetSettings();
     resetLineStore();
+    resetPrintEngine();
+    resetPagination();
+    resetTextStatistics();
     editor = EditorState{};
 }
 
@@ -125,8 +129,8 @@ void initialiseEditor() {
     createFirstWindow();
     editor.previousPosition = {windows.currentWindow->topLine, 1};
     openHelpFile();
-    // The macro file and the printer driver are loaded once those parts are
-    // in place.
+    // The macro file is loaded once that part is in place.
+    initPrinting(findHomeFile("MERIDOX.TRB", true));
     buildHintLine();
     if (settingsReadFailed()) showMessage(612);
 }
