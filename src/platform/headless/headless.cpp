@@ -33,6 +33,8 @@ struct HeadlessState {
     void (*stopHook)(int) = nullptr;
     bool emergencyRequested = false;
     int beeps = 0;
+    int pollsBeforeKeys = 0;   // polls until the delayed keys arrive
+    std::string delayedKeys;
 };
 HeadlessState headless;
 
@@ -81,6 +83,11 @@ void headlessPushKeys(std::string_view biosBytes) {
 }
 
 size_t headlessKeysLeft() { return consoleInput.keys.size(); }
+
+void headlessPushKeysAfterPolls(int polls, std::string_view biosBytes) {
+    headless.pollsBeforeKeys = polls;
+    headless.delayedKeys = std::string(biosBytes);
+}
 
 void headlessTypeTerminalBytes(std::string_view terminalBytes) {
     headless.beeps += feedTerminalInput(terminalBytes, headless.clock);
@@ -137,6 +144,10 @@ void presentScreen() {}
 
 bool consoleKeyPressed() {
     serviceEmergency();
+    if (!headless.delayedKeys.empty() && --headless.pollsBeforeKeys <= 0) {
+        headlessPushKeys(headless.delayedKeys);
+        headless.delayedKeys.clear();
+    }
     return !consoleInput.keys.empty();
 }
 
