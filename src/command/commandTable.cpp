@@ -244,9 +244,9 @@ static_assert(rowsInOrder(), "the row of command n stands at place n");
 
 }  // namespace
 
-const CommandRow& commandRow(int command) {
+const CommandRow& commandRow(Command command) {
     static constexpr CommandRow none{Command::NoChoice, nullptr, 0};
-    if (command < 0 || command >= CommandCount) return none;
+    if (commandNumber(command) >= CommandCount) return none;
     return Rows[size_t(command)];
 }
 

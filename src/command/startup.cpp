@@ -83,7 +83,7 @@ void collectArguments(int argc, char** argv) {
     editor.argumentsLeft = int(editor.arguments.size());
 }
 
-bool keyTableUsable() { return keyTableValid() && !bindingOf(46, 0).empty(); }
+bool keyTableUsable() { return keyTableValid() && !bindingOf(Command::OpenWindow, 0).empty(); }
 
 }  // namespace
 
@@ -132,7 +132,7 @@ void initialiseEditor() {
     // The macro file is loaded once that part is in place.
     initPrinting(findHomeFile("MERIDOX.TRB", true));
     buildHintLine();
-    if (settingsReadFailed()) showMessage(612);
+    if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }
 
 void queueCommandLineFiles() {
@@ -175,7 +175,7 @@ void handleNextKey() {
         return;
     }
     appendKey(key);
-    int command = 0;
+    Command command = Command::NoChoice;
     switch (matchKeySequence(command)) {
     case KeyMatch::Complete:
         executeCommand(command);
@@ -242,7 +242,7 @@ int startProgram(int argc, char** argv) {
     heapReset();
     if (!keyTableUsable()) {
         consoleWrite("\r\n");
-        consoleWrite(messageText(62));
+        consoleWrite(messageText(Msg::OpenWindowMustBeBound));
         consoleWrite("\r\n");
         return 1;
     }

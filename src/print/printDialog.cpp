@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "command/commands.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
 #include "command/messageNumbers.h"
@@ -43,7 +44,6 @@ constexpr int OutputChoiceLeft = 37, OutputChoiceTop = 21;
 constexpr int CodeListLeft = 32, CodeListTop = 7;
 constexpr int CodeEditLeft = 5, CodeEditTop = 19, CodeEditRight = 75, CodeEditBottom = 24;
 constexpr uint64_t ListReserve = 2000;
-constexpr int PrintHelpTopic = 123;
 constexpr std::string_view DriverExtension = "TRB";
 constexpr std::string_view DriverMask = "*.TRB";
 
@@ -291,7 +291,7 @@ bool printSettingsDialog() {
         int run = 0;
         if (key == ChoiceUp) selected = stepRow(selected, -1);
         else if (key == ChoiceDown) selected = stepRow(selected, 1);
-        else if (key == ChoiceHelp) showHelp(PrintHelpTopic);
+        else if (key == ChoiceHelp) showHelp(Command::Print);
         else if (key == KeyEnter) run = selected;
         else if (const int row = rowOfLetter(key)) run = selected = row;
         if (run) {

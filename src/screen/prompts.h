@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "command/commands.h"
+#include "command/messageNumbers.h"
 #include "platform/dos.h"
 #include "screen/keyboard.h"
 
@@ -43,7 +45,7 @@ struct BoxRecord {
 
 // F1 in an input line shows the help page of a command; start-up sets the
 // viewer once the help subsystem is there.
-using HelpViewer = void (*)(int topic);
+using HelpViewer = void (*)(Command topic);
 struct PromptState {
     HelpViewer helpViewer = nullptr;
 };
