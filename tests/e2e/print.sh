@@ -80,10 +80,11 @@ wait_for "Ausgabedatei" 5 || fail "no output prompt"
 send_text "brief.prn"
 send Enter
 send B
-send_text "x"
 for ((i = 0; i < 100; i++)); do
   [ -s "$WORK/brief.prn" ] && [ "$(tail -c1 "$WORK/brief.prn" | od -An -tx1 | tr -d ' ')" = "1a" ] && break
   sleep 0.05
 done
 [ "$(cat "$WORK/brief.prn"; printf .)" = "$expected." ] || fail "the printed file differs: $(od -c "$WORK/brief.prn" | head -20)"
+send C-k C-q
+[ "$(wait_exit)" = "0" ] || fail "the editor did not end cleanly"
 echo "ok"
