@@ -282,11 +282,11 @@ bool printSettingsDialog() {
     showDialogHint();
     int selected = RowStart;
     drawRows(selected);
-    KeySet keys{ChoiceUp, ChoiceDown, ChoiceHelp, KeyEnter, KeyEsc};
-    for (uint8_t letter = 'A'; letter <= 'Z'; ++letter) keys.bits.set(letter);
+    KeySet dialogKeys{ChoiceUp, ChoiceDown, ChoiceHelp, KeyEnter, KeyEsc};
+    for (uint8_t letter = 'A'; letter <= 'Z'; ++letter) dialogKeys.bits.set(letter);
     bool start = false;
     for (;;) {
-        const uint8_t key = readChoice(keys);
+        const uint8_t key = readChoice(dialogKeys);
         if (editor.escPressed || key == KeyEsc) break;
         int run = 0;
         if (key == ChoiceUp) selected = stepRow(selected, -1);
