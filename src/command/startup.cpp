@@ -27,7 +27,10 @@
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
 #include "platform/hostNames.h"
+#include "print/pagination.h"
+#include "print/printDialog.h"
 #include "print/printEngine.h"
+#include "print/textStatistics.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -104,6 +107,9 @@ void resetEditorState() {
     resetVideoState();
     resetSettings();
     resetLineStore();
+    resetPrintEngine();
+    resetPagination();
+    resetTextStatistics();
     editor = EditorState{};
 }
 
@@ -125,8 +131,8 @@ void initialiseEditor() {
     createFirstWindow();
     editor.previousPosition = {windows.currentWindow->topLine, 1};
     openHelpFile();
-    // The macro file and the printer driver are loaded once those parts are
-    // in place.
+    // The macro file is loaded once that part is in place.
+    initPrinting(findHomeFile("MERIDOX.TRB", true));
     buildHintLine();
     if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }
@@ -207,15 +213,21 @@ bool runIdleSlices() {
     if (!markBlockLines() || keyWaiting()) return false;
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
-    // Font states are recomputed with pagination.
+    if (!scanFontStates() || keyWaiting()) return false;
+    if (editor.screenDirty) redrawScreen();
+    if (keyWaiting()) return false;
     if (printingActive()) printSlice(printSliceSize());
     if (keyWaiting()) return false;
     propagateModified();
     if (keyWaiting()) return false;
+    if (!paginateVisibleWindows() || keyWaiting()) return false;
+    if (!countTextStatistics()) return false;
+    // What pagination and counting changed shows first.
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
-    if (printingActive())
-        while (printingActive() && !keyWaiting()) printSlice(32767);
+    // The printer takes the rest of the pass, until it must be waited for.
+    while (printingActive() && !keyWaiting() && printSlice(PrintUntilKey)) {
+    }
     return true;
 }
 

@@ -428,7 +428,7 @@ void closeWindow(bool quitIfLast) {
     if (quitIfLast) {
         if (printingActive()) {
             if (!askYesNo(messageText(Msg::StopPrintingQuestion))) return;
-            editor.printing = false;
+            stopPrinting();
         }
         editor.quitRequested = true;
         windows.windowCount = 0;

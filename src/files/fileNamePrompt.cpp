@@ -38,12 +38,12 @@ bool blankText(std::string_view text) { return text.find_first_not_of(' ') == st
 
 }  // namespace
 
-std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension) {
+std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension, int row) {
     if (editor.macroKeysPending == 0) setMessageLine(messageText(Msg::EditFileMaskHint));
     std::string text = rememberedName;
     if (text.empty() && opensFile(promptMessage)) text = defaultMask();
     for (;;) {
-        inputBox(messageText(promptMessage), PromptLeft, boxRow(3), PromptWidth, text, FileNameLength);
+        inputBox(messageText(promptMessage), PromptLeft, row > 0 ? row : boxRow(3), PromptWidth, text, FileNameLength);
         if (editor.escPressed || blankText(text)) return std::string();
         std::string name = normaliseFileName(text);
         rememberedName = name;
