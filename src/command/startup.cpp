@@ -126,7 +126,7 @@ void initialiseEditor() {
     // The macro file and the printer driver are loaded once those parts are
     // in place.
     buildHintLine();
-    if (settingsReadFailed()) showMessage(612);
+    if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }
 
 void queueCommandLineFiles() {
@@ -230,7 +230,7 @@ int startProgram(int argc, char** argv) {
     heapReset();
     if (!keyTableUsable()) {
         consoleWrite("\r\n");
-        consoleWrite(messageText(62));
+        consoleWrite(messageText(Msg::OpenWindowMustBeBound));
         consoleWrite("\r\n");
         return 1;
     }

@@ -158,7 +158,7 @@ void insertFontCode(uint8_t code) {
 void showFontOfCursor() {
     Window* w = windows.currentWindow;
     if (!w->showFonts) {
-        showMessage(111);
+        showMessage(Msg::SwitchOnFontDisplay);
         return;
     }
     if (!recomputeFontStates(w->currentLine)) return;
@@ -178,14 +178,14 @@ void showFontOfCursor() {
     std::string text;
     for (int cls = 1; cls <= 7; ++cls) {
         if (!(state & (1u << cls))) continue;
-        std::string name = messageText(414 + cls);
+        std::string name = messageText(Msg::FirstFontClass + cls - 1);
         if (!text.empty()) {
             text += "+";
             name.erase(0, 1);  // one blank in front of the whole list
         }
         text += name;
     }
-    if (text.empty()) text = messageText(406);
+    if (text.empty()) text = messageText(Msg::ColourRoleText);
     if (editor.menuOpen) closeAllMenus();
     setMessageLineNow(text);
     placeCursor();

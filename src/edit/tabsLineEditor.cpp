@@ -20,8 +20,6 @@ namespace meridox {
 
 namespace {
 
-constexpr int MessageNeedsFixedTabs = 513;
-constexpr int MessageTabLineKeys = 387;
 
 constexpr uint8_t KeyEnd = 0x02;    // End, ^B
 constexpr uint8_t KeyRight = 0x04;  // Right, ^D
@@ -65,7 +63,7 @@ int lastReachableStop(const Window* w) {
 void editTabLine() {
     Window* w = windows.currentWindow;
     if (!w->fixedTabs) {
-        showMessage(MessageNeedsFixedTabs);
+        showMessage(Msg::NeedsFixedTabs);
         return;
     }
     if (editor.menuOpen) closeAllMenus();
@@ -74,7 +72,7 @@ void editTabLine() {
         w->showTabLine = true;
         updateFirstTextRow(w);
     }
-    setMessageLine(messageText(MessageTabLineKeys));
+    setMessageLine(messageText(Msg::TabLineHint));
     const int savedColumn = w->cursorColumn;
     const int savedLeftColumn = w->leftColumn;
     const auto savedStops = w->tabStops;
@@ -103,7 +101,7 @@ void editTabLine() {
                 break;
             case KeyHelp:
                 if (prompts.helpViewer) prompts.helpViewer(Command::EditTabLine);
-                setMessageLine(messageText(MessageTabLineKeys));
+                setMessageLine(messageText(Msg::TabLineHint));
                 break;
             case KeyEnter: done = true; break;
             case KeyEsc:

@@ -27,7 +27,7 @@ constexpr int PromptWidth = 66;
 constexpr int PromptLeft = (80 - PromptWidth) / 2;
 
 // The prompts that open a file start from a mask when nothing is remembered.
-bool opensFile(int promptMessage) { return promptMessage == 320 || promptMessage == 321; }
+bool opensFile(int promptMessage) { return promptMessage == Msg::PathNamePrompt || promptMessage == Msg::InsertFilePrompt; }
 
 std::string defaultMask() {
     if (!editor.defaultFileMask.empty()) return editor.defaultFileMask;
@@ -39,7 +39,7 @@ bool blankText(std::string_view text) { return text.find_first_not_of(' ') == st
 }  // namespace
 
 std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension) {
-    if (editor.macroKeysPending == 0) setMessageLine(messageText(302));
+    if (editor.macroKeysPending == 0) setMessageLine(messageText(Msg::EditFileMaskHint));
     std::string text = rememberedName;
     if (text.empty() && opensFile(promptMessage)) text = defaultMask();
     for (;;) {
@@ -49,7 +49,7 @@ std::string promptFileName(int promptMessage, std::string& rememberedName, bool 
         rememberedName = name;
         if (hasWildcards(name)) {
             if (files.browseDirectory) name = files.browseDirectory(name);
-            else showMessage(MsgNoWildcards);
+            else showMessage(Msg::NoWildcardsInFileName);
             if (name.empty() || hasWildcards(name)) {
                 // Nothing chosen: the prompt asks again.
                 editor.commandFailed = false;

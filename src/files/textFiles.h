@@ -20,10 +20,6 @@ constexpr int ReadPieceMax = 998;
 // is carried over to the next load.
 constexpr int CarryThreshold = 3097;
 
-// Messages of the file commands beyond the catalogue's own.
-constexpr int MsgIncompleteLoad = 700;  // the load stopped before the end of the file
-constexpr int MsgNoWildcards = 701;     // no directory browser to take a mask
-
 // The directory browser plugs in here once it is there (start-up sets it):
 // it returns the chosen file's full name, "" when nothing was chosen.
 using DirectoryBrowser = std::string (*)(std::string_view mask);

@@ -21,19 +21,6 @@ HelpState help;
 
 namespace {
 
-constexpr int MessageNoMemory = 35;
-constexpr int MessageIndexReadError = 51;
-constexpr int MessageNoHelp = 52;
-constexpr int MessageTextReadError = 53;
-constexpr int MessageTextTooLarge = 54;
-constexpr int MessageNoHelpFile = 64;
-constexpr int MessageHelpTitle = 247;
-constexpr int MessageTopicsFirst = 282;
-constexpr int MessageLeaveHelp = 298;
-constexpr int MessageNextPage = 299;
-constexpr int MessagePreviousPage = 300;
-constexpr int MessageTopicHint = 304;
-constexpr int MessageTopicTitle = 324;
 
 // The general topics: entry n of the list (1-based) shows the topic
 // n - 1 places after the first, named by message n - 1 after the first.
@@ -97,7 +84,7 @@ bool readIndexEntry(Command topic, uint8_t (&entry)[HelpIndexEntrySize]) {
     uint32_t got = 0;
     if (!readBlockChecked(help.file, entry, HelpIndexEntrySize, got)) return false;
     if (got < HelpIndexEntrySize) {
-        showMessage(MessageIndexReadError);
+        showMessage(Msg::HelpIndexReadError);
         return false;
     }
     return true;
@@ -174,17 +161,17 @@ void drawHelpPage(std::span<const uint8_t> text, const HelpPageTable& table, int
     }
 
     std::string footer;
-    if (page >= 2) footer = messageText(MessagePreviousPage);
+    if (page >= 2) footer = messageText(Msg::BackWithPgUp);
     if (page < table.count) {
         if (!footer.empty()) footer += ",";
-        footer += messageText(MessageNextPage);
+        footer += messageText(Msg::NextWithPgDn);
     }
     if (!footer.empty()) fastWrite(footer, FooterRow, FooterEnd + 1 - int(footer.size()), c[ColourMenuHilite]);
 }
 
 void showHelp(Command topic) {
     if (!editor.helpAvailable || help.file == NoFile) {
-        showMessage(MessageNoHelpFile);
+        showMessage(Msg::HelpFileNotFound);
         return;
     }
     editor.longOperation = false;
@@ -194,12 +181,12 @@ void showHelp(Command topic) {
     const uint32_t offset = readLe32(entry);
     const uint16_t length = readLe16(entry + 4);
     if (offset == 0 || length == 0) {
-        promptBox(messageText(MessageNoHelp), 13, {KeyEsc}, BoxNormal);
+        promptBox(messageText(Msg::NoHelpForItem), 13, {KeyEsc}, BoxNormal);
         return;
     }
     HeapShare share;
     if (!enoughMemory(length, HelpReserve) || !heapCharge(length)) {
-        showMessage(MessageTextTooLarge);
+        showMessage(Msg::HelpTextTooLarge);
         return;
     }
     share.bytes = length;
@@ -207,9 +194,9 @@ void showHelp(Command topic) {
 
     SavedMessageLine savedLine;
     clearHint();
-    setMessageLine(messageText(MessageLeaveHelp));
+    setMessageLine(messageText(Msg::EscLeavesHelp));
     BoxRecord box;
-    openTitledBox(DialogFrame, messageText(MessageHelpTitle), BoxLeft, BoxTop, BoxRight, BoxBottom, box);
+    openTitledBox(DialogFrame, messageText(Msg::HelpTitle), BoxLeft, BoxTop, BoxRight, BoxBottom, box);
     hideCursor();
 
     int64_t position = 0;
@@ -221,7 +208,7 @@ void showHelp(Command topic) {
         return;
     }
     if (got < length) {
-        showMessage(MessageTextReadError);
+        showMessage(Msg::HelpTextReadError);
         closeTitledBox(box);
         return;
     }
@@ -248,19 +235,19 @@ void showHelp(Command topic) {
 
 void helpTopicList() {
     if (!editor.helpAvailable) {
-        showMessage(MessageNoHelpFile);
+        showMessage(Msg::HelpFileNotFound);
         return;
     }
     int entry = 1;
     for (;;) {
         std::vector<std::string> texts;
-        for (int i = 0; i < TopicEntries; ++i) texts.push_back(messageText(MessageTopicsFirst + i));
+        for (int i = 0; i < TopicEntries; ++i) texts.push_back(messageText(Msg::FirstHelpTopic + i));
         ChoiceList list;
         list.left = 24;
         list.top = 7;
         list.current = entry;
-        list.titleMessage = MessageTopicTitle;
-        list.hintMessage = MessageTopicHint;
+        list.titleMessage = Msg::HelpTopicsTitle;
+        list.hintMessage = Msg::ArrowsScrollEscAborts;
         list.extraKeys = StandardChoiceKeys;
         list.hotLetters = false;
         if (!setChoiceEntries(list, std::move(texts), 1, HelpReserve)) return;

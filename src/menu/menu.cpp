@@ -25,8 +25,6 @@ namespace meridox {
 
 namespace {
 
-constexpr int MessageHelpInSubmenu = 55;
-constexpr int MessageContinue = 305;
 constexpr int HelpPromptRow = 13;
 
 // Menu actions after the extended keys were turned into control codes.
@@ -167,7 +165,7 @@ void goBack(Menu& m) {
 
 void showItemHelp(const MenuItem& item) {
     if (item.command == Command::Submenu || item.command == Command::SubmenuWithoutText) {
-        const std::string text = messageText(MessageHelpInSubmenu) + "-" + messageText(MessageContinue);
+        const std::string text = messageText(Msg::HelpInSubmenu) + "-" + messageText(Msg::EscToContinue);
         promptBox(text, HelpPromptRow, {KeyEsc}, BoxNormal);
     } else {
         showHelp(item.command);

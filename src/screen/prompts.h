@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command/commands.h"
+#include "command/messageNumbers.h"
 #include "platform/dos.h"
 #include "screen/keyboard.h"
 

@@ -77,7 +77,7 @@ TEST(StartupQueue, TheQueueNeverPassesTheRing) {
 
 TEST(Startup, WithoutNamesTheMenuAsksForAFile) {
     Harness h;
-    EXPECT_TRUE(screenShows(h, messageText(320))) << h.screenDump();
+    EXPECT_TRUE(screenShows(h, messageText(Msg::PathNamePrompt))) << h.screenDump();
     EXPECT_EQ(h.windowCount(), 0);
     h.keys("neu.txt<Enter>");
     EXPECT_EQ(h.windowCount(), 1);
@@ -158,7 +158,7 @@ TEST(MainLoop, AFailedCharacterLeavesNoFlagForTheNextCommand) {
     // it pass 999 cells and fails with "Zeile zu lang".
     Harness h({"voll.txt"}, {{"voll.txt", std::string(998, 'x') + "\r\nzwei\r\n"}});
     h.keys("a");
-    EXPECT_NE(h.screenDump().find(cp437ToUtf8(messageText(41))), std::string::npos) << h.screenDump();
+    EXPECT_NE(h.screenDump().find(cp437ToUtf8(messageText(Msg::LineTooLong))), std::string::npos) << h.screenDump();
     h.keys("<Esc>");
     // The next command starts clean: the search finds its text.
     h.keys("^Q^Fzwei<Enter><Enter>");

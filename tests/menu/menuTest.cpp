@@ -336,13 +336,16 @@ TEST_F(MenuTest, AbortLeavesTheMenuLikeEsc) {
 
 TEST(MenuBuild, BrokenTablesStopTheProgram) {
     resetMenus();
+    constexpr uint8_t SubmenuWithoutTextByte = commandByte(Command::SubmenuWithoutText);
+    constexpr uint8_t EditOtherFileByte = commandByte(Command::EditOtherFile);
+    constexpr uint8_t QuitByte = commandByte(Command::Quit);
     auto withBar = [](std::vector<uint8_t> rest) {
-        std::vector<uint8_t> t = {1, 2, 3, 78, 1, 1, 194, 1, 0, 0, 1, 'D'};
+        std::vector<uint8_t> t = {1, 2, 3, 78, 1, 1, SubmenuWithoutTextByte, 1, 0, 0, 1, 'D'};
         for (uint8_t b : rest) t.push_back(b);
         return t;
     };
-    const std::vector<uint8_t> pullDown = {2, 3, 5, 10, 1, 1, 40, 0, 0, 0, 1, 'X'};
-    const std::vector<uint8_t> subMenu = {3, 3, 9, 10, 1, 1, 41, 0, 0, 0, 1, 'Y'};
+    const std::vector<uint8_t> pullDown = {2, 3, 5, 10, 1, 1, EditOtherFileByte, 0, 0, 0, 1, 'X'};
+    const std::vector<uint8_t> subMenu = {3, 3, 9, 10, 1, 1, QuitByte, 0, 0, 0, 1, 'Y'};
     struct Case {
         const char* what;
         std::vector<uint8_t> table;
@@ -353,22 +356,22 @@ TEST(MenuBuild, BrokenTablesStopTheProgram) {
     twoPullDowns.push_back(0xFF);
     std::vector<uint8_t> pullDownFirst = pullDown;
     pullDownFirst.push_back(0xFF);
-    std::vector<uint8_t> deepWithoutParent = {3, 3, 9, 10, 1, 1, 41, 0, 0, 0, 1, 'Y', 0xFF};
+    std::vector<uint8_t> deepWithoutParent = {3, 3, 9, 10, 1, 1, QuitByte, 0, 0, 0, 1, 'Y', 0xFF};
     std::vector<uint8_t> subUnderPlainItem = pullDown;
     subUnderPlainItem.insert(subUnderPlainItem.end(), subMenu.begin(), subMenu.end());
     subUnderPlainItem.insert(subUnderPlainItem.end(), subMenu.begin(), subMenu.end());
     subUnderPlainItem.push_back(0xFF);
     const std::vector<Case> cases = {
-        {"pull-down before the bar", pullDownFirst, 106},
-        {"level 3 before any bar", deepWithoutParent, 106},
-        {"more pull-downs than bar items", withBar(twoPullDowns), 107},
-        {"more level-3 menus than items", withBar(subUnderPlainItem), 107},
-        {"level 4", withBar({4, 1, 1, 1, 1, 1, 40, 0, 0, 0, 1, 'X', 0xFF}), 108},
-        {"no end byte", withBar({}), 108},
-        {"text runs past the end", {1, 2, 3, 78, 1, 1, 194, 1, 0, 0, 40, 'D'}, 108},
-        {"header cut short", {1, 2, 3}, 108},
-        {"empty", {}, 108},
-        {"nothing but the end", {0xFF}, 106},
+        {"pull-down before the bar", pullDownFirst, Msg::MainMenuMustComeFirst},
+        {"level 3 before any bar", deepWithoutParent, Msg::MainMenuMustComeFirst},
+        {"more pull-downs than bar items", withBar(twoPullDowns), Msg::TooManySubmenus},
+        {"more level-3 menus than items", withBar(subUnderPlainItem), Msg::TooManySubmenus},
+        {"level 4", withBar({4, 1, 1, 1, 1, 1, EditOtherFileByte, 0, 0, 0, 1, 'X', 0xFF}), Msg::BadSubmenuLevel},
+        {"no end byte", withBar({}), Msg::BadSubmenuLevel},
+        {"text runs past the end", {1, 2, 3, 78, 1, 1, SubmenuWithoutTextByte, 1, 0, 0, 40, 'D'}, Msg::BadSubmenuLevel},
+        {"header cut short", {1, 2, 3}, Msg::BadSubmenuLevel},
+        {"empty", {}, Msg::BadSubmenuLevel},
+        {"nothing but the end", {0xFF}, Msg::MainMenuMustComeFirst},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(buildMenusFrom(c.table), c.message) << c.what;
@@ -386,7 +389,7 @@ TEST(MenuBuild, ShortOfMemoryStopsTheProgram) {
     resetMenus();
     heapReset();
     heapSetLimit(heapUsed() + 8000);
-    EXPECT_EQ(buildMenusFrom(menuTableBytes()), 35);
+    EXPECT_EQ(buildMenusFrom(menuTableBytes()), Msg::NoMemory);
     EXPECT_EQ(menus.rootMenu, nullptr);
     heapReset();
     const uint64_t used = heapUsed();

@@ -466,7 +466,7 @@ TEST_F(PromptsTest, AskNumberChecksTheAnswer) {
         typeLater({c.typed, "\x1B"});
         int value = 8;
         bool empty = false;
-        EXPECT_EQ(askNumber(value, 356, 1, 100, empty), c.changed);
+        EXPECT_EQ(askNumber(value, Msg::TabWidthPrompt, 1, 100, empty), c.changed);
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(empty, c.empty);
         EXPECT_TRUE(snapshots().at(0).contains(" Tabgröße "_cp));
