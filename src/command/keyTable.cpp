@@ -2,7 +2,6 @@
 
 #include "command/editorState.h"
 #include "command/keyNames.h"
-#include "platform/keyCodes.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "search/strings.h"
@@ -232,7 +231,7 @@ std::string bindingOf(Command command, int which) {
 
 void deriveKeyStrings() {
     const std::string abort = bindingOf(Command::AbortKey, 0);
-    keys.abortKey = abort.empty() ? 21 : uint8_t(abort[0]);
+    keys.abortKey = abort.empty() ? DefaultAbortKey : uint8_t(abort[0]);
     keys.menuKeys1 = bindingOf(Command::Menu, 0);
     keys.menuKeys2 = bindingOf(Command::Menu, 1);
     keys.recordKeys1 = bindingOf(Command::ToggleMacroRecording, 0);

@@ -210,7 +210,7 @@ void literalChar() {
     editor.longOperation = false;
     const uint8_t key = readKey();
     if (editor.escPressed) return;
-    if (key == 0) {
+    if (key == KeyExtended) {
         // An extended key is no character: its scan code goes with it.
         readKey();
         return;

@@ -28,13 +28,6 @@ constexpr int ReplaceBoxRows = 5;
 constexpr int ReplaceBoxMaxTop = 20;
 constexpr int ReplaceBoxMenuTop = 10;
 
-// The answers of the question box, as letters fold to control codes.
-constexpr uint8_t AnswerYes = 0x0A;   // J
-constexpr uint8_t AnswerNo = 0x0E;    // N
-constexpr uint8_t AnswerAll = 0x01;   // A
-constexpr uint8_t AnswerQuit = 0x11;  // Q
-constexpr uint8_t AnswerEsc = 0x1B;
-
 constexpr std::string_view LineEnd = "\r\n";
 
 bool macroPlaying() { return editor.macroKeysPending > 0; }
@@ -50,7 +43,7 @@ uint8_t askAboutHit(std::string_view question) {
     const Window* w = windows.currentWindow;
     const int screenRow = w->firstTextRow + w->cursorRow - 1;
     const int row = screenRow < 5 ? screenRow + 1 : screenRow - 4;
-    return promptBox(question, row, {AnswerYes, AnswerNo, AnswerAll, AnswerQuit, AnswerEsc}, BoxNormal);
+    return promptBox(question, row, {ChoiceYes, ChoiceNo, ChoiceAll, ChoiceQuit, KeyEsc}, BoxNormal);
 }
 
 // The end of the command: every window follows the changed text.
@@ -118,10 +111,10 @@ void replaceLoop() {
             clearMessageLine();
             showMatch(column, column + searchLength - 1, video.activeColours[ColourStatusLine], false);
             switch (askAboutHit(question)) {
-            case AnswerYes: break;
-            case AnswerNo: act = false; break;
-            case AnswerAll: search.askEach = false; break;
-            case AnswerQuit:
+            case ChoiceYes: break;
+            case ChoiceNo: act = false; break;
+            case ChoiceAll: search.askEach = false; break;
+            case ChoiceQuit:
                 act = false;
                 finish = true;
                 break;
