@@ -40,7 +40,7 @@ const uint8_t* keyEntryArea();
 
 
 struct KeySequenceState {
-    std::array<uint8_t, MaxKeySequence> keySequence{};
+    std::array<uint8_t, MaxKeySequence> typed{};
     int keyCount = 0;  // 0 = no sequence in progress
 
     // Derived from the table at start; empty when the binding is missing.
@@ -53,7 +53,7 @@ struct KeySequenceState {
     // Extended keys show by name; off while printer codes are edited.
     bool keyCodeMode = true;
 };
-extern KeySequenceState keys;
+extern KeySequenceState keySequence;
 
 // The sequence emptied, the derived strings computed from the table, the
 // display in key code mode.

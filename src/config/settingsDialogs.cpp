@@ -312,8 +312,8 @@ void setPageLength() {
 }
 
 void setUndeleteLimit() {
-    if (askWindowNumber(edit.undeleteLimit, Msg::UndeleteBufferLabel, 0, MaxUndeleteLimit))
-        settings.undoBufferSize = edit.undeleteLimit;
+    if (askWindowNumber(editState.undeleteLimit, Msg::UndeleteBufferLabel, 0, MaxUndeleteLimit))
+        settings.undoBufferSize = editState.undeleteLimit;
 }
 
 void setDefaultExtension() {

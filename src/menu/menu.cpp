@@ -191,7 +191,7 @@ std::string itemValueText(const MenuItem& item) {
     case Command::ToggleSnowControl: return onOff(video.snowCheck);
     case Command::ToggleBlockCursor: return onOff(settings.blockCursor);
     case Command::Toggle43Lines: return onOff(settings.lines43);
-    case Command::SetUndeleteLimit: return std::to_string(edit.undeleteLimit);
+    case Command::SetUndeleteLimit: return std::to_string(editState.undeleteLimit);
     case Command::SetTabWidth: return std::to_string(settings.tabWidth);
     case Command::SetDefaultExtension: return settings.defaultExtension;
     default: break;

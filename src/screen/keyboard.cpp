@@ -30,7 +30,7 @@ void recordKey(uint8_t key) {
         // The recording is full: it ends as if the record key had been
         // pressed, and never grows past a macro's length.
         editor.macroRecording = false;
-        recording += keys.recordKeys1;
+        recording += keySequence.recordKeys1;
         if (recording.size() > size_t(MaxMacroLength)) recording.resize(size_t(MaxMacroLength));
         return;
     }
@@ -61,7 +61,7 @@ bool pollKeyboard() {
         // The scan code after 00h is never a key of its own (Alt-Y is 00h 15h).
         const bool firstByte = !keyboard.scanCodeNext;
         keyboard.scanCodeNext = firstByte && key == KeyExtended;
-        if (firstByte && key == keys.abortKey && (editor.longOperation || editor.macroKeysPending > 0)) {
+        if (firstByte && key == keySequence.abortKey && (editor.longOperation || editor.macroKeysPending > 0)) {
             abortLongOperation();
             continue;
         }
