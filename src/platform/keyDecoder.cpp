@@ -369,9 +369,9 @@ Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
                 return Step::Done;
             }
             MouseReport r;
-            const int b = uint8_t(s[j + 1]) - 32;
-            r.buttonCode = b;  // 3: a release, of whichever button
-            r.press = (b & 3) != 3;
+            const int button = uint8_t(s[j + 1]) - 32;
+            r.buttonCode = button;  // 3: a release, of whichever button
+            r.press = (button & 3) != 3;
             r.column = uint8_t(s[j + 2]) - 32;
             r.row = uint8_t(s[j + 3]) - 32;
             if (r.buttonCode >= 0 && r.column >= 1 && r.row >= 1) d.out.mouse.push_back(r);

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"WordStopsAtPunctuation", "abc,def", 1, ",def"},
                       WordCase{"BlanksOnly", "ab    cd", 3, "abcd"},
                       WordCase{"LastWord", "ab cd", 4, "ab"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TypingTest, DeleteToLineEndCorrectsThePositions) {
     setText({"abcdefgh", "next"});
