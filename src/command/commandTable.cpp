@@ -29,6 +29,7 @@
 #include "macro/macroRecording.h"
 #include "menu/help.h"
 #include "menu/menu.h"
+#include "print/printDialog.h"
 #include "screen/prompts.h"
 #include "search/find.h"
 #include "search/replace.h"
@@ -172,7 +173,7 @@ constexpr CommandRow Rows[] = {
     {Command::CenterLine, centerLine, 0},
     {Command::ScreenColours, screenColours, StaysInMenu | WithoutText},
     {Command::SaveSettings, saveSettingsCommand, StaysInMenu | WithoutText},
-    {Command::Print, nullptr, StaysInMenu | WithoutText},
+    {Command::Print, printCommand, StaysInMenu | WithoutText},
     {Command::DiscardDeletedLines, discardDeletedLines, 0},
     {Command::Unused125, nullptr, 0},
     {Command::Unused126, nullptr, 0},

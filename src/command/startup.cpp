@@ -29,7 +29,10 @@
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
 #include "platform/hostNames.h"
+#include "print/pagination.h"
+#include "print/printDialog.h"
 #include "print/printEngine.h"
+#include "print/textStatistics.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -106,6 +109,9 @@ void resetEditorState() {
     resetVideoState();
     resetSettings();
     resetLineStore();
+    resetPrintEngine();
+    resetPagination();
+    resetTextStatistics();
     editor = EditorState{};
 }
 
@@ -129,7 +135,7 @@ void initialiseEditor() {
     editor.previousPosition = {windows.currentWindow->topLine, 1};
     openHelpFile();
     loadStartMacroFile();
-    // The printer driver is loaded once that part is in place.
+    initPrinting(findHomeFile("MERIDOX.TRB", true));
     buildHintLine();
     if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }
@@ -168,7 +174,7 @@ void queueCommandLineFiles() {
 
 void handleNextKey() {
     const uint8_t key = takeKey();
-    if (keySequenceLength() == 0 && key >= 32 && key != 127) {
+    if (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace) {
         Window* w = windows.currentWindow;
         editor.previousPosition = {w->currentLine, w->cursorColumn};
         const Line* before = w->currentLine;
@@ -210,15 +216,21 @@ bool runIdleSlices() {
     if (!markBlockLines() || keyWaiting()) return false;
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
-    // Font states are recomputed with pagination.
+    if (!scanFontStates() || keyWaiting()) return false;
+    if (editor.screenDirty) redrawScreen();
+    if (keyWaiting()) return false;
     if (printingActive()) printSlice(printSliceSize());
     if (keyWaiting()) return false;
     propagateModified();
     if (keyWaiting()) return false;
+    if (!paginateVisibleWindows() || keyWaiting()) return false;
+    if (!countTextStatistics()) return false;
+    // What pagination and counting changed shows first.
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
-    if (printingActive())
-        while (printingActive() && !keyWaiting()) printSlice(32767);
+    // The printer takes the rest of the pass, until it must be waited for.
+    while (printingActive() && !keyWaiting() && printSlice(PrintUntilKey)) {
+    }
     return true;
 }
 

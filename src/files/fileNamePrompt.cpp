@@ -12,13 +12,13 @@
 
 namespace meridox {
 
-FileState files;
+FileState fileState;
 
 void resetFileState() {
-    files.transferBuffer.fill(0);
-    files.lastEditName.clear();
-    files.lastInsertName.clear();
-    files.lastBlockName.clear();
+    fileState.transferBuffer.fill(0);
+    fileState.lastEditName.clear();
+    fileState.lastInsertName.clear();
+    fileState.lastBlockName.clear();
 }
 
 namespace {
@@ -38,17 +38,17 @@ bool blankText(std::string_view text) { return text.find_first_not_of(' ') == st
 
 }  // namespace
 
-std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension) {
+std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension, int row) {
     if (editor.macroKeysPending == 0) setMessageLine(messageText(Msg::EditFileMaskHint));
     std::string text = rememberedName;
     if (text.empty() && opensFile(promptMessage)) text = defaultMask();
     for (;;) {
-        inputBox(messageText(promptMessage), PromptLeft, boxRow(3), PromptWidth, text, FileNameLength);
+        inputBox(messageText(promptMessage), PromptLeft, row > 0 ? row : boxRow(3), PromptWidth, text, FileNameLength);
         if (editor.escPressed || blankText(text)) return std::string();
         std::string name = normaliseFileName(text);
         rememberedName = name;
         if (hasWildcards(name)) {
-            if (files.browseDirectory) name = files.browseDirectory(name);
+            if (fileState.browseDirectory) name = fileState.browseDirectory(name);
             else showMessage(Msg::NoWildcardsInFileName);
             if (name.empty() || hasWildcards(name)) {
                 // Nothing chosen: the prompt asks again.

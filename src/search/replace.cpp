@@ -34,13 +34,6 @@ constexpr int ReplaceBoxMaxTop = 20;
 constexpr int MacroSearchBoxMaxTop = 10;
 constexpr int ReplaceBoxMenuTop = 10;
 
-// The answers of the question box, as letters fold to control codes.
-constexpr uint8_t AnswerYes = 0x0A;   // J
-constexpr uint8_t AnswerNo = 0x0E;    // N
-constexpr uint8_t AnswerAll = 0x01;   // A
-constexpr uint8_t AnswerQuit = 0x11;  // Q
-constexpr uint8_t AnswerEsc = 0x1B;
-
 constexpr std::string_view LineEnd = "\r\n";
 
 bool macroPlaying() { return editor.macroKeysPending > 0; }
@@ -56,7 +49,7 @@ uint8_t askAboutHit(std::string_view question) {
     const Window* w = windows.currentWindow;
     const int screenRow = w->firstTextRow + w->cursorRow - 1;
     const int row = screenRow < 5 ? screenRow + 1 : screenRow - 4;
-    return promptBox(question, row, {AnswerYes, AnswerNo, AnswerAll, AnswerQuit, AnswerEsc}, BoxNormal);
+    return promptBox(question, row, {ChoiceYes, ChoiceNo, ChoiceAll, ChoiceQuit, KeyEsc}, BoxNormal);
 }
 
 // The end of the command: every window follows the changed text.
@@ -68,16 +61,16 @@ void finishReplace(bool nothingFound) {
 
 // Goes to the start the options ask for; false when the command must end.
 bool goToSearchStart() {
-    if (search.withinBlock) {
+    if (searchState.withinBlock) {
         if (noValidBlock()) {
             showMessage(Msg::NoBlockMarked);
             return false;
         }
-        gotoPosition(search.searchBackward ? block.blockEnd : block.blockBegin);
+        gotoPosition(searchState.searchBackward ? block.blockEnd : block.blockBegin);
         return !editor.commandFailed;
     }
-    if (search.searchGlobal) {
-        if (search.searchBackward) textEnd();
+    if (searchState.searchGlobal) {
+        if (searchState.searchBackward) textEnd();
         else textBegin();
     }
     return true;
@@ -88,12 +81,12 @@ bool goToSearchStart() {
 bool askReplacement(SearchBox& box, SearchKind kind) {
     if (kind == SearchKind::Replace) {
         box.setTitle(Msg::ReplaceWithPrompt);
-        return box.edit(2, MaxSearchText, search.replaceText);
+        return box.edit(2, MaxSearchText, searchState.replaceText);
     }
     box.setTitle(Msg::MacroToUse);
     const int slot = chooseMacroSlot(Msg::ArrowsScrollEscAborts);
     if (!isMacroSlot(slot)) return false;
-    search.searchMacro = slot;
+    searchState.searchMacro = slot;
     if (!macros.macroText[size_t(slot)].empty()) box.showText(2, macros.macroDescription[size_t(slot)]);
     return true;
 }
@@ -107,21 +100,21 @@ bool askReplaceStrings(int maxTop, SearchKind kind) {
         return false;
     }
     editor.longOperation = true;
-    search.lastSearchKind = SearchKind::Nothing;
-    const bool prompting = search.promptsEnabled;
+    searchState.lastSearchKind = SearchKind::Nothing;
+    const bool prompting = searchState.promptsEnabled;
     {
         SearchBox box(ReplaceBoxRows, maxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
         if (prompting) {
             box.setTitle(Msg::SearchForPrompt);
-            if (!box.edit(1, MaxSearchText, search.searchText)) return false;
+            if (!box.edit(1, MaxSearchText, searchState.searchText)) return false;
         }
-        if (search.searchText.empty()) return false;
+        if (searchState.searchText.empty()) return false;
         if (prompting && !askReplacement(box, kind)) return false;
-        if (kind == SearchKind::MacroSearch) search.replaceText.clear();
-        search.lastSearchKind = kind;
+        if (kind == SearchKind::MacroSearch) searchState.replaceText.clear();
+        searchState.lastSearchKind = kind;
         if (prompting) {
             box.setTitle(Msg::ReplaceOptionsPrompt);
-            if (!box.edit(3, MaxOptionText, search.optionText)) return false;
+            if (!box.edit(3, MaxOptionText, searchState.optionText)) return false;
         }
         if (!parseSearchOptions()) return false;
     }
@@ -135,15 +128,15 @@ bool askReplaceStrings(int maxTop, SearchKind kind) {
 // repeats the search. False when the search must end: the macro failed or
 // was aborted (a message box came up), or no text is left.
 bool playMacroAtHit() {
-    const SearchState saved = search;
-    search.promptsEnabled = true;
+    const SearchState saved = searchState;
+    searchState.promptsEnabled = true;
     bool complete = false;
     {
         ScopedValue running(editor.replaceMacroRunning, true);
         complete = runMacroToEnd(saved.searchMacro);
     }
-    search = saved;
-    search.lastSearchKind = SearchKind::MacroSearch;
+    searchState = saved;
+    searchState.lastSearchKind = SearchKind::MacroSearch;
     editor.longOperation = true;
     return complete && windows.windowCount > 0 && !editor.quitRequested;
 }
@@ -152,11 +145,11 @@ bool playMacroAtHit() {
 // user ends it. With a macro, the macro is played at each hit instead of
 // replacing it, and the search goes on from where it left the cursor.
 void replaceLoop(bool withMacro) {
-    const bool backward = search.searchBackward;
-    const int searchLength = int(search.searchText.size());
+    const bool backward = searchState.searchBackward;
+    const int searchLength = int(searchState.searchText.size());
     const std::string question =
         messageText(withMacro ? Msg::UseMacroQuestion : Msg::ReplaceQuestion) + messageText(Msg::ReplaceAnswers);
-    int count = search.repeatCount;
+    int count = searchState.repeatCount;
     bool nothingFound = true;
     bool firstPass = true;
     bool busyShown = false;
@@ -167,15 +160,15 @@ void replaceLoop(bool withMacro) {
         if (firstPass) {
             setMessageLine(messageText(Msg::BusySearching));
             redrawScreen();
-            firstPass = search.askEach;
-        } else if (!search.askEach && !busyShown && !keyWaiting()) {
+            firstPass = searchState.askEach;
+        } else if (!searchState.askEach && !busyShown && !keyWaiting()) {
             // The text stays on the line once it is there.
             setMessageLine(messageText(Msg::BusyWorking));
             busyShown = true;
         }
 
         int hitColumn = column;
-        Line* hit = searchNextMatch(hitColumn, search.searchText, w->currentLine);
+        Line* hit = searchNextMatch(hitColumn, searchState.searchText, w->currentLine);
         if (editor.escPressed) {
             finishReplace(false);
             return;
@@ -187,14 +180,14 @@ void replaceLoop(bool withMacro) {
 
         bool act = true;
         bool finish = false;
-        if (search.askEach) {
+        if (searchState.askEach) {
             clearMessageLine();
             showMatch(column, column + searchLength - 1, video.activeColours[ColourStatusLine], false);
             switch (askAboutHit(question)) {
-            case AnswerYes: break;
-            case AnswerNo: act = false; break;
-            case AnswerAll: search.askEach = false; break;
-            case AnswerQuit:
+            case ChoiceYes: break;
+            case ChoiceNo: act = false; break;
+            case ChoiceAll: searchState.askEach = false; break;
+            case ChoiceQuit:
                 act = false;
                 finish = true;
                 break;
@@ -204,7 +197,7 @@ void replaceLoop(bool withMacro) {
             }
         }
         // A hit whose trailing CR LF is the line end has dealt with the line.
-        const bool tookLineEnd = search.searchText.ends_with(LineEnd) && hit->next &&
+        const bool tookLineEnd = searchState.searchText.ends_with(LineEnd) && hit->next &&
                                  column + searchLength - 1 == lineLength(hit) + 2;
         if (act && withMacro) {
             if (!playMacroAtHit()) {
@@ -217,14 +210,14 @@ void replaceLoop(bool withMacro) {
         }
         // The macro leaves the cursor where the search goes on.
         const bool cursorPlaced = act && withMacro;
-        const int replaceLength = int(search.replaceText.size());
+        const int replaceLength = int(searchState.replaceText.size());
         // A skipped hit is passed over whole, so the text right behind it
         // is still searched whatever the replacement's length; a replaced
         // one is left behind with its line end, which is never searched
         // twice.
         const int behind = column + (act ? replaceLength + (tookLineEnd ? 2 : 0) : searchLength);
 
-        if (!finish && !search.withinBlock && !search.searchGlobal && --count < 1) finish = true;
+        if (!finish && !searchState.withinBlock && !searchState.searchGlobal && --count < 1) finish = true;
         if (finish) {
             if (!backward && !cursorPlaced)
                 w->cursorColumn = std::clamp(column + (act ? replaceLength : searchLength), 1, MaxLineCells);
@@ -256,7 +249,7 @@ void replaceLoop(bool withMacro) {
             }
             column = w->cursorColumn;
         }
-        if (search.withinBlock && !positionInBlock(w->currentLine, w->cursorColumn, false)) break;
+        if (searchState.withinBlock && !positionInBlock(w->currentLine, w->cursorColumn, false)) break;
     }
     finishReplace(nothingFound);
 }
@@ -266,8 +259,8 @@ void replaceLoop(bool withMacro) {
 bool replaceAt(int column) {
     Window* w = windows.currentWindow;
     Line* line = w->currentLine;
-    const std::string_view from = search.searchText;
-    const std::string_view to = search.replaceText;
+    const std::string_view from = searchState.searchText;
+    const std::string_view to = searchState.replaceText;
     const int length = lineLength(line);
     int s = int(from.size());
     // A line end matched by a trailing CR LF stays where it is.
@@ -304,8 +297,8 @@ bool replaceAt(int column) {
 void replace() {
     if (!askReplaceStrings(ReplaceBoxMaxTop, SearchKind::Replace)) return;
     // Replacing "x" CR LF by "y" CR LF changes the x and keeps the line end.
-    if (endsInLineEnd(search.searchText) && search.replaceText.size() > 1 && endsInLineEnd(search.replaceText))
-        search.replaceText.resize(search.replaceText.size() - 2);
+    if (endsInLineEnd(searchState.searchText) && searchState.replaceText.size() > 1 && endsInLineEnd(searchState.replaceText))
+        searchState.replaceText.resize(searchState.replaceText.size() - 2);
     replaceLoop(false);
 }
 

@@ -166,7 +166,7 @@ void editOnScreen(const FuzzInput& in) {
     if (!boxKeys.empty() && boxKeys.back() == '\0') boxKeys.pop_back();
     uint8_t& flags = biosDataArea()[BdaKeyboardFlags];
     flags = uint8_t(in.literal ? flags | KbScrollLock : flags & ~KbScrollLock);
-    ScopedValue mode(keys.keyCodeMode, in.keyCodeMode);
+    ScopedValue mode(keySequence.keyCodeMode, in.keyCodeMode);
     std::string text = macros.macroText[size_t(in.slot)];
     editKeySequence(" Fuzz ", 5, 15, 75, 25, in.maxLength, text);
     check(int(text.size()) < std::max(in.maxLength, int(macros.macroText[size_t(in.slot)].size()) + 1),
