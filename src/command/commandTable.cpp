@@ -9,6 +9,7 @@
 #include "core/cursorMovement.h"
 #include "core/typing.h"
 #include "core/windows.h"
+#include "dos/dosCommand.h"
 #include "edit/blockOperations.h"
 #include "edit/caseAndFonts.h"
 #include "edit/deletedLineCommands.h"
@@ -75,7 +76,7 @@ constexpr CommandRow Rows[] = {
     {Command::Replace, replace, 0},
     {Command::ReplaceWithMacro, replaceWithMacro, 0},
     {Command::RepeatFind, repeatFind, 0},
-    {Command::DosCommand, nullptr, StaysInMenu | WithoutText},
+    {Command::DosCommand, dosCommand, StaysInMenu | WithoutText},
     {Command::BackTab, backTab, 0},
     {Command::EditOtherFile, editOtherFile, 0},
     {Command::Quit, quitProgram, WithoutText},

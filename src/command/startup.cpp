@@ -15,6 +15,7 @@
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
+#include "dos/dosCommand.h"
 #include "files/textFiles.h"
 #include "macro/macroSlots.h"
 #include "menu/help.h"
@@ -90,6 +91,7 @@ void resetEditorState() {
     resetEditState();
     resetBlockState();
     resetFileState();
+    resetDosState();
     resetMacroState();
     resetKeySequenceState();
     resetKeyboardState();

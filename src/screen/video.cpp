@@ -144,12 +144,14 @@ void selectLines25() {
     setTextWindowFull();
 }
 
-namespace {
-
-const ColourTable& coloursForAdapter() {
+ColourTable& storedColoursInUse() {
     const bool blackAndWhite = !video.colourAdapter || video.startVideoMode == 0 || video.startVideoMode == 2;
     return blackAndWhite ? settings.monoColours : settings.colourColours;
 }
+
+namespace {
+
+const ColourTable& coloursForAdapter() { return storedColoursInUse(); }
 
 } // namespace
 

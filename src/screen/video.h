@@ -81,6 +81,9 @@ void handleScreenResize();
 // boxFrameAttrs.
 void buildFontAttributeTable();
 void buildDerivedAttributes();
+// The stored table of the settings that initVideo takes for this adapter
+// (monochrome or colour).
+ColourTable& storedColoursInUse();
 
 // Output primitives.
 void fastWrite(std::string_view text, int row, int column, uint8_t attribute);
