@@ -18,6 +18,7 @@
 #include "edit/reformat.h"
 #include "edit/tabs.h"
 #include "edit/markers.h"
+#include "files/pickList.h"
 #include "files/textFiles.h"
 #include "menu/help.h"
 #include "menu/menu.h"
@@ -166,7 +167,7 @@ constexpr CommandRow Rows[] = {
     {Command::Unused125, nullptr, 0},
     {Command::Unused126, nullptr, 0},
     {Command::ChangeDirectory, changeDirectory, StaysInMenu | WithoutText},
-    {Command::SetFileMask, nullptr, StaysInMenu | WithoutText},
+    {Command::SetFileMask, setFileMask, StaysInMenu | WithoutText},
     {Command::GotoPage, nullptr, 0},
     {Command::SetTopBlankLines, setTopBlankLines, StaysInMenu},
     {Command::SetBottomBlankLines, setBottomBlankLines, StaysInMenu},

@@ -16,6 +16,7 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "dos/dosCommand.h"
+#include "files/pickList.h"
 #include "files/textFiles.h"
 #include "macro/macroSlots.h"
 #include "menu/help.h"
@@ -92,6 +93,7 @@ void resetEditorState() {
     resetBlockState();
     resetFileState();
     resetDosState();
+    resetPickListState();
     resetMacroState();
     resetKeySequenceState();
     resetKeyboardState();
