@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "browser/browseFiles.h"
+#include "browser/screenToolkit.h"
 #include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
@@ -94,6 +96,7 @@ void resetEditorState() {
     resetFileState();
     resetDosState();
     resetPickListState();
+    resetToolkitState();
     resetMacroState();
     resetKeySequenceState();
     resetKeyboardState();
@@ -117,6 +120,7 @@ void initialiseSubsystems() {
     initialiseWindows();
     initVideo();
     applyDisplaySettings();
+    initBrowser();
     deriveKeyStrings();
     initialiseEditState();
     initialiseDispatch();

@@ -73,7 +73,10 @@ void readEntries(const std::string& mask, PickKind kind, PickTable& table) {
         table.names.clear();
     }
     std::sort(table.names.begin(), table.names.end(),
-              [](const std::string& a, const std::string& b) { return compareNamesFolded(a, b) < 0; });
+              [](const std::string& a, const std::string& b) {
+                  const int c = compareNamesFolded(a, b);
+                  return c != 0 ? c < 0 : a < b;
+              });
 }
 
 struct PickBox {

@@ -44,6 +44,8 @@ int rowsFromBios() {
 
 void callVideo(Registers& r) { videoInterrupt(r); }
 
+} // namespace
+
 // One access to the video memory inside a retrace, as a CGA needs it.
 void waitForRetrace() {
     uint8_t (*port)() = video.statusPort ? video.statusPort : readStatusPort;
@@ -59,6 +61,8 @@ void waitForRetrace() {
         }
     }
 }
+
+namespace {
 
 uint8_t* cellPointer(int row, int column) {
     return videoMemory() + (size_t(row - 1) * ScreenColumns + size_t(column - 1)) * 2;

@@ -85,6 +85,10 @@ void buildDerivedAttributes();
 // (monochrome or colour).
 ColourTable& storedColoursInUse();
 
+// Waits for the moment a CGA can take one access to its memory without
+// snow (the status port of 3DAh, or the test's own).
+void waitForRetrace();
+
 // Output primitives.
 void fastWrite(std::string_view text, int row, int column, uint8_t attribute);
 void changeAttribute(int count, int row, int column, uint8_t attribute);

@@ -52,7 +52,7 @@ inline constexpr char CutMark = char(0xAF);
 // without a sign.
 std::string shortenWithMark(std::string_view text, int room);
 // Compares as a DOS listing sorted its upper-case names: letters a-z as
-// A-Z first, then the bytes themselves; < 0, 0 or > 0.
+// A-Z (so "Readme" and "README" are equal here); < 0, 0 or > 0.
 int compareNamesFolded(std::string_view a, std::string_view b);
 
 }  // namespace meridox

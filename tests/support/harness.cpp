@@ -215,6 +215,12 @@ void Harness::keyBytesRaw(std::string_view bytes) {
 
 void Harness::keys(std::string_view names) { keyBytesRaw(keyBytes(names)); }
 
+void Harness::terminalInput(std::string_view bytes) {
+    if (ended) return;
+    headlessTypeTerminalBytes(bytes);
+    keyBytesRaw("");
+}
+
 void Harness::emergency() {
     if (ended) return;
     headlessRequestEmergency();

@@ -48,6 +48,9 @@ struct Harness {
     void keys(std::string_view names);
     // Raw BIOS key bytes.
     void keyBytesRaw(std::string_view bytes);
+    // Bytes as a terminal sends them (mouse reports, escape sequences),
+    // through the terminal's key decoder.
+    void terminalInput(std::string_view bytes);
     // SIGTERM/SIGHUP as the terminal backend delivers it.
     void emergency();
     // The terminal's size changed.

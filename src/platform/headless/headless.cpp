@@ -142,7 +142,7 @@ bool consoleKeyPressed() {
 
 void waitForInput(int milliseconds) {
     serviceEmergency();
-    if (!consoleInput.keys.empty()) return;
+    if (!consoleInput.keys.empty() || takeMouseEvent()) return;
     if (milliseconds >= 0) {
         headless.clock += milliseconds;
         return;

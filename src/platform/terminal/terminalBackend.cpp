@@ -244,7 +244,7 @@ void waitForInput(int milliseconds) {
     serviceSignals();
     pumpInput(0);
     serviceSignals();
-    if (keyDeliverable()) return;
+    if (keyDeliverable() || takeMouseEvent()) return;
     presentNow();
     const int64_t deadline = milliseconds < 0 ? -1 : steadyMilliseconds() + milliseconds;
     while (true) {
@@ -255,7 +255,7 @@ void waitForInput(int milliseconds) {
         const bool wasResized = videoBios.resized;
         pumpInput(timeout);
         serviceSignals();
-        if (keyDeliverable()) return;
+        if (keyDeliverable() || takeMouseEvent()) return;
         if (videoBios.resized && !wasResized) {
             presentNow();
             return;  // the editor refits and redraws before it waits again
