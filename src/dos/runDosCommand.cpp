@@ -7,7 +7,8 @@
 namespace meridox {
 
 std::string shellNotice() {
-    std::string text("Verfügbarer RAM-Speicher: "_cp);
+    std::string text;
+    text += "Verfügbarer RAM-Speicher: "_cp;
     text += std::to_string(heapFreeBytes() / 1024);
     text += "KBytes (ungefähr)\r\n"_cp;
     text += "Mit \"exit\" zurück zum Programm...\r\n"_cp;

@@ -101,6 +101,8 @@ TEST_F(Toolkit, TheInputFieldEditsNamesAsTheyAre) {
         std::string expected;
         int endKey;
     };
+    std::string umlautName;
+    umlautName += "Größe.txt"_cp;
     const std::vector<Case> cases = {
         {"typing goes behind the text", "ab", "cD<Enter>", 20, "abcD", KeyEnter},
         {"overwrite from Home", "abc", "<Home>X<Enter>", 20, "Xbc", KeyEnter},
@@ -108,7 +110,7 @@ TEST_F(Toolkit, TheInputFieldEditsNamesAsTheyAre) {
         {"Backspace and Del", "abcd", "<Bks><Home><Del><Enter>", 20, "bc", KeyEnter},
         {"Left and Right move", "abc", "<Lft><Lft><Ins>_<Rgt>-<Enter>", 20, "a_b-c", KeyEnter},
         {"Alt-D empties", "abc", "<AltD>neu<Enter>", 20, "neu", KeyEnter},
-        {"umlauts are taken", "", "Größe.txt<Enter>", 20, std::string("Größe.txt"_cp), KeyEnter},
+        {"umlauts are taken", "", "Größe.txt<Enter>", 20, umlautName, KeyEnter},
         {"a full field refuses", "abc", "de<Enter>", 4, "abcd", KeyEnter},
         {"Esc leaves the text", "abc", "xyz<Esc>", 20, "abc", KeyEsc},
     };

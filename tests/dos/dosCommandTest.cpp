@@ -69,6 +69,18 @@ TEST_F(DosCommand, TheShellAloneGetsTheMarkerVariable) {
     EXPECT_NE(h.console().find("marker=1"), std::string::npos) << h.console();
 }
 
+TEST_F(DosCommand, FromTheMenuTheMenuIsShownAgainAfterwards) {
+    Harness h({"brief.txt"}, {{"brief.txt", "Hallo\r\n"}});
+    h.keys("<F10>D");
+    ASSERT_TRUE(screenShows(h, "DOS-Befehle / DOS-Shell")) << h.screenDump();
+    h.keys("<Dn><Dn><Dn><Dn><Dn><Dn><Dn><Dn><Dn>");
+    h.keys("<Enter>");
+    ASSERT_TRUE(screenShows(h, messageText(Msg::DosCommandPrompt))) << h.screenDump();
+    h.keys("echo hallo<Enter>");
+    h.keys("x");
+    EXPECT_TRUE(screenShows(h, "DOS-Befehle / DOS-Shell")) << h.screenDump();
+}
+
 TEST_F(DosCommand, AnInterpreterThatCannotStartGivesMessage124AfterThePause) {
     Harness h({"brief.txt"}, {{"brief.txt", "Hallo\r\n"}});
     ScopedEnv broken("COMSPEC", "/nonexistent/interpreter");
