@@ -14,14 +14,20 @@
 #include "edit/caseAndFonts.h"
 #include "edit/deletedLineCommands.h"
 #include "edit/formatLine.h"
+#include "edit/gotoCommands.h"
 #include "edit/margins.h"
 #include "edit/reformat.h"
+#include "edit/sentences.h"
 #include "edit/tabs.h"
+#include "edit/windowHeight.h"
+#include "edit/markerLists.h"
 #include "edit/markers.h"
+#include "edit/programInfo.h"
 #include "files/pickList.h"
 #include "files/textFiles.h"
 #include "menu/help.h"
 #include "menu/menu.h"
+#include "print/printDialog.h"
 #include "screen/prompts.h"
 #include "search/find.h"
 #include "search/replace.h"
@@ -55,12 +61,12 @@ constexpr CommandRow Rows[] = {
     {Command::LineEnd, lineEnd, 0},
     {Command::WindowTop, windowTop, 0},
     {Command::WindowBottom, windowBottom, 0},
-    {Command::PrevSameIndent, nullptr, 0},
-    {Command::NextSameIndent, nullptr, 0},
-    {Command::GotoLine, nullptr, 0},
-    {Command::GotoColumn, nullptr, 0},
-    {Command::GotoWindow, nullptr, 0},
-    {Command::GotoPreviousPosition, nullptr, 0},
+    {Command::PrevSameIndent, prevSameIndent, 0},
+    {Command::NextSameIndent, nextSameIndent, 0},
+    {Command::GotoLine, gotoLine, 0},
+    {Command::GotoColumn, gotoColumn, 0},
+    {Command::GotoWindow, gotoWindow, 0},
+    {Command::GotoPreviousPosition, gotoPreviousPosition, 0},
     {Command::UndeleteLine, undeleteLine, RestartsPagination},
     {Command::RestoreLine, restoreLine, RestartsPagination},
     {Command::Tab, tab, RestartsPagination},
@@ -86,7 +92,7 @@ constexpr CommandRow Rows[] = {
     {Command::WriteBlock, writeBlockCommand, 0},
     {Command::SaveAllAndQuit, saveAllAndQuit, 0},
     {Command::OpenWindow, openWindow, WithoutText},
-    {Command::WindowHeight, nullptr, 0},
+    {Command::WindowHeight, windowHeight, 0},
     {Command::SaveAndEditOther, saveAndEditOther, 0},
     {Command::NextWindow, nextWindow, 0},
     {Command::HelpIndex, helpIndex, 0},
@@ -143,8 +149,8 @@ constexpr CommandRow Rows[] = {
     {Command::PlayScratchMacro7, nullptr, 0},
     {Command::PlayScratchMacro8, nullptr, 0},
     {Command::PlayScratchMacro9, nullptr, 0},
-    {Command::ProgramInfo, nullptr, StaysInMenu | WithoutText},
-    {Command::ShowFreeMemory, nullptr, StaysInMenu | WithoutText},
+    {Command::ProgramInfo, programInfo, StaysInMenu | WithoutText},
+    {Command::ShowFreeMemory, showFreeMemory, StaysInMenu | WithoutText},
     {Command::ToggleInsert, toggleInsert, StaysInMenu},
     {Command::ToggleAutoIndent, toggleAutoIndent, StaysInMenu},
     {Command::CaseToggle, caseToggle, 0},
@@ -162,13 +168,13 @@ constexpr CommandRow Rows[] = {
     {Command::CenterLine, centerLine, 0},
     {Command::ScreenColours, screenColours, StaysInMenu | WithoutText},
     {Command::SaveSettings, saveSettingsCommand, StaysInMenu | WithoutText},
-    {Command::Print, nullptr, StaysInMenu | WithoutText},
+    {Command::Print, printCommand, StaysInMenu | WithoutText},
     {Command::DiscardDeletedLines, discardDeletedLines, 0},
     {Command::Unused125, nullptr, 0},
     {Command::Unused126, nullptr, 0},
     {Command::ChangeDirectory, changeDirectory, StaysInMenu | WithoutText},
     {Command::SetFileMask, setFileMask, StaysInMenu | WithoutText},
-    {Command::GotoPage, nullptr, 0},
+    {Command::GotoPage, gotoPage, 0},
     {Command::SetTopBlankLines, setTopBlankLines, StaysInMenu},
     {Command::SetBottomBlankLines, setBottomBlankLines, StaysInMenu},
     {Command::SetPageLength, setPageLength, StaysInMenu},
@@ -182,8 +188,8 @@ constexpr CommandRow Rows[] = {
     {Command::TempMarginNextTab, tempMarginNextTab, 0},
     {Command::ReformatBlock, reformatBlock, 0},
     {Command::CloseWindow, closeWindowCommand, 0},
-    {Command::MarkerMenu, nullptr, StaysInMenu},
-    {Command::GotoMarkerMenu, nullptr, 0},
+    {Command::MarkerMenu, markerMenu, StaysInMenu},
+    {Command::GotoMarkerMenu, gotoMarkerMenu, 0},
     {Command::PlayMacroFromList, nullptr, 0},
     {Command::ToggleFixedTabs, toggleFixedTabs, StaysInMenu},
     {Command::TempMargin, tempMargin, 0},
@@ -193,8 +199,8 @@ constexpr CommandRow Rows[] = {
     {Command::SaveAs, saveAsCommand, 0},
     {Command::ToggleMenuKeyDisplay, toggleMenuKeyDisplay, StaysInMenu | WithoutText},
     {Command::PreviousWindow, previousWindow, 0},
-    {Command::NextSentence, nullptr, 0},
-    {Command::PreviousSentence, nullptr, 0},
+    {Command::NextSentence, nextSentence, 0},
+    {Command::PreviousSentence, previousSentence, 0},
     {Command::ResetTabStops, resetTabStops, 0},
     {Command::ShowFontOfCursor, showFontOfCursor, 0},
     {Command::InsertFontBold, insertFontCodeOf<FontCodeBold>, 0},
@@ -245,9 +251,9 @@ static_assert(rowsInOrder(), "the row of command n stands at place n");
 
 }  // namespace
 
-const CommandRow& commandRow(int command) {
+const CommandRow& commandRow(Command command) {
     static constexpr CommandRow none{Command::NoChoice, nullptr, 0};
-    if (command < 0 || command >= CommandCount) return none;
+    if (commandNumber(command) >= CommandCount) return none;
     return Rows[size_t(command)];
 }
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "command/commands.h"
+
 namespace meridox {
 
 constexpr int KeyAreaTitleLength = 26;
@@ -33,12 +35,6 @@ extern std::array<uint8_t, KeyAreaSize> keyBindingArea;
 // The entry area as the program sees it at run time.
 const uint8_t* keyEntryArea();
 
-constexpr int CommandOpenWindow = 46;
-constexpr int CommandLiteralChar = 25;
-constexpr int CommandRecordMacro = 84;
-constexpr int CommandHelpMenu = 174;
-constexpr int CommandMenu = 191;
-constexpr int CommandAbortKey = 192;
 
 struct KeySequenceState {
     std::array<uint8_t, MaxKeySequence> keySequence{};
@@ -82,7 +78,7 @@ enum class KeyMatch : uint8_t { Complete = 0, None = 1, Prefix = 2 };
 void appendKey(uint8_t key);
 // Matches the sequence against the table; command is set on a complete
 // match.
-KeyMatch matchKeySequence(int& command);
+KeyMatch matchKeySequence(Command& command);
 void resetKeySequence();
 // The compact form of the pending sequence on the message line, when no
 // key is waiting in the ring.
@@ -92,6 +88,6 @@ int keySequenceLength();
 
 // The first (which = 0) or second (which = 1) binding of a command; empty
 // when there is none.
-std::string bindingOf(int command, int which);
+std::string bindingOf(Command command, int which);
 
 }  // namespace meridox

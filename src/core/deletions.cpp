@@ -102,7 +102,7 @@ void deleteCharLeft() {
     const int length = lineLength(line);
     if (length > 0) {
         if (above + length > MaxLineCells) {
-            showMessage(41);
+            showMessage(Msg::LineTooLong);
             return;
         }
         if (!growLineTo(previous, above + length)) return;

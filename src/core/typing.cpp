@@ -304,7 +304,7 @@ bool joinAtCursor() {
     const int length = lineLength(following);
     if (length > 0) {
         if (offset + length > MaxLineCells) {
-            showMessage(41);
+            showMessage(Msg::LineTooLong);
             return false;
         }
         if (!growLineTo(line, offset + length)) return false;

@@ -1,4 +1,4 @@
-// Command 139: the tab stops edited on the tab line with the cursor keys.
+// Command::EditTabLine: the tab stops edited on the tab line with the cursor keys.
 #include <algorithm>
 
 #include "command/editorState.h"
@@ -20,9 +20,6 @@ namespace meridox {
 
 namespace {
 
-constexpr int MessageNeedsFixedTabs = 513;
-constexpr int MessageTabLineKeys = 387;
-constexpr int HelpTopic = 139;
 
 constexpr uint8_t KeyEnd = 0x02;    // End, ^B
 constexpr uint8_t KeyRight = 0x04;  // Right, ^D
@@ -66,7 +63,7 @@ int lastReachableStop(const Window* w) {
 void editTabLine() {
     Window* w = windows.currentWindow;
     if (!w->fixedTabs) {
-        showMessage(MessageNeedsFixedTabs);
+        showMessage(Msg::NeedsFixedTabs);
         return;
     }
     if (editor.menuOpen) closeAllMenus();
@@ -75,7 +72,7 @@ void editTabLine() {
         w->showTabLine = true;
         updateFirstTextRow(w);
     }
-    setMessageLine(messageText(MessageTabLineKeys));
+    setMessageLine(messageText(Msg::TabLineHint));
     const int savedColumn = w->cursorColumn;
     const int savedLeftColumn = w->leftColumn;
     const auto savedStops = w->tabStops;
@@ -103,8 +100,8 @@ void editTabLine() {
                     addTabStop(w, w->cursorColumn);
                 break;
             case KeyHelp:
-                if (prompts.helpViewer) prompts.helpViewer(HelpTopic);
-                setMessageLine(messageText(MessageTabLineKeys));
+                if (prompts.helpViewer) prompts.helpViewer(Command::EditTabLine);
+                setMessageLine(messageText(Msg::TabLineHint));
                 break;
             case KeyEnter: done = true; break;
             case KeyEsc:

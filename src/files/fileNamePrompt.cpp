@@ -27,7 +27,7 @@ constexpr int PromptWidth = 66;
 constexpr int PromptLeft = (80 - PromptWidth) / 2;
 
 // The prompts that open a file start from a mask when nothing is remembered.
-bool opensFile(int promptMessage) { return promptMessage == 320 || promptMessage == 321; }
+bool opensFile(int promptMessage) { return promptMessage == Msg::PathNamePrompt || promptMessage == Msg::InsertFilePrompt; }
 
 std::string defaultMask() {
     if (!editor.defaultFileMask.empty()) return editor.defaultFileMask;
@@ -43,12 +43,12 @@ bool namesDirectory(std::string_view name) {
 
 }  // namespace
 
-std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension) {
-    if (editor.macroKeysPending == 0) setMessageLine(messageText(302));
+std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension, int row) {
+    if (editor.macroKeysPending == 0) setMessageLine(messageText(Msg::EditFileMaskHint));
     std::string text = rememberedName;
     if (text.empty() && opensFile(promptMessage)) text = defaultMask();
     for (;;) {
-        inputBox(messageText(promptMessage), PromptLeft, boxRow(3), PromptWidth, text, FileNameLength);
+        inputBox(messageText(promptMessage), PromptLeft, row > 0 ? row : boxRow(3), PromptWidth, text, FileNameLength);
         if (editor.escPressed || blankText(text)) return std::string();
         std::string name = normaliseFileName(text);
         rememberedName = name;
@@ -58,7 +58,7 @@ std::string promptFileName(int promptMessage, std::string& rememberedName, bool 
         if (browse) {
             if (!hasWildcards(name)) name = withBackslash(name);
             if (files.browseDirectory) name = files.browseDirectory(name);
-            else showMessage(MsgNoWildcards);
+            else showMessage(Msg::NoWildcardsInFileName);
             if (name.empty()) {
                 // Nothing chosen: the prompt asks again.
                 editor.commandFailed = false;

@@ -245,11 +245,11 @@ bool refusedAsText(std::string_view name) {
     FileStatus status;
     if (dosFileStatus(name, status) != DosOk || !status.exists) return false;
     if (status.directory) {
-        showMessage(5);
+        showMessage(Msg::AccessDenied);
         return true;
     }
     if (status.device) {
-        showMessage(34);
+        showMessage(Msg::CannotReadDevice);
         return true;
     }
     return false;
@@ -258,7 +258,7 @@ bool refusedAsText(std::string_view name) {
 void readTextFile(std::string_view name, bool insert) {
     if (editor.escPressed || name.empty()) return;
     Window* window = windows.currentWindow;
-    setMessageLine(messageText(325));
+    setMessageLine(messageText(Msg::BusyReading));
     if (refusedAsText(name)) return;
     FileHandle handle = NoFile;
     const int opened = dosOpen(name, OpenMode::Read, handle);
@@ -373,7 +373,7 @@ void readTextFile(std::string_view name, bool insert) {
     if (!complete) {
         // The abort key has had its own message; this one must wait for Esc.
         ScopedValue<bool> notAborted(editor.escPressed, false);
-        showMessage(MsgIncompleteLoad);
+        showMessage(Msg::TextIncomplete);
     }
 }
 

@@ -68,7 +68,7 @@ bool moveToBackup(std::string_view name, bool quiet) {
     if (backup == name) return true;
     FileStatus status;
     if (dosFileStatus(backup, status) == DosOk && status.exists && status.directory) {
-        if (!quiet) showMessage(103);
+        if (!quiet) showMessage(Msg::CannotDeleteOldBackup);
         return false;
     }
     if (dosRename(name, backup) == DosOk) return true;
@@ -76,12 +76,12 @@ bool moveToBackup(std::string_view name, bool quiet) {
     // goes first.
     if (dosFileStatus(backup, status) == DosOk && status.exists) {
         if (dosDelete(backup) != DosOk) {
-            if (!quiet) showMessage(103);
+            if (!quiet) showMessage(Msg::CannotDeleteOldBackup);
             return false;
         }
         if (dosRename(name, backup) == DosOk) return true;
     }
-    if (!quiet) showMessage(104);
+    if (!quiet) showMessage(Msg::CannotCreateBackup);
     return false;
 }
 
@@ -117,7 +117,7 @@ bool flushWriter(TextWriter& writer) {
             return false;
         }
         if (written < uint32_t(writer.used)) {
-            if (!writer.quiet) showMessage(240);
+            if (!writer.quiet) showMessage(Msg::ShortWrite);
             writer.failed = true;
             return false;
         }
@@ -235,7 +235,7 @@ bool beginReplacement(std::string_view name, Replacement& replacement, TextWrite
     if (result != DosOk) replacement.old = FileStatus{};
     if (replacement.old.exists) {
         if (replacement.old.directory) {
-            if (!writer.quiet) showMessage(5);
+            if (!writer.quiet) showMessage(Msg::AccessDenied);
             else editor.commandFailed = true;
             return false;
         }

@@ -17,7 +17,6 @@ namespace meridox {
 
 namespace {
 
-constexpr int MessageNoMemory = 35;
 constexpr uint8_t KeyUp = 0x05;
 constexpr uint8_t KeyHelp = 0x0A;
 constexpr uint8_t KeyEnter = 0x0D;
@@ -71,7 +70,7 @@ bool setChoiceEntries(ChoiceList& list, std::vector<std::string> texts, int firs
     uint64_t bytes = 0;
     for (const std::string& t : texts) bytes += t.size() + sizeof(std::string);
     if (!enoughMemory(bytes, reserve) || !heapCharge(bytes)) {
-        showMessage(MessageNoMemory);
+        showMessage(Msg::NoMemory);
         return false;
     }
     list.chargedBytes = bytes;
@@ -86,6 +85,8 @@ void freeChoiceEntries(ChoiceList& list) {
     heapRelease(list.chargedBytes);
     list.chargedBytes = 0;
 }
+
+int longestChoiceEntry(int left) { return video.screenColumns - left - 3; }
 
 void chooseFromList(ChoiceList& list) {
     editor.longOperation = true;

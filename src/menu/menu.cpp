@@ -25,8 +25,6 @@ namespace meridox {
 
 namespace {
 
-constexpr int MessageHelpInSubmenu = 55;
-constexpr int MessageContinue = 305;
 constexpr int HelpPromptRow = 13;
 
 // Menu actions after the extended keys were turned into control codes.
@@ -166,8 +164,8 @@ void goBack(Menu& m) {
 }
 
 void showItemHelp(const MenuItem& item) {
-    if (item.command == SubmenuCommand || item.command == SubmenuAlwaysCommand) {
-        const std::string text = messageText(MessageHelpInSubmenu) + "-" + messageText(MessageContinue);
+    if (item.command == Command::Submenu || item.command == Command::SubmenuWithoutText) {
+        const std::string text = messageText(Msg::HelpInSubmenu) + "-" + messageText(Msg::EscToContinue);
         promptBox(text, HelpPromptRow, {KeyEsc}, BoxNormal);
     } else {
         showHelp(item.command);
@@ -183,44 +181,44 @@ std::string onOff(bool on) { return std::string(on ? " AN"_cp : "AUS"_cp); }
 bool itemEnabled(const Menu& menu, int index) {
     if (index < 1 || index > menu.itemCount) return false;
     if (textOpen()) return true;
-    const int command = menu.items[size_t(index - 1)].command;
-    return command == commandNumber(Command::SubmenuWithoutText) || commandHasFlag(command, WithoutText);
+    const Command command = menu.items[size_t(index - 1)].command;
+    return command == Command::SubmenuWithoutText || commandHasFlag(command, WithoutText);
 }
 
 std::string itemValueText(const MenuItem& item) {
     if (item.kind == ItemKind::Plain) return {};
     const Window* w = windows.currentWindow;
     switch (item.command) {
-    case 51: return onOff(windows.zoomed);
-    case 134: return onOff(settings.readTabsAsSpaces);
-    case 149: return onOff(settings.readWordStarFormat);
-    case 152: return onOff(settings.showKeysInMenus);
-    case 171: return onOff(settings.writeSpacesAsTabs);
-    case 173: return onOff(settings.zoomNewWindows);
-    case 165: return onOff(video.snowCheck);
-    case 166: return onOff(settings.blockCursor);
-    case 167: return onOff(settings.lines43);
-    case 133: return std::to_string(edit.undeleteLimit);
-    case 137: return std::to_string(settings.tabWidth);
-    case 135: return settings.defaultExtension;
+    case Command::ZoomWindow: return onOff(windows.zoomed);
+    case Command::ToggleReadTabsAsSpaces: return onOff(settings.readTabsAsSpaces);
+    case Command::ToggleReadWordStar: return onOff(settings.readWordStarFormat);
+    case Command::ToggleMenuKeyDisplay: return onOff(settings.showKeysInMenus);
+    case Command::ToggleWriteSpacesAsTabs: return onOff(settings.writeSpacesAsTabs);
+    case Command::ToggleZoomNewWindows: return onOff(settings.zoomNewWindows);
+    case Command::ToggleSnowControl: return onOff(video.snowCheck);
+    case Command::ToggleBlockCursor: return onOff(settings.blockCursor);
+    case Command::Toggle43Lines: return onOff(settings.lines43);
+    case Command::SetUndeleteLimit: return std::to_string(edit.undeleteLimit);
+    case Command::SetTabWidth: return std::to_string(settings.tabWidth);
+    case Command::SetDefaultExtension: return settings.defaultExtension;
     default: break;
     }
     if (!w) return {};
     switch (item.command) {
-    case 106: return onOff(w->insertMode);
-    case 107: return onOff(w->autoIndent);
-    case 113: return onOff(w->wordWrap);
-    case 115: return onOff(w->showTabLine);
-    case 117: return onOff(w->justify);
-    case 118: return onOff(w->showPageBreaks);
-    case 119: return onOff(w->showFonts);
-    case 146: return onOff(w->fixedTabs);
-    case 172: return onOff(w->compressSpaces);
-    case 111: return std::to_string(w->rightMargin);
-    case 114: return std::to_string(w->permanentLeftMargin);
-    case 130: return std::to_string(w->topBlankLines);
-    case 131: return std::to_string(w->bottomBlankLines);
-    case 132: return std::to_string(w->pageLength);
+    case Command::ToggleInsert: return onOff(w->insertMode);
+    case Command::ToggleAutoIndent: return onOff(w->autoIndent);
+    case Command::ToggleWordWrap: return onOff(w->wordWrap);
+    case Command::ToggleTabLine: return onOff(w->showTabLine);
+    case Command::ToggleJustify: return onOff(w->justify);
+    case Command::TogglePageBreaks: return onOff(w->showPageBreaks);
+    case Command::ToggleFontDisplay: return onOff(w->showFonts);
+    case Command::ToggleFixedTabs: return onOff(w->fixedTabs);
+    case Command::ToggleCompress: return onOff(w->compressSpaces);
+    case Command::SetRightMargin: return std::to_string(w->rightMargin);
+    case Command::SetLeftMargin: return std::to_string(w->permanentLeftMargin);
+    case Command::SetTopBlankLines: return std::to_string(w->topBlankLines);
+    case Command::SetBottomBlankLines: return std::to_string(w->bottomBlankLines);
+    case Command::SetPageLength: return std::to_string(w->pageLength);
     default: return {};
     }
 }
@@ -286,7 +284,7 @@ void redrawOpenMenus() {
     drawMenu(*menus.rootMenu);
 }
 
-void showCommandKeys(int command) {
+void showCommandKeys(Command command) {
     if (keyWaiting()) return;
     const std::string names = keySequenceDisplay(bindingOf(command, 0));
     setMessageLine(names.empty() ? std::string() : " " + names);
@@ -300,11 +298,11 @@ void toggleMenuKeyDisplay() {
     }
 }
 
-int runMenu(bool& commandDone) {
+Command runMenu(bool& commandDone) {
     Menu* root = menus.rootMenu;
     if (!root) {
         commandDone = true;
-        return commandNumber(Command::NoChoice);
+        return Command::NoChoice;
     }
     hideCursor();
     clearHint();
@@ -316,7 +314,7 @@ int runMenu(bool& commandDone) {
     drawMenu(*root);
     editor.menuOpen = true;
 
-    int command = commandNumber(Command::NoChoice);
+    Command command = Command::NoChoice;
     for (bool chosen = false; !chosen;) {
         Menu& m = *menus.currentMenu;
         const bool horizontal = styleOf(m).horizontal;
@@ -361,7 +359,7 @@ int runMenu(bool& commandDone) {
             break;
         case KeyEsc:
             if (m.level == 1) {
-                command = commandNumber(Command::NoChoice);
+                command = Command::NoChoice;
                 chosen = true;
                 if (textOpen()) closeAllMenus();
             } else {
@@ -387,7 +385,7 @@ int runMenu(bool& commandDone) {
     }
 
     commandDone = !menuStaysOpen(command);
-    if (command == commandNumber(Command::NoChoice) && !textOpen()) commandDone = false;
+    if (command == Command::NoChoice && !textOpen()) commandDone = false;
     if (commandDone && !settings.blockCursor) placeCursor();
     return command;
 }

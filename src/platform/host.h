@@ -109,6 +109,12 @@ void waitForInput(int milliseconds);
 void printerInterrupt(Registers& r);
 // Ends the job on a port: the output is handed to the spooler.
 void printerClose(int port);
+// The port's target is a command (a print spooler) rather than a device or
+// a file: it takes text, not printer codes.
+bool printerIsCommand(int port);
+// Hands the bytes the port still holds to its target as far as it takes
+// them now, without waiting; true when none are left.
+bool printerDrained(int port);
 
 // Mouse driver (interrupt 33h): 00h reset, 03h position and buttons,
 // 04h set position, 05h press information. Reporting is on only while

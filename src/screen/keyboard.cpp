@@ -14,8 +14,6 @@ KeyboardState keyboard;
 
 namespace {
 
-constexpr int MessageRingFull = 21;
-constexpr int MessageAborted = 37;
 // A recording stops when a key arrives with this many bytes recorded.
 constexpr size_t RecordingStopLength = 253;
 // While printing, the wait wakes this often to feed the printer.
@@ -43,7 +41,7 @@ void abortLongOperation() {
     if (keyboard.abortShowing) return;
     keyboard.abortShowing = true;
     editor.escPressed = false;
-    showMessage(MessageAborted);
+    showMessage(Msg::CommandAborted);
     editor.escPressed = true;
     keyboard.abortShowing = false;
 }
@@ -90,7 +88,7 @@ uint8_t takeKey() {
 
 bool pushKeyFront(uint8_t key) {
     if (ringFull()) {
-        showMessage(MessageRingFull);
+        showMessage(Msg::KeyBufferFull);
         return false;
     }
     keyboard.ringTail = retreat(keyboard.ringTail);

@@ -27,12 +27,6 @@ SearchState search;
 
 namespace {
 
-constexpr int MessageBadNumber = 36;
-constexpr int MessageNoBlock = 26;
-constexpr int MessageNotFound = 38;
-constexpr int MessageSearchFor = 323;
-constexpr int MessageFindOptions = 318;
-constexpr int MessageSearching = 326;
 
 constexpr int FindBoxRows = 4;
 constexpr int FindBoxMaxTop = 21;
@@ -111,7 +105,7 @@ bool parseSearchOptions() {
                     number = std::min<long>(number * 10 + (text[j] - '0'), MaxRepeatCount + 1L);
                 if (number > MaxRepeatCount) {
                     search.repeatCount = 1;
-                    showMessage(MessageBadNumber);
+                    showMessage(Msg::InvalidInteger);
                     return false;
                 }
                 search.repeatCount = int(number);
@@ -182,13 +176,13 @@ void find() {
     {
         SearchBox box(FindBoxRows, FindBoxMaxTop, FindBoxMenuTop, prompting && !macroPlaying());
         if (prompting) {
-            box.setTitle(MessageSearchFor);
+            box.setTitle(Msg::SearchForPrompt);
             if (!box.edit(1, MaxSearchText, search.searchText)) return;
         }
         if (search.searchText.empty()) return;
         search.lastSearchKind = SearchKind::Find;
         if (prompting) {
-            box.setTitle(MessageFindOptions);
+            box.setTitle(Msg::FindOptionsPrompt);
             if (!box.edit(2, MaxOptionText, search.optionText)) return;
         }
         if (!parseSearchOptions()) return;
@@ -197,7 +191,7 @@ void find() {
 
     if (search.withinBlock) {
         if (noValidBlock()) {
-            showMessage(MessageNoBlock);
+            showMessage(Msg::NoBlockMarked);
             return;
         }
         gotoPosition(search.searchBackward ? block.blockEnd : block.blockBegin);
@@ -206,7 +200,7 @@ void find() {
         if (search.searchBackward) textEnd();
         else textBegin();
     }
-    setMessageLine(messageText(MessageSearching));
+    setMessageLine(messageText(Msg::BusySearching));
 
     const int length = int(search.searchText.size());
     int count = search.repeatCount;
@@ -220,7 +214,7 @@ void find() {
             moveCursorToLine(hit, search.searchBackward ? column : column + length, !search.searchBackward);
             if (count <= 0) showMatch(column, column + length - 1, video.activeColours[ColourStatusLine], true);
         } else if (!editor.escPressed) {
-            showMessage(MessageNotFound);
+            showMessage(Msg::NotFound);
         }
     } while (count > 0 && hit);
 }

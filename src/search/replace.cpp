@@ -24,20 +24,7 @@ namespace meridox {
 
 namespace {
 
-constexpr int MessageNoBlock = 26;
-constexpr int MessageNoMemory = 35;
-constexpr int MessageNotFound = 38;
-constexpr int MessageLineTooLong = 41;
-constexpr int MessageMacroNotHere = 73;
-constexpr int MessageSearchFor = 323;
-constexpr int MessageSearching = 326;
-constexpr int MessageBusy = 327;
-constexpr int MessageAnswers = 329;
-constexpr int MessageReplaceOptions = 337;
-constexpr int MessageReplaceWith = 338;
-constexpr int MessageReplaceQuestion = 339;
-// Command 36 until macros can be played at a hit.
-constexpr int MessageMacroSearchMissing = 750;
+// Command::ReplaceWithMacro until macros can be played at a hit.
 
 constexpr int ReplaceBoxRows = 5;
 constexpr int ReplaceBoxMaxTop = 20;
@@ -70,7 +57,7 @@ uint8_t askAboutHit(std::string_view question) {
 
 // The end of the command: every window follows the changed text.
 void finishReplace(bool nothingFound) {
-    if (nothingFound) showMessage(MessageNotFound);
+    if (nothingFound) showMessage(Msg::NotFound);
     editor.commandDone = true;
     syncAllWindows();
 }
@@ -79,7 +66,7 @@ void finishReplace(bool nothingFound) {
 bool goToSearchStart() {
     if (search.withinBlock) {
         if (noValidBlock()) {
-            showMessage(MessageNoBlock);
+            showMessage(Msg::NoBlockMarked);
             return false;
         }
         gotoPosition(search.searchBackward ? block.blockEnd : block.blockBegin);
@@ -97,7 +84,7 @@ bool goToSearchStart() {
 void replaceLoop() {
     const bool backward = search.searchBackward;
     const int searchLength = int(search.searchText.size());
-    const std::string question = messageText(MessageReplaceQuestion) + messageText(MessageAnswers);
+    const std::string question = messageText(Msg::ReplaceQuestion) + messageText(Msg::ReplaceAnswers);
     int count = search.repeatCount;
     bool nothingFound = true;
     bool firstPass = true;
@@ -107,12 +94,12 @@ void replaceLoop() {
 
     for (;;) {
         if (firstPass) {
-            setMessageLine(messageText(MessageSearching));
+            setMessageLine(messageText(Msg::BusySearching));
             redrawScreen();
             firstPass = search.askEach;
         } else if (!search.askEach && !busyShown && !keyWaiting()) {
             // The text stays on the line once it is there.
-            setMessageLine(messageText(MessageBusy));
+            setMessageLine(messageText(Msg::BusyWorking));
             busyShown = true;
         }
 
@@ -211,12 +198,12 @@ bool replaceAt(int column) {
     // The text's own end decides, not the size its buffer has grown to.
     const int newEnd = std::max(column + t - 1, tailStart + tailLength - 1 + delta);
     if (newEnd > MaxLineCells) {
-        showMessage(MessageLineTooLong);
-        showMessage(MessageNoMemory);
+        showMessage(Msg::LineTooLong);
+        showMessage(Msg::NoMemory);
         return false;
     }
     if (newEnd > line->capacity && !ensureCapacity(line, newEnd, true)) {
-        showMessage(MessageNoMemory);
+        showMessage(Msg::NoMemory);
         return false;
     }
     w->modified = true;
@@ -235,7 +222,7 @@ bool replaceAt(int column) {
 
 void replace() {
     if (editor.replaceMacroRunning) {
-        showMessage(MessageMacroNotHere);
+        showMessage(Msg::MacroNotApplicableHere);
         return;
     }
     editor.longOperation = true;
@@ -244,17 +231,17 @@ void replace() {
     {
         SearchBox box(ReplaceBoxRows, ReplaceBoxMaxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
         if (prompting) {
-            box.setTitle(MessageSearchFor);
+            box.setTitle(Msg::SearchForPrompt);
             if (!box.edit(1, MaxSearchText, search.searchText)) return;
         }
         if (search.searchText.empty()) return;
         if (prompting) {
-            box.setTitle(MessageReplaceWith);
+            box.setTitle(Msg::ReplaceWithPrompt);
             if (!box.edit(2, MaxSearchText, search.replaceText)) return;
         }
         search.lastSearchKind = SearchKind::Replace;
         if (prompting) {
-            box.setTitle(MessageReplaceOptions);
+            box.setTitle(Msg::ReplaceOptionsPrompt);
             if (!box.edit(3, MaxOptionText, search.optionText)) return;
         }
         if (!parseSearchOptions()) return;
@@ -270,11 +257,11 @@ void replace() {
 
 void replaceWithMacro() {
     if (editor.replaceMacroRunning) {
-        showMessage(MessageMacroNotHere);
+        showMessage(Msg::MacroNotApplicableHere);
         return;
     }
     search.lastSearchKind = SearchKind::Nothing;
-    showMessage(MessageMacroSearchMissing);
+    showMessage(Msg::MacroSearchNotAvailable);
 }
 
 }  // namespace meridox

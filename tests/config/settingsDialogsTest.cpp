@@ -263,7 +263,7 @@ TEST_F(SettingsDialogsTest, ColoursDialogFromTheMenuOpensTheMenuAgain) {
     // the type-ahead, after a full redraw without the menu.
     keysAtWaits({"VB"});
     bool done = true;
-    ASSERT_EQ(runMenu(done), 121);
+    ASSERT_EQ(runMenu(done), Command::ScreenColours);
     keysAtWaits({"<Enter>", "<Rgt>", "<Enter>", "<Esc>"});
     screenColours();
     EXPECT_TRUE(editor.commandDone);

@@ -238,12 +238,12 @@ TEST_F(BlockOperations, ALineThatWouldGrowTooLongChangesNothing) {
     nextCommand();
     replies({"\x1b"});
     copyBlock();
-    EXPECT_TRUE(shown(41));
+    EXPECT_TRUE(shown(Msg::LineTooLong));
     EXPECT_EQ(lines(), (Lines{"abcdefghijkl", longLine}));
     forgetScreens();
     nextCommand();
     moveBlock();
-    EXPECT_TRUE(shown(41));
+    EXPECT_TRUE(shown(Msg::LineTooLong));
     EXPECT_EQ(lines(), (Lines{"abcdefghijkl", longLine}));
     expectBlock(current(), 1, 1, 1, 12);
 }

@@ -32,7 +32,7 @@ TEST(FileScenario, SavingWritesTheTextAndKeepsTheOldFileAsBackup) {
 TEST(FileScenario, QuitAsksForTheUnsavedTextAndEscKeepsTheEditorRunning) {
     Harness h({"notiz"}, {{"notiz", "eins\r\n"}});
     h.keys("x^K^Q");
-    EXPECT_TRUE(screenShows(h, " notiz" + messageText(306))) << h.screenDump();
+    EXPECT_TRUE(screenShows(h, " notiz" + messageText(Msg::NotSavedSaveQuestion))) << h.screenDump();
     h.keys("<Esc>");
     EXPECT_FALSE(h.finished());
     h.keys("^K^Qn");
@@ -99,8 +99,8 @@ TEST(FileScenario, WritingTheBlockToAnExistingFileAppendsOrOverwrites) {
     Harness h({"text.txt"}, {{"text.txt", "Zeile eins\r\n"}, {"ziel.txt", "alt\r\n\x1A"}});
     h.keys("^K^B<End>^K^K^K^W");
     h.keys("ziel.txt<Enter>");
-    EXPECT_TRUE(screenShows(h, messageText(309))) << h.screenDump();
-    EXPECT_TRUE(screenShows(h, messageText(371)));
+    EXPECT_TRUE(screenShows(h, messageText(Msg::FileExists))) << h.screenDump();
+    EXPECT_TRUE(screenShows(h, messageText(Msg::AppendLabel)));
     h.keys("<Enter>");
     EXPECT_EQ(h.readFile("ziel.txt"), "alt\r\nZeile eins\x1A");
     h.keys("^K^W<Enter><Dn><Enter>");

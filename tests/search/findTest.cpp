@@ -65,7 +65,7 @@ TEST_F(FindTest, CountBeyondSixteenBitsIsRefused) {
     EXPECT_FALSE(parseSearchOptions());
     EXPECT_EQ(search.repeatCount, 1);
     EXPECT_TRUE(editor.commandFailed);
-    EXPECT_TRUE(shownMessage(36));
+    EXPECT_TRUE(shownMessage(Msg::InvalidInteger));
 }
 
 TEST_F(FindTest, ForwardLeavesCursorBehindHitBackwardOnIt) {
@@ -82,7 +82,7 @@ TEST_F(FindTest, ForwardLeavesCursorBehindHitBackwardOnIt) {
     EXPECT_EQ(w->cursorColumn, 6);
     findText("zwei", "b");
     EXPECT_EQ(w->cursorColumn, 6);
-    EXPECT_TRUE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, MovesAcrossLinesAndKeepsLineNumber) {
@@ -111,7 +111,7 @@ TEST_F(FindTest, IgnoringCaseFoldsOnlyAsciiLetters) {
     at(1, 1);
     findText("\x84", "u");  // ä
     EXPECT_EQ(w->cursorColumn, 1);
-    EXPECT_TRUE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, WholeWordsAtStartsEndsAndPunctuation) {
@@ -144,7 +144,7 @@ TEST_F(FindTest, WholeWordHitRightAtTheEndOfTheCopyAfterARejectedOne) {
     setText({"x"});
     findText(" ", "w");
     EXPECT_EQ(w->cursorColumn, 4);
-    EXPECT_FALSE(shownMessage(38));
+    EXPECT_FALSE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, WholeWordBackwardSkipsPartsOfWords) {
@@ -152,7 +152,7 @@ TEST_F(FindTest, WholeWordBackwardSkipsPartsOfWords) {
     at(1, 13);
     findText("an", "wb");
     EXPECT_EQ(w->cursorColumn, 1);
-    EXPECT_FALSE(shownMessage(38));
+    EXPECT_FALSE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, LineEndInSearchStringMatchesAtEveryLineButTheLast) {
@@ -164,7 +164,7 @@ TEST_F(FindTest, LineEndInSearchStringMatchesAtEveryLineButTheLast) {
     EXPECT_EQ(cursorLine(), 2);
     findText(std::string("x") + std::string(TypedLineEnd), "");
     EXPECT_EQ(cursorLine(), 2);
-    EXPECT_TRUE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, CountFindsTheNthOccurrence) {
@@ -201,7 +201,7 @@ TEST_F(FindTest, WithinOneLineBlockBothEndsCount) {
     EXPECT_EQ(w->cursorColumn, 12);
     at(1, 1);
     findText("abc", "l3");
-    EXPECT_TRUE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, WithinBlockStopsAtTheBlockEndLine) {
@@ -210,14 +210,14 @@ TEST_F(FindTest, WithinBlockStopsAtTheBlockEndLine) {
     findText("abc", "l");
     EXPECT_EQ(cursorLine(), 2);
     findText("abc", "l2");
-    EXPECT_TRUE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, WithinBlockWithoutBlockIsRefused) {
     setText({"abc"});
     at(1, 2);
     findText("abc", "l");
-    EXPECT_TRUE(shownMessage(26));
+    EXPECT_TRUE(shownMessage(Msg::NoBlockMarked));
     EXPECT_EQ(w->cursorColumn, 2);
 }
 
@@ -263,8 +263,8 @@ TEST_F(FindTest, AbortKeyStopsWithoutNotFound) {
     search.lastSearchKind = SearchKind::Find;
     typeKeys(std::string(1, char(::keys.abortKey)));
     run(repeatFind);
-    EXPECT_FALSE(shownMessage(38));
-    EXPECT_TRUE(shownMessage(37));
+    EXPECT_FALSE(shownMessage(Msg::NotFound));
+    EXPECT_TRUE(shownMessage(Msg::CommandAborted));
 }
 
 }  // namespace

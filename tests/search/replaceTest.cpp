@@ -76,8 +76,8 @@ TEST_F(ReplaceTest, GrowingIsRefusedOnlyWhenTheTextPasses999Cells) {
     setText({std::string(MaxLineCells - 1, 'a')});
     EXPECT_FALSE(replaceAt(1));
     EXPECT_EQ(lineText(lineAt(1)), std::string(MaxLineCells - 1, 'a'));
-    EXPECT_TRUE(shownMessage(41));
-    EXPECT_TRUE(shownMessage(35));
+    EXPECT_TRUE(shownMessage(Msg::LineTooLong));
+    EXPECT_TRUE(shownMessage(Msg::NoMemory));
 }
 
 TEST_F(ReplaceTest, HitReachingPastTheBufferIsWrittenSafely) {
@@ -95,7 +95,7 @@ TEST_F(ReplaceTest, GlobalWithoutAskingReplacesEveryOccurrence) {
     at(3, 5);
     replaceText("Hund", "Katze", "gn");
     EXPECT_EQ(text(), (std::vector<std::string>{"der Katze und der Katze", "", "Katze"}));
-    EXPECT_FALSE(shownMessage(38));
+    EXPECT_FALSE(shownMessage(Msg::NotFound));
     EXPECT_EQ(search.lastSearchKind, SearchKind::Replace);
 }
 
@@ -124,7 +124,7 @@ TEST_F(ReplaceTest, AnswersYesNoAllAndQuit) {
     setText({"a a a"});
     replaceText("a", "b", "g", {Yes, "\x1b"});
     EXPECT_EQ(text()[0], "b a a");
-    EXPECT_FALSE(shownMessage(38));
+    EXPECT_FALSE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(ReplaceTest, HitRightBehindASkippedOneIsStillOffered) {
@@ -146,7 +146,7 @@ TEST_F(ReplaceTest, TextBeforeALineEndGoesInOncePerLine) {
     setText({"ab", "cd", "ef"});
     replaceText(TypedLineEnd, "!", "gn");
     EXPECT_EQ(text(), (std::vector<std::string>{"ab!", "cd!", "ef"}));
-    EXPECT_FALSE(shownMessage(41));
+    EXPECT_FALSE(shownMessage(Msg::LineTooLong));
 }
 
 TEST_F(ReplaceTest, BackwardOverShortLinesFindsEveryLineEnd) {
@@ -160,9 +160,9 @@ TEST_F(ReplaceTest, LineTooLongEndsTheRunAndKeepsEarlierReplacements) {
     setText({"ab", full, "ab"});
     replaceText("a", "aa", "gn");
     EXPECT_EQ(text(), (std::vector<std::string>{"aab", full, "ab"}));
-    EXPECT_TRUE(shownMessage(41));
-    EXPECT_TRUE(shownMessage(35));
-    EXPECT_FALSE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::LineTooLong));
+    EXPECT_TRUE(shownMessage(Msg::NoMemory));
+    EXPECT_FALSE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(ReplaceTest, WithinBlockFollowsTheShiftedBlockEnd) {
@@ -176,7 +176,7 @@ TEST_F(ReplaceTest, WithinBlockFollowsTheShiftedBlockEnd) {
 TEST_F(ReplaceTest, NothingFoundSaysSo) {
     setText({"abc"});
     replaceText("x", "y", "");
-    EXPECT_TRUE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
     EXPECT_EQ(text()[0], "abc");
 }
 
@@ -204,11 +204,11 @@ TEST_F(ReplaceTest, RepeatUsesTheStoredStrings) {
 TEST_F(ReplaceTest, MacroSearchIsNotAvailableYet) {
     search.lastSearchKind = SearchKind::Find;
     run(replaceWithMacro);
-    EXPECT_TRUE(shownMessage(750));
+    EXPECT_TRUE(shownMessage(Msg::MacroSearchNotAvailable));
     EXPECT_EQ(search.lastSearchKind, SearchKind::Nothing);
     editor.replaceMacroRunning = true;
     run(replaceWithMacro);
-    EXPECT_TRUE(shownMessage(73));
+    EXPECT_TRUE(shownMessage(Msg::MacroNotApplicableHere));
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ struct HeadlessState {
     void (*stopHook)(int) = nullptr;
     bool emergencyRequested = false;
     int beeps = 0;
+    int pollsBeforeKeys = 0;   // polls until the delayed keys arrive
+    std::string delayedKeys;
 };
 HeadlessState headless;
 
@@ -81,6 +83,11 @@ void headlessPushKeys(std::string_view biosBytes) {
 }
 
 size_t headlessKeysLeft() { return consoleInput.keys.size(); }
+
+void headlessPushKeysAfterPolls(int polls, std::string_view biosBytes) {
+    headless.pollsBeforeKeys = polls;
+    headless.delayedKeys = std::string(biosBytes);
+}
 
 void headlessTypeTerminalBytes(std::string_view terminalBytes) {
     headless.beeps += feedTerminalInput(terminalBytes, headless.clock);
@@ -137,6 +144,10 @@ void presentScreen() {}
 
 bool consoleKeyPressed() {
     serviceEmergency();
+    if (!headless.delayedKeys.empty() && --headless.pollsBeforeKeys <= 0) {
+        headlessPushKeys(headless.delayedKeys);
+        headless.delayedKeys.clear();
+    }
     return !consoleInput.keys.empty();
 }
 
@@ -158,8 +169,17 @@ void delayMilliseconds(int ms) {
 
 int64_t clockMilliseconds() { return headless.clock; }
 
+// A port named by MERIDOX_LPTn goes to that real target, as on a terminal;
+// the others are captured in memory.
+bool realPrinter(int port) { return printerTargetConfigured(port); }
+
 void printerInterrupt(Registers& r) {
     const int port = r.dx;
+    if (realPrinter(port)) {
+        if (r.ah() == 0x00) r.setAh(printerPortWrite(port, r.al()));
+        else r.setAh(printerPortStatus(port));
+        return;
+    }
     if (port != 0 && port != 1) {
         r.setAh(PrinterNotReady);
         return;
@@ -169,7 +189,13 @@ void printerInterrupt(Registers& r) {
     r.setAh(status);
 }
 
-void printerClose(int) {}
+void printerClose(int port) {
+    if (realPrinter(port)) printerPortClose(port);
+}
+
+bool printerIsCommand(int port) { return realPrinter(port) && printerTargetIsCommand(port); }
+
+bool printerDrained(int port) { return !realPrinter(port) || printerPortDrain(port); }
 
 void mouseReporting(bool on) { mouse.reporting = on; }
 

@@ -282,6 +282,10 @@ void printerInterrupt(Registers& r) {
 
 void printerClose(int port) { printerPortClose(port); }
 
+bool printerIsCommand(int port) { return printerTargetIsCommand(port); }
+
+bool printerDrained(int port) { return printerPortDrain(port); }
+
 void mouseReporting(bool on) {
     mouse.reporting = on;
     if (!terminal.started || on == terminal.mouseOn) return;
