@@ -22,12 +22,6 @@ namespace {
 
 constexpr char FrameVertical = '\xB3', ListTopTee = '\xC3', BottomLeft = '\xC0';
 
-bool screenShows(const Harness& h, std::string_view text) {
-    for (int r = 1; r <= 25; ++r)
-        if (h.row(r).find(text) != std::string::npos) return true;
-    return false;
-}
-
 // The rows of the list area, the frame cut off.
 std::vector<std::string> listRows(const Harness& h) {
     std::vector<std::string> rows;
@@ -68,12 +62,12 @@ TEST(BrowserScenario, AMaskInTheOpenPromptOpensTheBrowserAndChoosingOpensTheFile
     Harness h({"a.txt"}, {{"a.txt", "eins\r\n"}, {"b.txt", "zwei\r\n"}, {"c.doc", "drei\r\n"}});
     h.keys("<F3>*.txt<Enter>");
     EXPECT_EQ(listed(h), (Names{"a.txt", "b.txt"})) << h.screenDump();
-    EXPECT_TRUE(screenShows(h, "Anzahl Dateien: 2")) << h.screenDump();
-    EXPECT_TRUE(screenShows(h, "Anzahl der Bytes: 12"));
+    EXPECT_TRUE(h.shows("Anzahl Dateien: 2")) << h.screenDump();
+    EXPECT_TRUE(h.shows("Anzahl der Bytes: 12"));
     // Esc gives no name: the prompt asks again, and the mask opens it again.
     h.keys("<Esc>");
     EXPECT_TRUE(listed(h).empty());
-    EXPECT_TRUE(screenShows(h, "Pfadname")) << h.screenDump();
+    EXPECT_TRUE(h.shows("Pfadname")) << h.screenDump();
     h.keys("<Enter><Dn><Enter>");
     EXPECT_EQ(h.window()->fileName, h.path("b.txt"));
     EXPECT_EQ(h.row(3).substr(0, 5), "zwei ") << h.screenDump();
@@ -111,12 +105,12 @@ TEST(BrowserScenario, SortKeysOrderTheList) {
         h.keys(c.keys);
         EXPECT_EQ(listed(h), c.expected) << c.what << "\n" << h.screenDump();
     }
-    EXPECT_TRUE(screenShows(h, "15.Jun 1950")) << h.screenDump();
-    EXPECT_TRUE(screenShows(h, "01.Jan 2200"));
-    EXPECT_TRUE(screenShows(h, "01.Mär 2040"_cp));
+    EXPECT_TRUE(h.shows("15.Jun 1950")) << h.screenDump();
+    EXPECT_TRUE(h.shows("01.Jan 2200"));
+    EXPECT_TRUE(h.shows("01.Mär 2040"_cp));
     // The help shows the order in use.
     h.keys("<AltS><AltO><F1>");
-    EXPECT_TRUE(screenShows(h, " Aktuell:  GR\x99SSE in ABSTEIGENDER Folge (normal) ")) << h.screenDump();
+    EXPECT_TRUE(h.shows(" Aktuell:  GR\x99SSE in ABSTEIGENDER Folge (normal) ")) << h.screenDump();
     h.keys("x");
     EXPECT_EQ(listed(h).front(), "README.DOC");
 }
@@ -151,7 +145,7 @@ TEST(BrowserScenario, ChangingIntoADirectoryAndBack) {
     EXPECT_EQ(listed(h), (Names{"oben.txt"}));
     h.keys("<AltC><AltD>" + h.path("unter/*.txt") + "<Enter>");
     EXPECT_EQ(listed(h), (Names{"tief.txt"})) << h.screenDump();
-    EXPECT_TRUE(screenShows(h, h.path("unter/*.txt")));
+    EXPECT_TRUE(h.shows(h.path("unter/*.txt")));
     h.keys("<AltB>");
     EXPECT_EQ(listed(h), (Names{"oben.txt"})) << h.screenDump();
     // A directory that lists nothing sounds and keeps the listing.
@@ -168,7 +162,7 @@ TEST(BrowserScenario, ATypedNameIsTakenFromTheDirectoryShown) {
     h.writeFile("sub/s.txt", "s\r\n");
     h.keys("<F3>" + h.path("sub/*.*") + "<Enter>");
     h.keys("n");
-    EXPECT_TRUE(screenShows(h, "Dateiname angeben (oder Esc)")) << h.screenDump();
+    EXPECT_TRUE(h.shows("Dateiname angeben (oder Esc)")) << h.screenDump();
     h.keys("eu.txt<Enter>");
     EXPECT_EQ(h.window()->fileName, h.path("sub/neu.txt"));
 }
@@ -176,15 +170,15 @@ TEST(BrowserScenario, ATypedNameIsTakenFromTheDirectoryShown) {
 TEST(BrowserScenario, AnEmptyListAsksForAName) {
     Harness h({"a.txt"}, {{"a.txt", "a\r\n"}});
     h.keys("<F3>*.xyz<Enter>");
-    EXPECT_TRUE(screenShows(h, "Keine Dateien - Dateiname angeben")) << h.screenDump();
+    EXPECT_TRUE(h.shows("Keine Dateien - Dateiname angeben")) << h.screenDump();
     // A name with a directory is not taken from here; a plain one is.
     h.keys("/tmp/y.txt<Enter>");
-    EXPECT_TRUE(screenShows(h, "Keine Dateien - Dateiname angeben"));
+    EXPECT_TRUE(h.shows("Keine Dateien - Dateiname angeben"));
     h.keys("neu.xyz<Enter>");
     EXPECT_EQ(h.window()->fileName, h.path("neu.xyz"));
     // Esc there gives no name: the prompt asks again.
     h.keys("<F3>*.qqq<Enter><Esc>");
-    EXPECT_TRUE(screenShows(h, "Pfadname")) << h.screenDump();
+    EXPECT_TRUE(h.shows("Pfadname")) << h.screenDump();
 }
 
 TEST(BrowserScenario, TheMouseSelectsChoosesScrollsAndEscapes) {
@@ -207,7 +201,7 @@ TEST(BrowserScenario, TheMouseSelectsChoosesScrollsAndEscapes) {
     h.keys("<F3>*<Enter>");
     h.terminalInput("\x1b[<2;20;12M\x1b[<2;20;12m");
     EXPECT_TRUE(listed(h).empty());
-    EXPECT_TRUE(screenShows(h, "Pfadname")) << h.screenDump();
+    EXPECT_TRUE(h.shows("Pfadname")) << h.screenDump();
 }
 
 TEST(BrowserScenario, LongNamesWidenTheListOrCarryTheMark) {
@@ -239,7 +233,7 @@ TEST(BrowserScenario, ADirectoryOnTheCommandLineShowsTheBrowserThere) {
     { std::ofstream(folder + "/drin.txt") << "d\r\n"; }
     Harness h({folder + "/"});
     EXPECT_EQ(listed(h), (Names{"drin.txt"})) << h.screenDump();
-    EXPECT_TRUE(screenShows(h, folder + "/*.*"));
+    EXPECT_TRUE(h.shows(folder + "/*.*"));
     h.keys("<Enter>");
     EXPECT_EQ(h.window()->fileName, folder + "/drin.txt");
     std::filesystem::remove_all(folder);

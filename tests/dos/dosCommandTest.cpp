@@ -16,12 +16,6 @@ using namespace meridox;
 
 namespace {
 
-bool screenShows(const Harness& h, std::string_view text) {
-    for (int r = 1; r <= 25; ++r)
-        if (h.row(r).find(text) != std::string::npos) return true;
-    return false;
-}
-
 struct DosCommand : ::testing::Test {
     ScopedEnv comspec{"COMSPEC", nullptr};
     ScopedEnv shell{"SHELL", "/bin/sh"};
@@ -31,7 +25,7 @@ struct DosCommand : ::testing::Test {
 TEST_F(DosCommand, OutputStaysUntilAKeyAndTheCommandIsOfferedAgain) {
     Harness h({"brief.txt"}, {{"brief.txt", "Hallo\r\n"}});
     h.keys("^J^O");
-    EXPECT_TRUE(screenShows(h, messageText(Msg::DosCommandPrompt))) << h.screenDump();
+    EXPECT_TRUE(h.shows(messageText(Msg::DosCommandPrompt))) << h.screenDump();
     h.keys("echo Grüße; echo zwei<Enter>");
     // The editor waits in the pause: the output, then the pause text.
     EXPECT_EQ(h.console(), "\fGr\x81\xE1" "e\nzwei\n" + std::string(PressAnyKeyText));
@@ -39,9 +33,9 @@ TEST_F(DosCommand, OutputStaysUntilAKeyAndTheCommandIsOfferedAgain) {
     EXPECT_EQ(h.row(3).substr(0, 6), "Hallo ") << h.screenDump();
     EXPECT_FALSE(h.window()->modified);
     h.keys("^J^O");
-    EXPECT_TRUE(screenShows(h, "echo Gr\x81\xE1" "e; echo zwei")) << h.screenDump();
+    EXPECT_TRUE(h.shows("echo Gr\x81\xE1" "e; echo zwei")) << h.screenDump();
     h.keys("<Esc>");
-    EXPECT_FALSE(screenShows(h, messageText(Msg::DosCommandPrompt)));
+    EXPECT_FALSE(h.shows(messageText(Msg::DosCommandPrompt)));
     EXPECT_EQ(h.console().find("\f", 1), std::string::npos);  // Esc ran nothing
 }
 
@@ -72,13 +66,13 @@ TEST_F(DosCommand, TheShellAloneGetsTheMarkerVariable) {
 TEST_F(DosCommand, FromTheMenuTheMenuIsShownAgainAfterwards) {
     Harness h({"brief.txt"}, {{"brief.txt", "Hallo\r\n"}});
     h.keys("<F10>D");
-    ASSERT_TRUE(screenShows(h, "DOS-Befehle / DOS-Shell")) << h.screenDump();
+    ASSERT_TRUE(h.shows("DOS-Befehle / DOS-Shell")) << h.screenDump();
     h.keys("<Dn><Dn><Dn><Dn><Dn><Dn><Dn><Dn><Dn>");
     h.keys("<Enter>");
-    ASSERT_TRUE(screenShows(h, messageText(Msg::DosCommandPrompt))) << h.screenDump();
+    ASSERT_TRUE(h.shows(messageText(Msg::DosCommandPrompt))) << h.screenDump();
     h.keys("echo hallo<Enter>");
     h.keys("x");
-    EXPECT_TRUE(screenShows(h, "DOS-Befehle / DOS-Shell")) << h.screenDump();
+    EXPECT_TRUE(h.shows("DOS-Befehle / DOS-Shell")) << h.screenDump();
 }
 
 TEST_F(DosCommand, AnInterpreterThatCannotStartGivesMessage124AfterThePause) {
@@ -87,7 +81,7 @@ TEST_F(DosCommand, AnInterpreterThatCannotStartGivesMessage124AfterThePause) {
     h.keys("^J^Oecho x<Enter>");
     EXPECT_NE(h.console().find("Press any key to continue..."), std::string::npos);
     h.keys(" ");
-    EXPECT_TRUE(screenShows(h, messageText(Msg::CannotRunDos))) << h.screenDump();
+    EXPECT_TRUE(h.shows(messageText(Msg::CannotRunDos))) << h.screenDump();
     h.keys("<Esc>");
     EXPECT_EQ(h.row(3).substr(0, 6), "Hallo ");
 }

@@ -242,6 +242,12 @@ std::string Harness::rowUtf8(int r) const {
 
 uint8_t Harness::attribute(int r, int column) const { return headlessAttribute(r, column); }
 
+bool Harness::shows(std::string_view text) const {
+    for (int r = 1; r <= headlessScreenRows(); ++r)
+        if (row(r).find(text) != std::string::npos) return true;
+    return false;
+}
+
 std::string Harness::screenDump() const {
     std::ostringstream out;
     for (int r = 1; r <= headlessScreenRows(); ++r) out << rowUtf8(r) << "\n";

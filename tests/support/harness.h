@@ -61,6 +61,8 @@ struct Harness {
     std::string rowUtf8(int r) const;
     uint8_t attribute(int r, int column) const;
     std::string screenDump() const;  // all rows, UTF-8, for failure messages
+    // Some row holds the text (code page 437).
+    bool shows(std::string_view text) const;
 
     Window* window() const;          // the current window
     Window* window(int index) const; // 1 = first on the screen
