@@ -124,6 +124,7 @@ void runKeyLoop(BrowserState& s) {
 std::string browseForPrompt(std::string_view mask) {
     const BrowseResult result = browseFiles(mask);
     if (result.status == BrowseStatus::NoMemory) showMessage(Msg::NoMemory);
+    if (result.status == BrowseStatus::NoDirectory) showMessage(Msg::PathNotFound);
     return result.chosenName;
 }
 

@@ -19,7 +19,8 @@ constexpr int BoxWidth = 54;
 constexpr int HelpHeight = 13;
 constexpr int DoubleLine = 2, SingleLine = 1;
 constexpr int Blink = 128;
-constexpr int MaxAnswer = 255;
+// A host path may be long; the field scrolls.
+constexpr int MaxAnswer = 4096;
 constexpr int ToneHertz = 800, ToneMs = 200;
 
 // The column the boxes start at.

@@ -177,6 +177,8 @@ void sortAndShow(BrowserState& s) {
 }
 
 void showListing(BrowserState& s) {
+    releaseListing(s);
+    redrawBrowser(s);
     showNotice(s, "Dateien lesen    ");
     readDirectory(s);
     s.nameWidth = nameWidthFor(s);

@@ -67,7 +67,8 @@ std::string promptFileName(int promptMessage, std::string& rememberedName, bool 
                 continue;
             }
         }
-        if (addExtension) {
+        // A file chosen in the browser is that file, whatever its name.
+        if (addExtension && !(browse && fileExists(name))) {
             name = normaliseFileName(name);
             addDefaultExtension(settings.defaultExtension, name);
         }

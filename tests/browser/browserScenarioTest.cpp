@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "core/window.h"
 #include "platform/cp437.h"
 #include "search/strings.h"
@@ -165,6 +166,17 @@ TEST(BrowserScenario, ATypedNameIsTakenFromTheDirectoryShown) {
     EXPECT_TRUE(h.shows("Dateiname angeben (oder Esc)")) << h.screenDump();
     h.keys("eu.txt<Enter>");
     EXPECT_EQ(h.window()->fileName, h.path("sub/neu.txt"));
+}
+
+TEST(BrowserScenario, AChosenFileGetsNoDefaultExtensionButATypedNameDoes) {
+    Harness h({"a.txt"}, {{"a.txt", "a\r\n"}, {"README", "r\r\n"}});
+    settings.defaultExtension = "txt";
+    h.keys("<F3>*<Enter>");
+    EXPECT_EQ(listed(h), (Names{"README"})) << h.screenDump();
+    h.keys("<Enter>");
+    EXPECT_EQ(h.window()->fileName, h.path("README"));
+    h.keys("<F3>*<Enter>neu<Enter>");
+    EXPECT_EQ(h.window()->fileName, h.path("neu.txt"));
 }
 
 TEST(BrowserScenario, AnEmptyListAsksForAName) {
