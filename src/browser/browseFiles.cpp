@@ -160,7 +160,7 @@ BrowseResult browseFiles(std::string_view mask) {
 void initBrowser() {
     initToolkit();
     toolkit.mouseThreshold = BrowserMouseThreshold;
-    files.browseDirectory = browseForPrompt;
+    fileState.browseDirectory = browseForPrompt;
 }
 
 }  // namespace meridox

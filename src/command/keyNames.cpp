@@ -96,7 +96,7 @@ KeyText keyDisplayText(std::string_view sequence, size_t& index) {
     if (index >= sequence.size()) return piece;
     const uint8_t b = uint8_t(sequence[index++]);
     piece.bracketed = true;
-    if (b == 0 && index < sequence.size() && keys.keyCodeMode) {
+    if (b == 0 && index < sequence.size() && keySequence.keyCodeMode) {
         piece.text = keyNameOf(uint8_t(sequence[index++]));
     } else if (b == 0) {
         piece.text = "<Null>";

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "command/commands.h"
+#include "platform/keyCodes.h"
 
 namespace meridox {
 
@@ -28,6 +29,8 @@ constexpr int KeyEntryAreaSize = 1024;
 constexpr int KeyAreaHeaderSize = 1 + KeyAreaTitleLength + 2;
 constexpr int KeyAreaSize = KeyAreaHeaderSize + KeyEntryAreaSize;
 constexpr int MaxKeySequence = 4;
+// The abort key when the table binds none to Command::AbortKey.
+constexpr uint8_t DefaultAbortKey = ctrlKey('U');
 
 // The area as it lies in the program file.
 extern std::array<uint8_t, KeyAreaSize> keyBindingArea;
@@ -37,11 +40,11 @@ const uint8_t* keyEntryArea();
 
 
 struct KeySequenceState {
-    std::array<uint8_t, MaxKeySequence> keySequence{};
+    std::array<uint8_t, MaxKeySequence> typed{};
     int keyCount = 0;  // 0 = no sequence in progress
 
     // Derived from the table at start; empty when the binding is missing.
-    uint8_t abortKey = 21;
+    uint8_t abortKey = DefaultAbortKey;
     std::string menuKeys1, menuKeys2;
     std::string recordKeys1, recordKeys2;
     std::string openWindowKeys;
@@ -50,7 +53,7 @@ struct KeySequenceState {
     // Extended keys show by name; off while printer codes are edited.
     bool keyCodeMode = true;
 };
-extern KeySequenceState keys;
+extern KeySequenceState keySequence;
 
 // The sequence emptied, the derived strings computed from the table, the
 // display in key code mode.

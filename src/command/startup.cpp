@@ -179,7 +179,7 @@ void queueCommandLineFiles() {
 
 void handleNextKey() {
     const uint8_t key = takeKey();
-    if (keySequenceLength() == 0 && key >= 32 && key != 127) {
+    if (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace) {
         Window* w = windows.currentWindow;
         editor.previousPosition = {w->currentLine, w->cursorColumn};
         const Line* before = w->currentLine;

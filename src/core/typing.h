@@ -23,7 +23,7 @@ struct EditState {
     Line* restoreBlockEndLine = nullptr;
     int restoreBlockEndColumn = 0;
 };
-extern EditState edit;
+extern EditState editState;
 
 void resetEditState();           // frees the stack and the restore buffer
 void initialiseEditState();      // start-up: restore buffer, undelete limit

@@ -392,7 +392,7 @@ void openWindow() {
 
     editor.commandFailed = false;
     editor.escPressed = false;
-    std::string name = promptFileName(Msg::PathNamePrompt, files.lastEditName, true);
+    std::string name = promptFileName(Msg::PathNamePrompt, fileState.lastEditName, true);
     if (!name.empty()) loadFile(name);
     const bool loaded = !name.empty() && !editor.commandFailed && !editor.escPressed;
 
@@ -441,7 +441,7 @@ void closeWindow(bool quitIfLast) {
     editor.redrawMayBeInterrupted = false;
     if (editor.menuOpen) closeAllMenus();
     clearScreen();
-    std::string queued = keys.menuKeys1;
+    std::string queued = keySequence.menuKeys1;
     queued += 'F';
     pushKeysFront(queued);
     windows.windowCount = 0;

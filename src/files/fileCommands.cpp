@@ -139,7 +139,7 @@ void loadIntoWindow() {
     Window* window = windows.currentWindow;
     for (bool first = true;; first = false) {
         if (!first && !takeFreshText(window)) return;
-        const std::string name = promptFileName(Msg::PathNamePrompt, files.lastEditName, true);
+        const std::string name = promptFileName(Msg::PathNamePrompt, fileState.lastEditName, true);
         if (editor.escPressed || name.empty()) {
             editor.escPressed = false;
             closeWindow(false);
@@ -319,7 +319,7 @@ void quitProgram() {
 }
 
 void readFileCommand() {
-    const std::string name = promptFileName(Msg::InsertFilePrompt, files.lastInsertName, true);
+    const std::string name = promptFileName(Msg::InsertFilePrompt, fileState.lastInsertName, true);
     if (!name.empty()) readTextFile(name, true);
 }
 
@@ -338,7 +338,7 @@ void writeBlockCommand() {
         showMessage(Msg::NoBlockMarked);
         return;
     }
-    const std::string name = promptFileName(Msg::FileToWrite, files.lastBlockName, true);
+    const std::string name = promptFileName(Msg::FileToWrite, fileState.lastBlockName, true);
     if (editor.escPressed || name.empty()) return;
     const bool exists = fileExists(name);
     if (editor.commandFailed) return;

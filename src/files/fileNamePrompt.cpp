@@ -12,13 +12,13 @@
 
 namespace meridox {
 
-FileState files;
+FileState fileState;
 
 void resetFileState() {
-    files.transferBuffer.fill(0);
-    files.lastEditName.clear();
-    files.lastInsertName.clear();
-    files.lastBlockName.clear();
+    fileState.transferBuffer.fill(0);
+    fileState.lastEditName.clear();
+    fileState.lastInsertName.clear();
+    fileState.lastBlockName.clear();
 }
 
 namespace {
@@ -57,7 +57,7 @@ std::string promptFileName(int promptMessage, std::string& rememberedName, bool 
         const bool browse = hasWildcards(name) || (opensFile(promptMessage) && namesDirectory(name));
         if (browse) {
             if (!hasWildcards(name)) name = withBackslash(name);
-            if (files.browseDirectory) name = files.browseDirectory(name);
+            if (fileState.browseDirectory) name = fileState.browseDirectory(name);
             else showMessage(Msg::NoWildcardsInFileName);
             if (name.empty()) {
                 // Nothing chosen: the prompt asks again.

@@ -31,7 +31,7 @@ struct FileState {
     std::string lastBlockName;
     DirectoryBrowser browseDirectory = nullptr;
 };
-extern FileState files;
+extern FileState fileState;
 
 // Remembered names back to empty; the browser stays as start-up set it.
 void resetFileState();

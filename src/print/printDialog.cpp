@@ -137,7 +137,7 @@ void chooseDefaultPrintFile() {
     if (!ps.printFileName.empty() && !hasWildcards(ps.printFileName)) return;
     std::string name;
     if (plainName(ps.lastPrintInput)) name = ps.lastPrintInput;
-    else if (plainName(files.lastEditName)) name = files.lastEditName;
+    else if (plainName(fileState.lastEditName)) name = fileState.lastEditName;
     else if (windows.windowCount > 0 && windows.currentWindow->fileName != "NONAME")
         name = windows.currentWindow->fileName;
     if (!name.empty()) addDefaultExtension(settings.defaultExtension, name);
@@ -360,7 +360,7 @@ void editPrinterCodes() {
         if (entry >= 2) title += ' ';
         std::string& code = printerDriver.driverCodes[size_t(entry / 2)][size_t(entry % 2)];
         {
-            ScopedValue<bool> bytesAsKeys(keys.keyCodeMode, false);
+            ScopedValue<bool> bytesAsKeys(keySequence.keyCodeMode, false);
             editKeySequence(title, CodeEditLeft, CodeEditTop, CodeEditRight, CodeEditBottom, MaxDriverCodeLength,
                             code);
         }

@@ -30,7 +30,7 @@ void recordKey(uint8_t key) {
         // The recording is full: it ends as if the record key had been
         // pressed, and never grows past a macro's length.
         editor.macroRecording = false;
-        recording += keys.recordKeys1;
+        recording += keySequence.recordKeys1;
         if (recording.size() > size_t(MaxMacroLength)) recording.resize(size_t(MaxMacroLength));
         return;
     }
@@ -60,8 +60,8 @@ bool pollKeyboard() {
         const uint8_t key = consoleReadKey();
         // The scan code after 00h is never a key of its own (Alt-Y is 00h 15h).
         const bool firstByte = !keyboard.scanCodeNext;
-        keyboard.scanCodeNext = firstByte && key == 0;
-        if (firstByte && key == keys.abortKey && (editor.longOperation || editor.macroKeysPending > 0)) {
+        keyboard.scanCodeNext = firstByte && key == KeyExtended;
+        if (firstByte && key == keySequence.abortKey && (editor.longOperation || editor.macroKeysPending > 0)) {
             abortLongOperation();
             continue;
         }
@@ -131,17 +131,24 @@ uint8_t readKey() {
 }
 
 uint8_t translateChoiceKey(uint8_t scanCode) {
-    constexpr std::string_view scanCodes = "OQIGMHRKPS;";
-    constexpr uint8_t codes[] = {0x02, 0x03, 0x12, 0x14, 0x04, 0x05, 0x0E, 0x13, 0x18, 0x19, 0x0A};
-    const size_t at = scanCodes.find(char(scanCode));
-    return at == std::string_view::npos ? 0 : codes[at];
+    struct Translation {
+        uint8_t scanCode, choice;
+    };
+    static constexpr Translation translations[] = {
+        {ScanEnd, ChoiceEnd},   {ScanPgDn, ChoicePgDn}, {ScanPgUp, ChoicePgUp}, {ScanHome, ChoiceHome},
+        {ScanRight, ChoiceRight}, {ScanUp, ChoiceUp},   {ScanIns, ChoiceIns},   {ScanLeft, ChoiceLeft},
+        {ScanDown, ChoiceDown}, {ScanDel, ChoiceDel},   {ScanF1, ChoiceHelp},
+    };
+    for (const Translation& t : translations)
+        if (t.scanCode == scanCode) return t.choice;
+    return 0;
 }
 
 uint8_t readChoice(const KeySet& allowed) {
     for (;;) {
         uint8_t key = readKey();
         if (editor.escPressed) return 0;
-        if (key == 0) {
+        if (key == KeyExtended) {
             const uint8_t scan = readKey();
             if (editor.escPressed) return 0;
             key = translateChoiceKey(scan);

@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/keyCodes.h"
+
 namespace meridox {
 
 constexpr int KeyRingSize = 256;

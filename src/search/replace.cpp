@@ -24,18 +24,9 @@ namespace meridox {
 
 namespace {
 
-// Command::ReplaceWithMacro until macros can be played at a hit.
-
 constexpr int ReplaceBoxRows = 5;
 constexpr int ReplaceBoxMaxTop = 20;
 constexpr int ReplaceBoxMenuTop = 10;
-
-// The answers of the question box, as letters fold to control codes.
-constexpr uint8_t AnswerYes = 0x0A;   // J
-constexpr uint8_t AnswerNo = 0x0E;    // N
-constexpr uint8_t AnswerAll = 0x01;   // A
-constexpr uint8_t AnswerQuit = 0x11;  // Q
-constexpr uint8_t AnswerEsc = 0x1B;
 
 constexpr std::string_view LineEnd = "\r\n";
 
@@ -52,7 +43,7 @@ uint8_t askAboutHit(std::string_view question) {
     const Window* w = windows.currentWindow;
     const int screenRow = w->firstTextRow + w->cursorRow - 1;
     const int row = screenRow < 5 ? screenRow + 1 : screenRow - 4;
-    return promptBox(question, row, {AnswerYes, AnswerNo, AnswerAll, AnswerQuit, AnswerEsc}, BoxNormal);
+    return promptBox(question, row, {ChoiceYes, ChoiceNo, ChoiceAll, ChoiceQuit, KeyEsc}, BoxNormal);
 }
 
 // The end of the command: every window follows the changed text.
@@ -64,16 +55,16 @@ void finishReplace(bool nothingFound) {
 
 // Goes to the start the options ask for; false when the command must end.
 bool goToSearchStart() {
-    if (search.withinBlock) {
+    if (searchState.withinBlock) {
         if (noValidBlock()) {
             showMessage(Msg::NoBlockMarked);
             return false;
         }
-        gotoPosition(search.searchBackward ? block.blockEnd : block.blockBegin);
+        gotoPosition(searchState.searchBackward ? block.blockEnd : block.blockBegin);
         return !editor.commandFailed;
     }
-    if (search.searchGlobal) {
-        if (search.searchBackward) textEnd();
+    if (searchState.searchGlobal) {
+        if (searchState.searchBackward) textEnd();
         else textBegin();
     }
     return true;
@@ -82,10 +73,10 @@ bool goToSearchStart() {
 // The hits one by one, from the cursor, until the count, the range or the
 // user ends it.
 void replaceLoop() {
-    const bool backward = search.searchBackward;
-    const int searchLength = int(search.searchText.size());
+    const bool backward = searchState.searchBackward;
+    const int searchLength = int(searchState.searchText.size());
     const std::string question = messageText(Msg::ReplaceQuestion) + messageText(Msg::ReplaceAnswers);
-    int count = search.repeatCount;
+    int count = searchState.repeatCount;
     bool nothingFound = true;
     bool firstPass = true;
     bool busyShown = false;
@@ -96,15 +87,15 @@ void replaceLoop() {
         if (firstPass) {
             setMessageLine(messageText(Msg::BusySearching));
             redrawScreen();
-            firstPass = search.askEach;
-        } else if (!search.askEach && !busyShown && !keyWaiting()) {
+            firstPass = searchState.askEach;
+        } else if (!searchState.askEach && !busyShown && !keyWaiting()) {
             // The text stays on the line once it is there.
             setMessageLine(messageText(Msg::BusyWorking));
             busyShown = true;
         }
 
         int hitColumn = column;
-        Line* hit = searchNextMatch(hitColumn, search.searchText, w->currentLine);
+        Line* hit = searchNextMatch(hitColumn, searchState.searchText, w->currentLine);
         if (editor.escPressed) {
             finishReplace(false);
             return;
@@ -116,14 +107,14 @@ void replaceLoop() {
 
         bool act = true;
         bool finish = false;
-        if (search.askEach) {
+        if (searchState.askEach) {
             clearMessageLine();
             showMatch(column, column + searchLength - 1, video.activeColours[ColourStatusLine], false);
             switch (askAboutHit(question)) {
-            case AnswerYes: break;
-            case AnswerNo: act = false; break;
-            case AnswerAll: search.askEach = false; break;
-            case AnswerQuit:
+            case ChoiceYes: break;
+            case ChoiceNo: act = false; break;
+            case ChoiceAll: searchState.askEach = false; break;
+            case ChoiceQuit:
                 act = false;
                 finish = true;
                 break;
@@ -133,17 +124,17 @@ void replaceLoop() {
             }
         }
         // A hit whose trailing CR LF is the line end has dealt with the line.
-        const bool tookLineEnd = search.searchText.ends_with(LineEnd) && hit->next &&
+        const bool tookLineEnd = searchState.searchText.ends_with(LineEnd) && hit->next &&
                                  column + searchLength - 1 == lineLength(hit) + 2;
         if (act && !replaceAt(column)) break;
-        const int replaceLength = int(search.replaceText.size());
+        const int replaceLength = int(searchState.replaceText.size());
         // A skipped hit is passed over whole, so the text right behind it
         // is still searched whatever the replacement's length; a replaced
         // one is left behind with its line end, which is never searched
         // twice.
         const int behind = column + (act ? replaceLength + (tookLineEnd ? 2 : 0) : searchLength);
 
-        if (!finish && !search.withinBlock && !search.searchGlobal && --count < 1) finish = true;
+        if (!finish && !searchState.withinBlock && !searchState.searchGlobal && --count < 1) finish = true;
         if (finish) {
             if (!backward)
                 w->cursorColumn = std::clamp(column + (act ? replaceLength : searchLength), 1, MaxLineCells);
@@ -175,7 +166,7 @@ void replaceLoop() {
             }
             column = w->cursorColumn;
         }
-        if (search.withinBlock && !positionInBlock(w->currentLine, w->cursorColumn, false)) break;
+        if (searchState.withinBlock && !positionInBlock(w->currentLine, w->cursorColumn, false)) break;
     }
     finishReplace(nothingFound);
 }
@@ -185,8 +176,8 @@ void replaceLoop() {
 bool replaceAt(int column) {
     Window* w = windows.currentWindow;
     Line* line = w->currentLine;
-    const std::string_view from = search.searchText;
-    const std::string_view to = search.replaceText;
+    const std::string_view from = searchState.searchText;
+    const std::string_view to = searchState.replaceText;
     const int length = lineLength(line);
     int s = int(from.size());
     // A line end matched by a trailing CR LF stays where it is.
@@ -226,23 +217,23 @@ void replace() {
         return;
     }
     editor.longOperation = true;
-    search.lastSearchKind = SearchKind::Nothing;
-    const bool prompting = search.promptsEnabled;
+    searchState.lastSearchKind = SearchKind::Nothing;
+    const bool prompting = searchState.promptsEnabled;
     {
         SearchBox box(ReplaceBoxRows, ReplaceBoxMaxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
         if (prompting) {
             box.setTitle(Msg::SearchForPrompt);
-            if (!box.edit(1, MaxSearchText, search.searchText)) return;
+            if (!box.edit(1, MaxSearchText, searchState.searchText)) return;
         }
-        if (search.searchText.empty()) return;
+        if (searchState.searchText.empty()) return;
         if (prompting) {
             box.setTitle(Msg::ReplaceWithPrompt);
-            if (!box.edit(2, MaxSearchText, search.replaceText)) return;
+            if (!box.edit(2, MaxSearchText, searchState.replaceText)) return;
         }
-        search.lastSearchKind = SearchKind::Replace;
+        searchState.lastSearchKind = SearchKind::Replace;
         if (prompting) {
             box.setTitle(Msg::ReplaceOptionsPrompt);
-            if (!box.edit(3, MaxOptionText, search.optionText)) return;
+            if (!box.edit(3, MaxOptionText, searchState.optionText)) return;
         }
         if (!parseSearchOptions()) return;
     }
@@ -250,8 +241,8 @@ void replace() {
     if (!goToSearchStart()) return;
 
     // Replacing "x" CR LF by "y" CR LF changes the x and keeps the line end.
-    if (endsInLineEnd(search.searchText) && search.replaceText.size() > 1 && endsInLineEnd(search.replaceText))
-        search.replaceText.resize(search.replaceText.size() - 2);
+    if (endsInLineEnd(searchState.searchText) && searchState.replaceText.size() > 1 && endsInLineEnd(searchState.replaceText))
+        searchState.replaceText.resize(searchState.replaceText.size() - 2);
     replaceLoop();
 }
 
@@ -260,7 +251,8 @@ void replaceWithMacro() {
         showMessage(Msg::MacroNotApplicableHere);
         return;
     }
-    search.lastSearchKind = SearchKind::Nothing;
+    // Until macros can be played at a hit.
+    searchState.lastSearchKind = SearchKind::Nothing;
     showMessage(Msg::MacroSearchNotAvailable);
 }
 

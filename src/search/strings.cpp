@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/keyCodes.h"
+
 namespace meridox {
 
 namespace {
@@ -73,7 +75,7 @@ void lowercaseString(std::string& text) {
 }
 
 uint8_t controlCodeOf(uint8_t ch) {
-    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return uint8_t(ch & 0x1F);
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return ctrlKey(char(ch));
     return ch;
 }
 

@@ -259,7 +259,7 @@ TEST_F(KeyTableTest, DisplayForms) {
     EXPECT_EQ(compactKeyText(std::string(100, '\x0B')).size(), 80u);
 
     // While printer codes are edited, 00h is a byte of its own.
-    keys.keyCodeMode = false;
+    keySequence.keyCodeMode = false;
     size_t index = 0;
     EXPECT_EQ(keyDisplayText(bytes("\x00\x3B"), index).text, "<Null>");
     EXPECT_EQ(keyDisplayText(bytes("\x00\x3B"), index).text, ";");

@@ -191,11 +191,11 @@ TEST_F(SettingsDialogsTest, PageLengthFourWithThreeAndThreeBlankLinesIsRefused) 
 TEST_F(SettingsDialogsTest, UndeleteLimitIsStoredToo) {
     keysAtWaits({"5<Enter>"});
     setUndeleteLimit();
-    EXPECT_EQ(edit.undeleteLimit, 5);
+    EXPECT_EQ(editState.undeleteLimit, 5);
     EXPECT_EQ(settings.undoBufferSize, 5);
     keysAtWaits({"40000<Enter>", "<Esc>"});
     setUndeleteLimit();
-    EXPECT_EQ(edit.undeleteLimit, 5);
+    EXPECT_EQ(editState.undeleteLimit, 5);
 }
 
 TEST_F(SettingsDialogsTest, DefaultExtension) {
