@@ -9,6 +9,10 @@ namespace meridox {
 
 namespace {
 
+// Mouse driver functions.
+constexpr uint16_t MouseReadPointer = 0x0003, MouseSetPointer = 0x0004, MousePresses = 0x0005;
+constexpr uint16_t LeftButton = 0, RightButton = 1;
+
 // Where the pointer is put at each call, and where it reads as resting.
 constexpr int RestX = 40 * 8 - 1, RestY = 13 * 8 - 1;
 constexpr int RestColumn = 40, RestRow = 13;
@@ -36,7 +40,7 @@ int leftClick(int column, int row, int presses) {
 // A wheel step, a movement beyond the rest, else a button pressed since the
 // last look; 0 for nothing.
 int mouseCode() {
-    const Registers at = mouseCall(0x0003);
+    const Registers at = mouseCall(MouseReadPointer);
     toolkit.wheelSteps += int8_t(at.bh());
     if (toolkit.wheelSteps != 0) {
         const bool down = toolkit.wheelSteps > 0;
@@ -48,8 +52,8 @@ int mouseCode() {
     if (RestRow - row > 1) return MouseUp;
     if (column - RestColumn > toolkit.mouseThreshold) return MouseRight;
     if (RestColumn - column > toolkit.mouseThreshold) return MouseLeft;
-    if (mouseCall(0x0005, 1).bx > 0) return MouseRightButton;
-    const Registers left = mouseCall(0x0005, 0);
+    if (mouseCall(MousePresses, RightButton).bx > 0) return MouseRightButton;
+    const Registers left = mouseCall(MousePresses, LeftButton);
     if (left.bx > 0) return leftClick(left.cx / 8 + 1, left.dx / 8 + 1, left.bx);
     return 0;
 }
@@ -74,7 +78,7 @@ int extendedCode(uint8_t s) {
 int readKeyOrMouse() {
     if (toolkit.mousePresent) {
         Registers r;
-        r.ax = 0x0004;
+        r.ax = MouseSetPointer;
         r.cx = RestX;
         r.dx = RestY;
         mouseInterrupt(r);
