@@ -9,6 +9,7 @@
 #include "core/cursorMovement.h"
 #include "core/typing.h"
 #include "core/windows.h"
+#include "dos/dosCommand.h"
 #include "edit/blockOperations.h"
 #include "edit/caseAndFonts.h"
 #include "edit/deletedLineCommands.h"
@@ -22,6 +23,7 @@
 #include "edit/markerLists.h"
 #include "edit/markers.h"
 #include "edit/programInfo.h"
+#include "files/pickList.h"
 #include "files/textFiles.h"
 #include "macro/macroFile.h"
 #include "macro/macroList.h"
@@ -88,7 +90,7 @@ constexpr CommandRow Rows[] = {
     {Command::Replace, replace, 0},
     {Command::ReplaceWithMacro, replaceWithMacro, 0},
     {Command::RepeatFind, repeatFind, 0},
-    {Command::DosCommand, nullptr, StaysInMenu | WithoutText},
+    {Command::DosCommand, dosCommand, StaysInMenu | WithoutText},
     {Command::BackTab, backTab, 0},
     {Command::EditOtherFile, editOtherFile, 0},
     {Command::Quit, quitProgram, WithoutText},
@@ -178,7 +180,7 @@ constexpr CommandRow Rows[] = {
     {Command::Unused125, nullptr, 0},
     {Command::Unused126, nullptr, 0},
     {Command::ChangeDirectory, changeDirectory, StaysInMenu | WithoutText},
-    {Command::SetFileMask, nullptr, StaysInMenu | WithoutText},
+    {Command::SetFileMask, setFileMask, StaysInMenu | WithoutText},
     {Command::GotoPage, gotoPage, 0},
     {Command::SetTopBlankLines, setTopBlankLines, StaysInMenu},
     {Command::SetBottomBlankLines, setBottomBlankLines, StaysInMenu},

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "browser/browseFiles.h"
+#include "browser/screenToolkit.h"
 #include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
@@ -16,6 +18,8 @@
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
+#include "dos/dosCommand.h"
+#include "files/pickList.h"
 #include "files/textFiles.h"
 #include "macro/macroFile.h"
 #include "macro/macroPlayback.h"
@@ -97,6 +101,9 @@ void resetEditorState() {
     resetEditState();
     resetBlockState();
     resetFileState();
+    resetDosState();
+    resetPickListState();
+    resetToolkitState();
     resetMacroState();
     resetKeySequenceState();
     resetKeyboardState();
@@ -123,6 +130,7 @@ void initialiseSubsystems() {
     initialiseWindows();
     initVideo();
     applyDisplaySettings();
+    initBrowser();
     deriveKeyStrings();
     initialiseEditState();
     initialiseDispatch();

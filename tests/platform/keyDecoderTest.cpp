@@ -352,11 +352,15 @@ TEST(KeyDecoder, MouseReportsFeedTheDriver) {
     EXPECT_EQ(r.cx / 8, 44);
     EXPECT_EQ(r.dx / 8, 9);
     headlessTypeTerminalBytes("\x1b[<2;15;7m");
-    // A wheel step moves three rows.
-    headlessTypeTerminalBytes("\x1b[<65;15;7M");
+    // Wheel steps are counted in BH, not moved: two down, one up.
+    headlessTypeTerminalBytes("\x1b[<65;15;7M\x1b[<65;15;7M\x1b[<64;15;7M");
     r.ax = 3;
     mouseInterrupt(r);
-    EXPECT_EQ(r.dx / 8, 12);
+    EXPECT_EQ(r.dx / 8, 9);
+    EXPECT_EQ(r.bx, 0x0100);
+    r.ax = 3;
+    mouseInterrupt(r);
+    EXPECT_EQ(r.bx, 0);
     EXPECT_EQ(headlessKeysLeft(), 0u);  // reports are never keys
 }
 

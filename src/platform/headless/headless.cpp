@@ -153,7 +153,7 @@ bool consoleKeyPressed() {
 
 void waitForInput(int milliseconds) {
     serviceEmergency();
-    if (!consoleInput.keys.empty()) return;
+    if (!consoleInput.keys.empty() || takeMouseEvent()) return;
     if (milliseconds >= 0) {
         headless.clock += milliseconds;
         return;
@@ -201,26 +201,29 @@ void mouseReporting(bool on) { mouse.reporting = on; }
 
 void soundTone(int, int) { ++headless.beeps; }
 
-// Runs the command for real; its output lands in the console capture.
-int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText) {
+// Runs the command for real; its output lands in the console capture (a
+// cleared screen as a form feed).
+int executeProgram(const ProgramRun& run, int& exitCode) {
     exitCode = 0;
-    headless.console += before;
+    if (run.clearScreen) headless.console += '\f';
+    headless.console += run.before;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return DosInsufficientMemory;
     const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     SpawnRequest request;
-    request.arguments = interpreterArguments(command);
+    request.arguments = interpreterArguments(run.command);
     request.inputFd = devNull;
     request.outputFd = fds[1];
     request.errorFd = fds[1];
+    request.environment = run.environment;
     pid_t pid = -1;
     const int rc = spawnProcess(request, pid);
     close(fds[1]);
     if (devNull >= 0) close(devNull);
     if (rc != 0) {
         close(fds[0]);
-        if (!pauseText.empty()) {
-            headless.console += pauseText;
+        if (!run.pauseText.empty()) {
+            headless.console += run.pauseText;
             waitOneKey();
         }
         return DosFileNotFound;
@@ -236,11 +239,15 @@ int executeProgram(std::string_view command, int& exitCode, std::string_view bef
     close(fds[0]);
     exitCode = waitForProcess(pid);
     headless.console += cp437FromUtf8(output);
-    if (!pauseText.empty() && !command.empty()) {
-        headless.console += pauseText;
+    if (!run.pauseText.empty() && !run.command.empty()) {
+        headless.console += run.pauseText;
         waitOneKey();
     }
     return DosOk;
+}
+
+int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText) {
+    return executeProgram(ProgramRun{command, before, pauseText, false, {}}, exitCode);
 }
 
 int executeProgram(std::string_view command, int& exitCode) { return executeProgram(command, exitCode, {}, {}); }
