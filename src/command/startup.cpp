@@ -70,7 +70,8 @@ void reportRefusedArgument(std::string_view hostName) {
     std::string shown;
     for (char c : hostName.substr(0, 60))
         shown.push_back(uint8_t(c) < 0x20 || uint8_t(c) == 0x7F ? '?' : c);
-    std::string text("MERIDOX: Der Dateiname \""_cp);
+    std::string text;
+    text += "MERIDOX: Der Dateiname \""_cp;  // Clang 14 crashes on a string made from the literal
     text += editorNameOf(shown);
     if (hostName.size() > 60) text += "..."_cp;
     text += "\" wird übergangen (Steuerzeichen oder länger als 255 Zeichen).\r\n"_cp;
