@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/fileSaving.h"
+
 #include "core/line.h"
 
 namespace meridox {
@@ -65,6 +67,12 @@ struct Window {
     TextEncoding encoding = TextEncoding::Cp437;
     // The load of the text stopped early: its file holds more than the text.
     bool incomplete = false;
+    // The load changed what a save would write back (tabs expanded, long
+    // lines cut, binary bytes): the first save over the file asks.
+    bool changedByLoad = false;
+    // The file as it was loaded or last saved: a save over it first checks
+    // that nobody else has written it since.
+    FileStamp loadedFile;
 };
 
 struct WindowState {

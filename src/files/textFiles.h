@@ -62,7 +62,8 @@ void saveAsCommand();
 // SIGHUP/SIGTERM: every modified text written beside its file as NAME.SAV.
 void emergencySave();
 
-// The backup name of a file: NAME.EXT gives NAME.BAK, NAME gives NAME.BAK.
+// The backup name of a file: its whole name with ".BAK" added (notes.txt
+// gives notes.txt.BAK, README gives README.BAK).
 std::string backupNameOf(std::string_view name);
 
 }  // namespace meridox

@@ -15,6 +15,7 @@
 #include "files/textEncoding.h"
 #include "files/textFiles.h"
 #include "platform/dos.h"
+#include "platform/fileSaving.h"
 #include "print/pagination.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -48,6 +49,8 @@ struct LineSink {
     Line* last = nullptr;
     int created = 0;
     bool lastEnded = false;  // the last line ended at a line end in the file
+    bool cutAtEof = false;   // bytes other than a final Ctrl-Z follow the first Ctrl-Z
+    bool changed = false;    // a save would not write back what was read (tabs, split lines, NUL)
 };
 
 bool storeCells(LineSink& sink, const uint8_t* cells, int count) {
@@ -67,6 +70,8 @@ bool storeCells(LineSink& sink, const uint8_t* cells, int count) {
 // line is cut.
 bool storePiece(LineSink& sink, const uint8_t* piece, int count, bool ended, bool hasTabs) {
     sink.lastEnded = false;
+    // Blanks written as tabs again are not known to give back the same tabs.
+    if (hasTabs && !settings.writeSpacesAsTabs) sink.changed = true;
     if (!hasTabs) {
         if (!storeCells(sink, piece, count)) return false;
         sink.lastEnded = ended;
@@ -79,6 +84,7 @@ bool storePiece(LineSink& sink, const uint8_t* piece, int count, bool ended, boo
         if (piece[k] == '\t') {
             int stop = width * (i / width + 1);
             if (stop >= MaxLineCells) {
+                sink.changed = true;
                 if (!storeCells(sink, cells.data(), i)) return false;
                 i = 0;
                 stop = width;
@@ -87,6 +93,7 @@ bool storePiece(LineSink& sink, const uint8_t* piece, int count, bool ended, boo
             i = stop;
         } else {
             if (i == MaxLineCells) {
+                sink.changed = true;
                 if (!storeCells(sink, cells.data(), i)) return false;
                 i = 0;
             }
@@ -153,6 +160,13 @@ int lineEndFrom(const uint8_t* buffer, int start, int filled, Kind kind) {
     return 0;
 }
 
+// The file goes on behind what was read.
+bool moreBytesFollow(FileHandle handle) {
+    uint8_t probe = 0;
+    uint32_t got = 0;
+    return dosRead(handle, &probe, 1, got) == DosOk && got > 0;
+}
+
 // Reads the open file into lines after sink.last.
 ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decoding) {
     auto& buffer = fileState.transferBuffer;
@@ -179,12 +193,18 @@ ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decod
         if (kind != Kind::Unix) {
             const auto* eof = static_cast<const uint8_t*>(std::memchr(&buffer[1], CtrlZ, size_t(filled)));
             if (eof) {
-                filled = int(eof - &buffer[1]);
+                const int before = int(eof - &buffer[1]);
+                // A Ctrl-Z ends a DOS text; text behind it is left out, and
+                // the text must not silently replace the file.
+                if (before + 1 < filled || moreBytesFollow(handle)) sink.cutAtEof = true;
+                filled = before;
                 lastPass = true;
             }
         }
         if (settings.readWordStarFormat)
             for (int i = 1; i <= filled; ++i) buffer[size_t(i)] &= 0x7F;
+        // A NUL marks a binary file, which a save would not write back as it came.
+        if (!sink.changed && filled > 0 && std::memchr(&buffer[1], 0, size_t(filled))) sink.changed = true;
         if (decoding.trying && filled >= rawStart && !decodeLoad(decoding, rawStart, filled, lastPass))
             return ReadEnd::NotUtf8;
         if (filled == 0) {
@@ -215,6 +235,8 @@ ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decod
             }
             const bool ended = end != 0 && end - start <= ReadPieceMax;
             const int length = ended ? end - start : std::min(ReadPieceMax, rest);
+            // A line cut because it is too long comes back as two.
+            if (!ended && length < rest) sink.changed = true;
             const bool hasTabs = expandTabs && nextTab < start + length;
             if (!storePiece(sink, &buffer[size_t(start)], length, ended, hasTabs)) return ReadEnd::Stopped;
             start = ended ? end + int(lineEnd.size()) : start + length;
@@ -268,6 +290,8 @@ void readTextFile(std::string_view name, bool insert) {
     }
 
     bool complete = true;
+    bool changedByLoad = false;
+    FileStamp loaded;
     bool utf8 = false;
     LineSink sink;
     Kind kind = settings.readWordStarFormat ? Kind::Dos : Kind::Undecided;
@@ -321,7 +345,9 @@ void readTextFile(std::string_view name, bool insert) {
                 end = ReadEnd::Stopped;
             }
         }
-        complete = end == ReadEnd::Complete;
+        complete = end == ReadEnd::Complete && !sink.cutAtEof;
+        changedByLoad = sink.changed;
+        if (!insert) dosFileStamp(handle, loaded);
         utf8 = decoding.trying && decoding.converted;
         dosClose(handle);
         window->currentLine = sink.last;
@@ -363,6 +389,8 @@ void readTextFile(std::string_view name, bool insert) {
             w->lineEnds = kind == Kind::Unix ? LineEnds::Unix : LineEnds::Dos;
             w->encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
             w->incomplete = !complete;
+            w->changedByLoad = changedByLoad;
+            w->loadedFile = loaded;
             // The joins above count as changes; a complete load is none.
             w->modified = !complete;
         });
@@ -374,6 +402,8 @@ void readTextFile(std::string_view name, bool insert) {
         // The abort key has had its own message; this one must wait for Esc.
         ScopedValue<bool> notAborted(editor.escPressed, false);
         showMessage(Msg::TextIncomplete);
+    } else if (!insert && changedByLoad) {
+        setMessageLine(messageText(Msg::TextChangedByLoad));
     }
 }
 

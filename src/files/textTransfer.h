@@ -34,6 +34,7 @@ struct TextWriter {
     bool failed = false;    // an error, a short write or the abort key
     int used = 0;           // bytes waiting in the buffer
     int flushes = 0;        // buffer loads written so far
+    std::string* memory = nullptr;  // set: buffer loads collect here instead of going to handle
 };
 
 // The writer set up for a text of the given kind with the tab settings.
@@ -54,18 +55,27 @@ bool openForAppend(std::string_view name, TextWriter& writer);
 
 // A file written under another name first and renamed into place when
 // complete, so a failure leaves the old file and its backup as they were.
+// Where a new file would not be the same file (more hard links, extended
+// attributes, an owner it cannot get, a directory that takes no new name)
+// the text is collected in memory instead and the file rewritten in place
+// after a synced copy went to the backup.
 struct Replacement {
     std::string target;      // the file the name finally names (links followed)
     std::string temporary;   // the new contents until they are complete
     FileStatus old;          // the target as it was
     bool direct = false;     // a device: written in place
+    bool inPlace = false;    // the old file is rewritten (writer collects in memory)
+    std::string memory;      // in place: the whole new file before the old one is touched
 };
 
-// Opens the temporary file beside the target (or the device itself).
+// Opens the temporary file beside the target (or the device itself), or
+// prepares the rewrite in place.
 bool beginReplacement(std::string_view name, Replacement& replacement, TextWriter& writer);
 // After a complete write: forces the data out, keeps the old permission
-// bits, moves the old file to its backup name when asked and the new one
-// into place. False when anything failed; the temporary file is then gone.
+// bits, makes the backup when asked (a second link to the old file, or a
+// synced copy) and puts the new file in place with one rename, so the name
+// is never missing. False when anything failed; the temporary file is then
+// gone.
 bool completeReplacement(Replacement& replacement, TextWriter& writer, bool backup);
 // Closes and removes the temporary file of a failed or aborted write.
 void abandonReplacement(Replacement& replacement, TextWriter& writer);

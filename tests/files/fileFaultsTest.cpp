@@ -139,7 +139,7 @@ TEST_F(FilesTest, ALoadStoppedByLackOfMemoryKeepsWhatWasReadMarkedIncomplete) {
     replies({"j"});
     save();
     EXPECT_NE(readFile("gross.txt"), bytes);
-    EXPECT_EQ(readFile("gross.BAK"), bytes);
+    EXPECT_EQ(readFile("gross.txt.BAK"), bytes);
     EXPECT_FALSE(current()->modified);
     EXPECT_FALSE(current()->incomplete);
 }
@@ -181,7 +181,7 @@ TEST_F(FilesTest, AFullDiskLeavesTheFileAndTheTextAsTheyWere) {
     SmallDisk disk(path("klein"), "size=16k");
     if (!disk.mounted) GTEST_SKIP() << "cannot mount a small file system here";
     writeFile("klein/brief.txt", "alt\r\n");
-    writeFile("klein/brief.BAK", "uralt\r\n");
+    writeFile("klein/brief.txt.BAK", "uralt\r\n");
     load("klein/brief.txt");
     setText(bigText(1000));
     current()->modified = true;
@@ -190,7 +190,7 @@ TEST_F(FilesTest, AFullDiskLeavesTheFileAndTheTextAsTheyWere) {
     EXPECT_TRUE(shown(Msg::ShortWrite));
     EXPECT_TRUE(current()->modified);
     EXPECT_EQ(readFile("klein/brief.txt"), "alt\r\n");
-    EXPECT_EQ(readFile("klein/brief.BAK"), "uralt\r\n");
+    EXPECT_EQ(readFile("klein/brief.txt.BAK"), "uralt\r\n");
     EXPECT_EQ(entriesIn(path("klein")), 2);
 
     // J to the not-saved question keeps the window and its text.
@@ -211,7 +211,10 @@ TEST_F(FilesTest, AShortWriteIsReported) {
     EXPECT_TRUE(current()->modified);
 }
 
-TEST_F(FilesTest, AReadOnlyDirectoryOrFileIsNotWrittenInto) {
+// A folder that takes no new name: the writable file in it is rewritten in
+// place (no backup can be made there); a file without write permission is
+// not written at all.
+TEST_F(FilesTest, AReadOnlyDirectoryKeepsItsNamesAndAReadOnlyFileStays) {
     std::filesystem::create_directory(path("fest"));
     writeFile("fest/a.txt", "alt\r\n");
     load("fest/a.txt");
@@ -223,20 +226,24 @@ TEST_F(FilesTest, AReadOnlyDirectoryOrFileIsNotWrittenInto) {
         save();
     }
     chmod(path("fest").c_str(), 0755);
-    EXPECT_TRUE(shown(Msg::AccessDenied));
-    EXPECT_TRUE(current()->modified);
-    EXPECT_EQ(readFile("fest/a.txt"), "alt\r\n");
+    EXPECT_FALSE(editor.commandFailed);
+    EXPECT_FALSE(current()->modified);
+    EXPECT_EQ(readFile("fest/a.txt"), "neu\x1A");
     EXPECT_EQ(entriesIn(path("fest")), 1);
 
-    // A file without write permission in a writable folder stays too.
     forgetScreens();
-    chmod(path("fest/a.txt").c_str(), 0444);
+    writeFile("fest/b.txt", "alt\r\n");
+    load("fest/b.txt");
+    setText({"neu"});
+    current()->modified = true;
+    chmod(path("fest/b.txt").c_str(), 0444);
     {
         PermissionsEnforced enforced;
         save();
     }
     EXPECT_TRUE(shown(Msg::AccessDenied));
-    EXPECT_EQ(readFile("fest/a.txt"), "alt\r\n");
+    EXPECT_TRUE(current()->modified);
+    EXPECT_EQ(readFile("fest/b.txt"), "alt\r\n");
 }
 
 TEST_F(FilesTest, AFileThatVanishedIsWrittenAgainAndAVanishedFolderIsReported) {
@@ -247,7 +254,7 @@ TEST_F(FilesTest, AFileThatVanishedIsWrittenAgainAndAVanishedFolderIsReported) {
     save();
     EXPECT_FALSE(editor.commandFailed);
     EXPECT_EQ(readFile("weg.txt"), "alt\r\n\x1A");
-    EXPECT_FALSE(exists("weg.BAK"));
+    EXPECT_FALSE(exists("weg.txt.BAK"));
 
     std::filesystem::create_directory(path("sub"));
     writeFile("sub/b.txt", "b\r\n");
@@ -262,7 +269,7 @@ TEST_F(FilesTest, AFileThatVanishedIsWrittenAgainAndAVanishedFolderIsReported) {
 
 TEST_F(FilesTest, ABackupThatCannotBeMadeStopsTheSave) {
     writeFile("c.txt", "alt\r\n");
-    std::filesystem::create_directory(path("c.BAK"));
+    std::filesystem::create_directory(path("c.txt.BAK"));
     load("c.txt");
     setText({"neu"});
     current()->modified = true;
@@ -270,7 +277,7 @@ TEST_F(FilesTest, ABackupThatCannotBeMadeStopsTheSave) {
     EXPECT_TRUE(editor.commandFailed);
     EXPECT_TRUE(shown(Msg::CannotDeleteOldBackup));
     EXPECT_EQ(readFile("c.txt"), "alt\r\n");
-    EXPECT_EQ(entriesIn(folder), 3);  // home, c.txt, c.BAK
+    EXPECT_EQ(entriesIn(folder), 3);  // home, c.txt, c.txt.BAK
 }
 
 TEST_F(FilesTest, ASavedFileKeepsItsPermissionsAndItsLink) {
@@ -284,7 +291,7 @@ TEST_F(FilesTest, ASavedFileKeepsItsPermissionsAndItsLink) {
     EXPECT_FALSE(editor.commandFailed);
     EXPECT_TRUE(std::filesystem::is_symlink(path("verweis.txt")));
     EXPECT_EQ(readFile("verweis.txt"), "neu\x1A");
-    EXPECT_EQ(readFile("ziel.BAK"), "alt\r\n");
+    EXPECT_EQ(readFile("ziel.txt.BAK"), "alt\r\n");
     struct stat st;
     ASSERT_EQ(stat(path("ziel.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -302,6 +309,6 @@ TEST_F(FilesTest, AnAbortedSaveLeavesTheFile) {
     EXPECT_TRUE(shown(Msg::CommandAborted));
     EXPECT_TRUE(current()->modified);
     EXPECT_EQ(readFile("d.txt"), "alt\r\n");
-    EXPECT_FALSE(exists("d.BAK"));
+    EXPECT_FALSE(exists("d.txt.BAK"));
     EXPECT_EQ(entriesIn(folder), 2);
 }
