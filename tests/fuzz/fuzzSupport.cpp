@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/headless/headless.h"
 #include "support/freshEditor.h"
 
@@ -31,12 +33,24 @@ void answerWait() {
     headlessPushKeys(waitsLeft-- > -WaitsPerInput ? "\x1b" : "\x1b\r");
 }
 
+void removeFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 }  // namespace
 
 void fuzzStart() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "meridox-fuzz-XXXXXX").string();
+    // A memory file system where there is one: saves force their data to
+    // the disk, which costs more than a run.
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "meridox-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     folder = pattern + "/";
+    std::atexit(removeFolder);
     std::filesystem::create_directory(folder + "home");
     setenv("MERIDOX_HOME", (folder + "home").c_str(), 1);
     freshEditor::start();

@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzReplies("");
 
     Window* w = windows.currentWindow;
-    startWith(w, {"abcd", "efgh"});
+    // A load goes into a fresh empty text, as the file commands give it.
+    startWith(w, insert ? std::vector<std::string>{"abcd", "efgh"} : std::vector<std::string>{""});
     if (insert) {
         freshEditor::cursorTo(w, 1, 3);
         readTextFile(path, true);
