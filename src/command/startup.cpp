@@ -20,6 +20,7 @@
 #include "core/windows.h"
 #include "dos/dosCommand.h"
 #include "files/pickList.h"
+#include "files/crashSave.h"
 #include "files/textFiles.h"
 #include "macro/macroFile.h"
 #include "macro/macroPlayback.h"
@@ -29,6 +30,7 @@
 #include "config/settingsDialogs.h"
 #include "platform/cp437.h"
 #include "platform/heap.h"
+#include "platform/fileSaving.h"
 #include "platform/host.h"
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
@@ -274,6 +276,7 @@ int startProgram(int argc, char** argv) {
 
     initialiseSubsystems();
     setEmergencyHandler(emergencySave);
+    setCrashSaver(crashSave);
 
     initialiseEditor();
     queueCommandLineFiles();

@@ -1,6 +1,7 @@
 #include "platform/fileSaving.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/dosErrors.h"
 #include "platform/hostNames.h"
 
@@ -26,6 +28,47 @@ void stampOf(const struct stat& st, FileStamp& stamp) {
 
 // The path of the temporary file, kept where a signal handler can read it.
 std::array<char, 4096> temporaryPath{};
+CrashSaver crashSaver = nullptr;
+volatile sig_atomic_t crashSaving = 0;
+
+// A code page 437 name as the host's UTF-8 name, into out (no allocation);
+// false when it does not fit.
+bool appendHostName(std::string_view name, char* out, size_t size, size_t& used) {
+    for (char ch : name) {
+        const char32_t c = cp437ToUnicode[uint8_t(ch)];
+        char bytes[4];
+        size_t n = 0;
+        if (uint8_t(ch) < 0x80) bytes[n++] = ch;
+        else if (c < 0x800) {
+            bytes[n++] = char(0xC0 | (c >> 6));
+            bytes[n++] = char(0x80 | (c & 0x3F));
+        } else {
+            bytes[n++] = char(0xE0 | (c >> 12));
+            bytes[n++] = char(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = char(0x80 | (c & 0x3F));
+        }
+        if (used + n + 1 > size) return false;
+        for (size_t k = 0; k < n; ++k) out[used++] = bytes[k];
+    }
+    out[used] = '\0';
+    return true;
+}
+
+void writeAll(int fd, const char* text, size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, text, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text += n;
+        count -= size_t(n);
+    }
+}
+
+size_t lengthOf(const char* text) {
+    size_t n = 0;
+    while (text[n]) ++n;
+    return n;
+}
 
 int closeKeepingError(int fd, int error) {
     ::close(fd);
@@ -124,6 +167,24 @@ int dosCopyFile(std::string_view from, std::string_view to) {
     return result;
 }
 
+std::string dosPrivateTemporaryFile() {
+    char path[4096];
+    const int fd = crashCreateTemporary(path, sizeof path);
+    if (fd < 0) return {};
+    ::close(fd);
+    return editorNameOf(path);
+}
+
+int dosCreateDirectories(std::string_view path) {
+    const std::string host = hostNameOf(path);
+    for (size_t at = 1; at <= host.size(); ++at) {
+        if (at < host.size() && host[at] != '/') continue;
+        const std::string part = host.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return dosErrorOf(errno, FileCall::Name, part);
+    }
+    return DosOk;
+}
+
 int dosTruncate(FileHandle handle, int64_t size) {
     if (handle < 0) return DosInvalidHandle;
     while (ftruncate(handle, off_t(size)) != 0) {
@@ -143,6 +204,87 @@ void forgetTemporary() { temporaryPath[0] = '\0'; }
 
 void removeTemporaryInSignal() {
     if (temporaryPath[0] != '\0') ::unlink(temporaryPath.data());
+}
+
+void prepareFileServices() {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &sa, nullptr);
+}
+
+void setCrashSaver(CrashSaver saver) { crashSaver = saver; }
+
+void runCrashSaverInSignal() {
+    removeTemporaryInSignal();
+    if (crashSaving || !crashSaver) return;
+    crashSaving = 1;
+    crashSaver();
+}
+
+int crashCreate(std::string_view directory, std::string_view name, std::string_view suffix) {
+    char path[4096];
+    size_t used = 0;
+    if (!appendHostName(directory, path, sizeof path, used) || !appendHostName(name, path, sizeof path, used) ||
+        !appendHostName(suffix, path, sizeof path, used))
+        return -1;
+    return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+int crashCreateTemporary(char* path, size_t size) {
+    const char* folder = getenv("TMPDIR");
+    if (!folder || folder[0] != '/') folder = "/tmp";
+    const char* stem = "/meridox-XXXXXX.SAV";
+    const size_t folderLength = lengthOf(folder);
+    if (folderLength + lengthOf(stem) + 1 > size) return -1;
+    size_t used = 0;
+    for (size_t k = 0; k < folderLength; ++k) path[used++] = folder[k];
+    for (const char* p = stem; *p; ++p) path[used++] = *p;
+    path[used] = '\0';
+    // mkstemps is not on the list of safe calls: the name is made here.
+    unsigned value = unsigned(getpid()) * 2654435761u;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char* x = path + folderLength + 9;
+        for (int k = 0; k < 6; ++k) {
+            x[k] = "abcdefghijklmnopqrstuvwxyz0123456789"[value % 36];
+            value = value * 1103515245u + 12345u;
+        }
+        const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool crashWrite(int fd, const void* bytes, size_t count) {
+    const char* p = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const ssize_t n = ::write(fd, p, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        count -= size_t(n);
+    }
+    return true;
+}
+
+bool crashClose(int fd) {
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    return ::close(fd) == 0 && synced;
+}
+
+void reportSaveLocation(std::string_view directory, std::string_view name, std::string_view suffix) {
+    char path[4096];
+    size_t used = 0;
+    if (appendHostName(directory, path, sizeof path, used) && appendHostName(name, path, sizeof path, used) &&
+        appendHostName(suffix, path, sizeof path, used))
+        reportSaveLocationHostPath(path);
+}
+
+void reportSaveLocationHostPath(const char* path) {
+    const char* head = "MERIDOX: Text gesichert in ";
+    writeAll(STDERR_FILENO, head, lengthOf(head));
+    writeAll(STDERR_FILENO, path, lengthOf(path));
+    writeAll(STDERR_FILENO, "\n", 1);
 }
 
 }  // namespace meridox

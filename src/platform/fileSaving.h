@@ -41,6 +41,11 @@ int dosLink(std::string_view from, std::string_view to);
 // A copy with the original's permission bits, forced to the disk before
 // it is closed; `to` must not exist. Partial copies are removed.
 int dosCopyFile(std::string_view from, std::string_view to);
+// An empty file of a private name (mode 0600) in $TMPDIR or /tmp, made
+// for a save to go to; its name, or "" when none can be made.
+std::string dosPrivateTemporaryFile();
+// Makes the directory and the ones above it that are missing (mode 0700).
+int dosCreateDirectories(std::string_view path);
 // Cuts or extends the open file to size bytes.
 int dosTruncate(FileHandle handle, int64_t size);
 
@@ -50,5 +55,31 @@ void rememberTemporary(std::string_view name);
 void forgetTemporary();
 // From a signal handler: only async-signal-safe calls.
 void removeTemporaryInSignal();
+
+// A write past the host's file-size limit (ulimit -f) fails as a full disk
+// does, instead of ending the program. Both backends call it at start.
+void prepareFileServices();
+
+// After a fatal signal the editor's texts are written by a saver the files
+// layer sets at start, through these calls only (async-signal-safe: no
+// allocation, no lock). Names are code page 437 as the editor holds them.
+using CrashSaver = void (*)();
+void setCrashSaver(CrashSaver saver);
+// From the backend's fatal-signal handler: the temporary file goes, the
+// saver runs once.
+void runCrashSaverInSignal();
+// A new file (or one truncated) under directory + name + suffix; -1 when
+// it cannot be made.
+int crashCreate(std::string_view directory, std::string_view name, std::string_view suffix);
+// A file of a private name in $TMPDIR (or /tmp); its host path is put
+// into path (size bytes).
+int crashCreateTemporary(char* path, size_t size);
+bool crashWrite(int fd, const void* bytes, size_t count);
+// Closes the file, forcing it to the disk.
+bool crashClose(int fd);
+// "MERIDOX: Text gesichert in PATH" on the error output (also outside a
+// signal handler: the emergency save tells where each text went).
+void reportSaveLocation(std::string_view directory, std::string_view name, std::string_view suffix);
+void reportSaveLocationHostPath(const char* path);
 
 }  // namespace meridox

@@ -12,6 +12,7 @@
 
 #include "platform/consoleInput.h"
 #include "platform/dos.h"
+#include "platform/fileSaving.h"
 #include "platform/fileServices.h"
 #include "platform/host.h"
 #include "platform/hostNames.h"
@@ -75,6 +76,7 @@ void headlessReset(int rows, bool colour) {
     mouse.reporting = false;
     resetMouse();
     resetFileServices();
+    prepareFileServices();
     resetPrinterPorts();
 }
 
