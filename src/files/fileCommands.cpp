@@ -247,9 +247,10 @@ void writeBlock(std::string_view name, bool exists, bool append) {
     // The block goes out in the kind of its text.
     TextWriter writer = makeWriter(holder ? kindOf(holder) : TextKind{}, true, false);
     Replacement replacement;
+    AppendStart appendStart;
     const bool appending = exists && append;
     if (appending) {
-        if (!openForAppend(name, writer)) {
+        if (!openForAppend(name, writer, appendStart)) {
             editor.commandFailed = true;
             return;
         }
@@ -270,6 +271,8 @@ void writeBlock(std::string_view name, bool exists, bool append) {
     if (!writer.failed) finishWriter(writer);
     bool ok = !writer.failed;
     if (appending) {
+        // A failed append leaves the file as it was before.
+        if (!ok) takeBackAppend(writer, appendStart);
         const int closed = dosClose(writer.handle);
         if (ok && closed != DosOk) {
             checkIoError(closed);

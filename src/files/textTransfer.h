@@ -49,9 +49,17 @@ void putLineEnd(TextWriter& writer);
 // Writes the rest and the end-of-file marker of a DOS text.
 bool finishWriter(TextWriter& writer);
 
+// Where an append began, so that a failed one can be taken back.
+struct AppendStart {
+    int64_t size = 0;      // the file's length before
+    int64_t position = 0;  // where the block went (the old Ctrl-Z, or the end)
+    std::string tail;      // the bytes from position to the old end
+};
 // Opens an existing file for appending a block: a Ctrl-Z in its last
 // 128-byte record is overwritten, else writing goes on at its end.
-bool openForAppend(std::string_view name, TextWriter& writer);
+bool openForAppend(std::string_view name, TextWriter& writer, AppendStart& start);
+// After a failed append: the file back to its old length and last bytes.
+void takeBackAppend(TextWriter& writer, const AppendStart& start);
 
 // A file written under another name first and renamed into place when
 // complete, so a failure leaves the old file and its backup as they were.

@@ -247,7 +247,8 @@ bool finishWriter(TextWriter& writer) {
     return ok;
 }
 
-bool openForAppend(std::string_view name, TextWriter& writer) {
+bool openForAppend(std::string_view name, TextWriter& writer, AppendStart& start) {
+    start = AppendStart{};
     int result = dosOpen(name, OpenMode::ReadWrite, writer.handle);
     if (result != DosOk) {
         writer.handle = NoFile;
@@ -269,10 +270,16 @@ bool openForAppend(std::string_view name, TextWriter& writer) {
         result = dosSeek(writer.handle, from, SeekFrom::Start, at);
         if (result == DosOk) result = dosRead(writer.handle, &fileState.transferBuffer[1], uint32_t(size - from), got);
         if (result == DosOk) {
-            const auto* eof = static_cast<const uint8_t*>(std::memchr(&fileState.transferBuffer[1], CtrlZ, got));
-            if (eof) position = from + (eof - &fileState.transferBuffer[1]);
+            const auto* record = &fileState.transferBuffer[1];
+            const auto* eof = static_cast<const uint8_t*>(std::memchr(record, CtrlZ, got));
+            if (eof) {
+                position = from + (eof - record);
+                start.tail.assign(reinterpret_cast<const char*>(eof), size_t(size - position));
+            }
         }
     }
+    start.size = size;
+    start.position = position;
     int64_t at = 0;
     if (result == DosOk) result = dosSeek(writer.handle, position, SeekFrom::Start, at);
     if (result != DosOk) {
@@ -317,6 +324,18 @@ bool openTemporary(Replacement& replacement, TextWriter& writer) {
 }
 
 }  // namespace
+
+void takeBackAppend(TextWriter& writer, const AppendStart& start) {
+    if (writer.device || writer.handle == NoFile) return;
+    // Cut first: on a full disk the old bytes then go back into room the
+    // file already has.
+    dosTruncate(writer.handle, start.size);
+    int64_t at = 0;
+    uint32_t written = 0;
+    if (dosSeek(writer.handle, start.position, SeekFrom::Start, at) == DosOk && !start.tail.empty())
+        dosWrite(writer.handle, start.tail.data(), uint32_t(start.tail.size()), written);
+    dosCommit(writer.handle);
+}
 
 bool beginReplacement(std::string_view name, Replacement& replacement, TextWriter& writer) {
     replacement = Replacement{};

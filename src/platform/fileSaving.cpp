@@ -12,6 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dosErrors.h"
+#include "platform/hostFaults.h"
 #include "platform/hostNames.h"
 
 namespace meridox {
@@ -147,7 +148,9 @@ int dosCopyFile(std::string_view from, std::string_view to) {
         if (got == 0) break;
         ssize_t done = 0;
         while (done < got) {
-            const ssize_t n = ::write(out, buffer.data() + done, size_t(got - done));
+            const int fault = injectedWriteFault();
+            if (fault) errno = fault;
+            const ssize_t n = fault ? -1 : ::write(out, buffer.data() + done, size_t(got - done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 // A full disk is a write fault here: the copy is not whole.

@@ -1,9 +1,7 @@
 // Files never lose data: failed loads, failed and aborted saves, and texts
 // that were not read completely.
-#include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,31 +9,13 @@
 #include <vector>
 
 #include "files/filesFixture.h"
+#include "files/permissionsEnforced.h"
 #include "platform/heap.h"
 #include "screen/keyboard.h"
 
 using namespace meridox;
 
 namespace {
-
-// Permission bits count for this thread even when it runs as root: the
-// capabilities that override them are dropped for the scope.
-struct PermissionsEnforced {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved[2]{};
-    bool changed = false;
-    PermissionsEnforced() {
-        if (syscall(SYS_capget, &header, saved) != 0) return;
-        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        changed = syscall(SYS_capset, &header, reduced) == 0;
-    }
-    ~PermissionsEnforced() {
-        if (changed) syscall(SYS_capset, &header, saved);
-    }
-    PermissionsEnforced(const PermissionsEnforced&) = delete;
-    PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
-};
 
 // A small file system of its own, when this process may mount one.
 struct SmallDisk {

@@ -13,6 +13,7 @@
 #include "platform/consoleInput.h"
 #include "platform/dos.h"
 #include "platform/fileSaving.h"
+#include "platform/hostFaults.h"
 #include "platform/fileServices.h"
 #include "platform/host.h"
 #include "platform/hostNames.h"
@@ -77,6 +78,7 @@ void headlessReset(int rows, bool colour) {
     resetMouse();
     resetFileServices();
     prepareFileServices();
+    resetHostFaults();
     resetPrinterPorts();
 }
 
