@@ -34,6 +34,7 @@ struct TextWriter {
     bool failed = false;    // an error, a short write or the abort key
     int used = 0;           // bytes waiting in the buffer
     int flushes = 0;        // buffer loads written so far
+    bool lineEndWritten = false;  // the first line end is out (it tells the kind)
     std::string* memory = nullptr;  // set: buffer loads collect here instead of going to handle
 };
 

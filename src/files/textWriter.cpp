@@ -225,11 +225,13 @@ void putPiece(TextWriter& writer, const uint8_t* cells, int length) {
 
 void putLineEnd(TextWriter& writer) {
     if (writer.failed) return;
-    // A Unix line that ends in CR keeps a blank behind it, or its line end
-    // would read as CR LF and the text as a DOS text.
+    // The first line end tells the kind: a Unix text whose first line ends
+    // in CR keeps a blank behind it, or it would read as a DOS text.
     auto& buffer = fileState.transferBuffer;
-    if (writer.lineEnds == LineEnds::Unix && writer.used > 0 && buffer[size_t(writer.used)] == '\r')
+    if (writer.lineEnds == LineEnds::Unix && !writer.lineEndWritten && writer.used > 0 &&
+        buffer[size_t(writer.used)] == '\r')
         buffer[size_t(1 + writer.used++)] = ' ';
+    writer.lineEndWritten = true;
     // putPiece left room for it.
     for (char ch : lineEndOf(writer.lineEnds)) fileState.transferBuffer[size_t(1 + writer.used++)] = uint8_t(ch);
 }

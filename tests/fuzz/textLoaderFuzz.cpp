@@ -72,19 +72,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkText(w);
     const std::vector<std::string> loaded = freshEditor::textOf(w);
     const TextKind kind = kindOf(w);
-    const bool complete = !w->incomplete;
+    // Only a load that changed nothing is known to come back as it was.
+    const bool asItCame = !w->incomplete && !w->changedByLoad;
 
-    // Written back and read again in the same kind, the lines come back as
-    // they were (the tab and WordStar rules change a text only once).
+    // Any text can be written; written back and read again, one that the
+    // load did not change comes back as it was.
     freshEditor::nextCommand();
     const std::string copy = fuzzFolder() + "copy.txt";
     const bool written = writeWholeText(copy, w->topLine, kind, false, true, false);
     fuzzCheck(written, "a loaded text can be written");
-    if (insert || !complete || mode & 7) return 0;
+    if (insert || !asItCame || mode & 7) return 0;
     startWith(w, {""});
     loadFile(copy);
     checkText(w);
-    if (w->incomplete) return 0;
     std::vector<std::string> again = freshEditor::textOf(w);
     fuzzCheck(again == loaded, "a saved text loads back as it was");
     return 0;
