@@ -26,6 +26,7 @@ struct EditorState {
     bool commandFailed = false;
     bool longOperation = false;
     bool commandDone = true;
+    int commandsRunning = 0;         // commands under way (the dispatcher counts): 0 at the main loop
     bool replaceMacroRunning = false;
     Command lastCommand = Command::CharLeft;
     bool macroRecording = false;     // recording into macro slot 0

@@ -1,0 +1,29 @@
+// A short seed set of the random-key soak (the million keys run as the
+// benchmark bench/soak). A failure names its seed and the fewest steps that
+// still break the invariant, ready for Harness::keys.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/tempDir.h"
+#include "soak/soak.h"
+
+TEST(Soak, RandomKeysKeepTheEditorsInvariants) {
+    // No shell may start from a menu letter.
+    ScopedEnv shell("COMSPEC", "/bin/false");
+    // MERIDOX_SOAK_SEEDS runs more (1000 steps each) under the sanitizers.
+    const char* more = std::getenv("MERIDOX_SOAK_SEEDS");
+    const uint32_t seeds = more ? uint32_t(std::atoi(more)) : 6;
+    const int stepsPerSeed = more ? 1000 : 150;
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        const std::vector<std::string> steps = soakSteps(seed, stepsPerSeed);
+        const SoakResult result = runSoak(steps);
+        // Most steps end at the main loop, where everything is checked.
+        EXPECT_GT(result.checks, result.steps / 4) << "seed " << seed;
+        if (result.ok) continue;
+        const std::vector<std::string> fewest = minimiseSoak(result.tokens);
+        ADD_FAILURE() << "seed " << seed << ": " << result.broken << " after step " << result.steps
+                      << "\nkeys: " << joinedSteps(fewest);
+        return;
+    }
+}
