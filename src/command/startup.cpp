@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "command/commandLine.h"
 #include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
@@ -68,10 +69,9 @@ void reportRefusedArgument(std::string_view hostName) {
     consoleWrite(text);
 }
 
-void collectArguments(int argc, char** argv) {
+void collectArguments(const std::vector<std::string>& hostNames) {
     editor.arguments.clear();
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view hostName(argv[i]);
+    for (const std::string& hostName : hostNames) {
         const std::string name = editorNameOf(hostName);
         if (!argumentIsSafe(name)) {
             reportRefusedArgument(hostName);
@@ -236,6 +236,8 @@ void runMainLoop() {
 }
 
 int startProgram(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(argc, argv);
+    if (line.action != CommandLineAction::Edit) return answerCommandLine(line);
     resetEditorState();
     heapReset();
     if (!keyTableUsable()) {
@@ -245,7 +247,7 @@ int startProgram(int argc, char** argv) {
         return 1;
     }
     if (!buildMenus()) return 1;
-    collectArguments(argc, argv);
+    collectArguments(line.names);
     if (!hostStart(argc, argv)) return 1;
 
     initialiseSubsystems();

@@ -53,6 +53,8 @@ void hostStop();
 // Console output before the screen opens and after it closed (DOS write to
 // standard output). The text is code page 437; the host converts it.
 void consoleWrite(std::string_view text);
+// The same on the standard error output (messages about the command line).
+void consoleWriteError(std::string_view text);
 
 // ---------------------------------------------------------------------------
 // Video: the emulated adapter and its memory.

@@ -212,16 +212,24 @@ void hostStop() {
     terminal.ttyFd = -1;
 }
 
-void consoleWrite(std::string_view text) {
+namespace {
+
+void writeConsoleTo(int fd, std::string_view text) {
     const std::string utf8 = cp437ToUtf8(text);
     size_t done = 0;
     while (done < utf8.size()) {
-        const ssize_t n = write(STDOUT_FILENO, utf8.data() + done, utf8.size() - done);
+        const ssize_t n = write(fd, utf8.data() + done, utf8.size() - done);
         if (n > 0) done += size_t(n);
         else if (n < 0 && errno == EINTR) continue;
         else break;
     }
 }
+
+}  // namespace
+
+void consoleWrite(std::string_view text) { writeConsoleTo(STDOUT_FILENO, text); }
+
+void consoleWriteError(std::string_view text) { writeConsoleTo(STDERR_FILENO, text); }
 
 void presentScreen() {
     if (!terminal.started) return;
