@@ -17,6 +17,7 @@
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
+#include "edit/pasteText.h"
 #include "files/textFiles.h"
 #include "macro/macroSlots.h"
 #include "menu/help.h"
@@ -224,6 +225,12 @@ void runMainLoop() {
     while (!editor.quitRequested) {
         if (pollKeyboard()) {
             handleNextKey();
+            continue;
+        }
+        if (consolePasteWaiting()) {
+            // A paste is no key: a prefix typed before it is forgotten.
+            if (keySequenceLength() > 0) resetKeySequence();
+            pasteIntoText(consoleTakePaste());
             continue;
         }
         const bool complete = runIdleSlices();

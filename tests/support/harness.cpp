@@ -205,6 +205,16 @@ Harness::~Harness() {
 void Harness::keyBytesRaw(std::string_view bytes) {
     if (ended) return;
     headlessPushKeys(bytes);
+    handOver();
+}
+
+void Harness::terminalBytes(std::string_view bytes) {
+    if (ended) return;
+    headlessTypeTerminalBytes(bytes);
+    handOver();
+}
+
+void Harness::handOver() {
     {
         std::lock_guard lock(turnMutex);
         turn = Turn::Editor;

@@ -48,6 +48,9 @@ struct Harness {
     void keys(std::string_view names);
     // Raw BIOS key bytes.
     void keyBytesRaw(std::string_view bytes);
+    // Bytes as the terminal sends them, through the key decoder (a
+    // bracketed paste, for example).
+    void terminalBytes(std::string_view bytes);
     // SIGTERM/SIGHUP as the terminal backend delivers it.
     void emergency();
     // The terminal's size changed.
@@ -80,6 +83,7 @@ struct Harness {
 private:
     void startEditor(std::vector<std::string> arguments);
     void waitUntilIdle();
+    void handOver();  // the editor's turn, until it is idle again
     std::thread editorThread;
     bool ended = false;
     int code = 0;

@@ -140,12 +140,12 @@ void presentScreen() {}
 
 bool consoleKeyPressed() {
     serviceEmergency();
-    return !consoleInput.keys.empty();
+    return consoleKeyAhead();
 }
 
 void waitForInput(int milliseconds) {
     serviceEmergency();
-    if (!consoleInput.keys.empty()) return;
+    if (consoleKeyAhead() || consolePasteWaiting()) return;
     if (milliseconds >= 0) {
         headless.clock += milliseconds;
         return;

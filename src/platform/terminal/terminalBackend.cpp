@@ -135,7 +135,8 @@ void serviceSignals() {
     }
 }
 
-bool keyDeliverable() { return !terminal.tooSmall && !consoleInput.keys.empty(); }
+bool keyDeliverable() { return !terminal.tooSmall && consoleKeyAhead(); }
+bool inputDeliverable() { return keyDeliverable() || (!terminal.tooSmall && consolePasteWaiting()); }
 
 }  // namespace
 
@@ -252,7 +253,7 @@ void waitForInput(int milliseconds) {
     serviceSignals();
     pumpInput(0);
     serviceSignals();
-    if (keyDeliverable()) return;
+    if (inputDeliverable()) return;
     presentNow();
     const int64_t deadline = milliseconds < 0 ? -1 : steadyMilliseconds() + milliseconds;
     while (true) {
@@ -263,7 +264,7 @@ void waitForInput(int milliseconds) {
         const bool wasResized = videoBios.resized;
         pumpInput(timeout);
         serviceSignals();
-        if (keyDeliverable()) return;
+        if (inputDeliverable()) return;
         if (videoBios.resized && !wasResized) {
             presentNow();
             return;  // the editor refits and redraws before it waits again
