@@ -28,10 +28,6 @@ namespace {
 
 constexpr int PresentInterval = 50;  // ms between pushes while the editor works
 
-const std::string startSequence = "\033=\033[?1036h";
-const std::string mouseOnSequence = "\033[?1000h\033[?1002h\033[?1006h";
-const std::string mouseOffSequence = "\033[?1006l\033[?1002l\033[?1000l";
-
 void wake() {
     if (terminal.wakePipe[1] >= 0) {
         const char b = 1;
@@ -186,7 +182,7 @@ bool hostStart(int, char**) {
     rememberRawMode();
     terminal.started = true;
     terminal.startTime = steadyMilliseconds();
-    writeToTerminal(startSequence);
+    writeToTerminal(modesOnSequence(terminal.modes));
     static bool exitHook = false;
     if (!exitHook) {
         std::atexit(hostStop);
@@ -204,10 +200,10 @@ void hostStop() {
     if (!terminal.started) return;
     terminal.started = false;
     for (int port = 0; port < 2; ++port) printerPortClose(port);
-    if (terminal.mouseOn) writeToTerminal(mouseOffSequence);
+    if (terminal.mouseOn) writeToTerminal(terminal.modes.mouseOff);
     terminal.mouseOn = false;
     closeScreen();
-    writeToTerminal("\033>\033[?1036l\033[0 q");
+    writeToTerminal(modesOffSequence(terminal.modes));
     tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.original);
     close(terminal.ttyFd);
     terminal.ttyFd = -1;
@@ -295,7 +291,7 @@ void mouseReporting(bool on) {
     mouse.reporting = on;
     if (!terminal.started || on == terminal.mouseOn) return;
     terminal.mouseOn = on;
-    writeToTerminal(on ? mouseOnSequence : mouseOffSequence);
+    writeToTerminal(on ? terminal.modes.mouseOn : terminal.modes.mouseOff);
 }
 
 void soundTone(int, int) {
@@ -306,10 +302,10 @@ int executeProgram(std::string_view command, int& exitCode, std::string_view bef
     exitCode = 0;
     const bool mouseWas = terminal.mouseOn;
     if (terminal.started) {
-        if (mouseWas) writeToTerminal(mouseOffSequence);
+        if (mouseWas) writeToTerminal(terminal.modes.mouseOff);
         terminal.mouseOn = false;
         suspendScreen();
-        writeToTerminal("\033>\033[?1036l\033[0 q");
+        writeToTerminal(modesOffSequence(terminal.modes));
         tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.original);
         terminal.handedOver = true;
     }
@@ -342,7 +338,7 @@ int executeProgram(std::string_view command, int& exitCode, std::string_view bef
         terminal.handedOver = false;
         enterRawMode();
         resumeScreen();
-        writeToTerminal(startSequence);
+        writeToTerminal(modesOnSequence(terminal.modes));
         refitScreen();
         if (mouseWas) mouseReporting(true);
     }
