@@ -44,7 +44,13 @@ void pasteIntoText(std::string_view utf8) {
         beepForPaste();
         return;
     }
-    const PastedCells pasted = pastedCells(utf8, w->encoding == TextEncoding::Utf8 ? utf8TextCellOf : cp437CellOf);
+    // The text's own encoding decides which characters it can hold.
+    const CellOfCharacter cellOf = [w](char32_t c) {
+        if (w->encoding != TextEncoding::Utf8) return cp437CellOf(c);
+        const uint8_t cell = utf8TextCellOf(c);
+        return cell != 0 ? int(cell) : -1;
+    };
+    const PastedCells pasted = pastedCells(utf8, cellOf);
     editor.previousPosition = {w->currentLine, w->cursorColumn};
     bool complete = true;
     {

@@ -13,7 +13,7 @@ constexpr int BeepMilliseconds = 100;
 
 }  // namespace
 
-uint8_t cp437CellOf(char32_t c) {
+int cp437CellOf(char32_t c) {
     switch (c) {  // what a German keyboard types for the letters code page 437 shows
     case 0x03B2: return 0xE1;  // β for ß's cell
     case 0x03BC: return 0xE6;  // μ for µ's cell
@@ -21,10 +21,10 @@ uint8_t cp437CellOf(char32_t c) {
     default: break;
     }
     const int b = cp437FormOf(c);
-    return b >= 0x80 ? uint8_t(b) : 0;
+    return b >= 0x80 ? b : -1;
 }
 
-PastedCells pastedCells(std::string_view utf8, CellOfCharacter cellOf) {
+PastedCells pastedCells(std::string_view utf8, const CellOfCharacter& cellOf) {
     PastedCells out;
     out.cells.reserve(utf8.size());
     size_t i = 0;
@@ -43,8 +43,8 @@ PastedCells pastedCells(std::string_view utf8, CellOfCharacter cellOf) {
             continue;
         }
         const long c = decodeUtf8(utf8, i);
-        const uint8_t cell = c >= 0x80 ? cellOf(char32_t(c)) : 0;
-        if (cell >= 0x80) out.cells.push_back(char(cell));
+        const int cell = c >= 0x80 ? cellOf(char32_t(c)) : -1;
+        if (cell >= 0x80 && cell <= 0xFF) out.cells.push_back(char(cell));
         else ++out.dropped;
     }
     return out;

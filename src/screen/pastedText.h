@@ -4,18 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace meridox {
 
-// The cell of a character beyond ASCII in a text of some encoding; 0 when
-// that text has none for it.
-using CellOfCharacter = uint8_t (*)(char32_t c);
+// The cell (80h..FFh) of a character beyond ASCII in the receiving text;
+// -1 when that text cannot hold it.
+using CellOfCharacter = std::function<int(char32_t c)>;
 
 // The cell in code page 437 (with the usual stand-ins for its Greek
-// letters); 0 when there is none.
-uint8_t cp437CellOf(char32_t c);
+// letters); -1 when there is none.
+int cp437CellOf(char32_t c);
 
 struct PastedCells {
     std::string cells;  // printable cells, '\t', and '\n' for each line end
@@ -23,7 +24,7 @@ struct PastedCells {
 };
 
 // CR LF, a lone CR and a lone LF are each one line end.
-PastedCells pastedCells(std::string_view utf8, CellOfCharacter cellOf);
+PastedCells pastedCells(std::string_view utf8, const CellOfCharacter& cellOf);
 
 // One beep for what a paste had to leave out.
 void beepForPaste();
