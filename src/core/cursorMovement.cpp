@@ -391,6 +391,15 @@ void syncAllWindows() {
     forEachWindow([](Window* w) { syncCursorRow(w); });
 }
 
+void recountLineNumbers() {
+    forEachWindow([](Window* w) {
+        if (!w->currentLine) return;
+        int number = 1;
+        for (const Line* l = w->currentLine->prev; l; l = l->prev) ++number;
+        w->lineNumber = number;
+    });
+}
+
 void keepCursorInWindow(Window* window) {
     if (!window->topLine) return;
     const int height = heightOf(window);

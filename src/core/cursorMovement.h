@@ -33,6 +33,9 @@ void previousLineEnd();
 void clampColumn();
 void syncCursorRow(Window* window);
 void syncAllWindows();
+// Every window's lineNumber counted again from the first line of its text,
+// after lines came or went above a cursor the movement counts cannot follow.
+void recountLineNumbers();
 void keepCursorInWindow(Window* window);
 Window* findWindowShowing(const Line* line);
 int columnForDisplay(const Line* target, const Line* source, int column);
