@@ -139,8 +139,9 @@ void loadIntoWindow() {
     Window* window = windows.currentWindow;
     for (bool first = true;; first = false) {
         if (!first && !takeFreshText(window)) return;
+        // An empty answer loads NONAME; only Esc closes the window.
         const std::string name = promptFileName(320, files.lastEditName, true);
-        if (editor.escPressed || name.empty()) {
+        if (editor.escPressed) {
             editor.escPressed = false;
             closeWindow(false);
             return;
