@@ -288,6 +288,17 @@ void resetKeySequence() {
     editor.cursorDirty = true;
 }
 
+void dropKeySequence() {
+    keys.dropScanCode = keys.keyCount > 0 && keys.keySequence[size_t(keys.keyCount - 1)] == KeyExtended;
+    resetKeySequence();
+}
+
+bool takeDroppedScanCode() {
+    const bool drop = keys.dropScanCode;
+    keys.dropScanCode = false;
+    return drop;
+}
+
 void showKeyPrefix() {
     if (!ringEmpty()) return;
     setMessageLine(compactKeyText(currentKeySequence()));

@@ -53,6 +53,9 @@ struct KeySequenceState {
 
     // Extended keys show by name; off while printer codes are edited.
     bool keyCodeMode = true;
+    // A sequence was dropped at the 00h of an extended key: its scan code,
+    // still to come, goes with it (set by dropKeySequence).
+    bool dropScanCode = false;
 };
 extern KeySequenceState keys;
 
@@ -84,6 +87,11 @@ void appendKey(uint8_t key);
 // match.
 KeyMatch matchKeySequence(int& command);
 void resetKeySequence();
+// Drops a sequence that matched nothing; an extended key in it goes whole,
+// so its scan code is never typed as a character.
+void dropKeySequence();
+// True (once) for the scan code that dropKeySequence left to be dropped.
+bool takeDroppedScanCode();
 // The compact form of the pending sequence on the message line, when no
 // key is waiting in the ring.
 void showKeyPrefix();

@@ -155,6 +155,7 @@ void queueCommandLineFiles() {
 
 void handleNextKey() {
     const uint8_t key = takeKey();
+    if (takeDroppedScanCode()) return;
     if (keySequenceLength() == 0 && key >= 32 && key != 127) {
         Window* w = windows.currentWindow;
         editor.previousPosition = {w->currentLine, w->cursorColumn};
@@ -175,7 +176,7 @@ void handleNextKey() {
         executeCommand(command);
         break;
     case KeyMatch::None:
-        resetKeySequence();
+        dropKeySequence();
         break;
     case KeyMatch::Prefix:
         showKeyPrefix();

@@ -167,3 +167,30 @@ TEST(MainLoop, AFailedCharacterLeavesNoFlagForTheNextCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainLoop, AnExtendedKeyThatEndsNoSequenceIsDroppedWhole) {
+    struct Case {
+        const char* keys;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"^K<Lft>", "ab "},
+        {"^Q<F1>", "ab "},
+        {"^K<Home>", "ab "},
+        {"^J<CtrlPgUp>", "ab "},
+        {"^K<F11>x", "abx "},
+        {"^Q<Dn><Bks>", "a "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Harness h({"a.txt"}, {{"a.txt", "\r\n"}});
+        h.keys("ab");
+        h.keys(c.keys);
+        EXPECT_EQ(h.row(3).substr(0, std::string_view(c.row).size()), c.row) << h.screenDump();
+        EXPECT_EQ(h.row(1).find('+'), std::string::npos) << h.screenDump();
+    }
+}
+
+}  // namespace
