@@ -389,11 +389,15 @@ void screenColours() {
     if (changed) {
         editor.screenDirty = true;
         if (editor.menuOpen) {
+            // The menu comes back in the pull-down it was left in, as after
+            // the other settings, not on the bar.
+            Menu* const reopenIn = menus.currentMenu;
             closeAllMenus();
             if (windows.windowCount > 0) {
                 ScopedValue uninterrupted(editor.redrawMayBeInterrupted, false);
                 redrawScreen();
             }
+            menus.currentMenu = reopenIn;
             editor.commandDone = true;
             pushKeysFront(menuKeys1() + "O");
         }

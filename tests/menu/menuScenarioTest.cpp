@@ -95,3 +95,28 @@ TEST(MenuScenario, HelpFromTheKeyboardAndTheMenu) {
     EXPECT_TRUE(screenShows(h, "Linker Rand")) << h.screenDump();
     EXPECT_TRUE(screenShows(h, "Hilfe - Hilfe - Hilfe")) << h.screenDump();
 }
+
+// The attribute of the menu item with this text (its first letter's
+// neighbour, which no hot letter marks); 0 when it is not on the screen.
+uint8_t itemAttribute(const Harness& h, std::string_view item) {
+    for (int r = 1; r <= 25; ++r)
+        if (const size_t at = h.rowUtf8(r).find(item); at != std::string::npos)
+            return h.attribute(r, int(at) + 2);
+    return 0;
+}
+
+TEST(MenuScenario, AfterAChangedColourTheMenuComesBackWhereItWas) {
+    Harness h({"a.txt"}, {{"a.txt", "eins\r\nzwei\r\n"}});
+    SKIP_UNLESS_WIRED();
+    h.keys("<F10>VB<Enter><Rgt><Enter><Esc>");
+    const uint8_t chosen = itemAttribute(h, "Bildschirmfarben..");
+    ASSERT_NE(chosen, 0) << h.screenDump();
+    ASSERT_NE(itemAttribute(h, "Vorgaben speichern"), chosen);
+    // The first key acts in the pull-down, as after the other settings.
+    h.keys("<Dn>");
+    EXPECT_EQ(itemAttribute(h, "Vorgaben speichern"), chosen) << h.screenDump();
+    EXPECT_NE(itemAttribute(h, "Bildschirmfarben.."), chosen);
+    h.keys("<Esc>");
+    EXPECT_TRUE(screenShows(h, "Datei   Schrift")) << h.screenDump();
+    EXPECT_FALSE(screenShows(h, "Vorgaben speichern"));
+}
