@@ -168,6 +168,9 @@ void loadFile(std::string_view requested) {
         return;
     }
     Window* window = windows.currentWindow;
+    // The text under the cursor is a new one, though the cursor's line
+    // record may be the old one: the restore copy is taken afresh.
+    editor.lineSaveRequested = true;
     const std::string name = requested.empty() ? std::string(NoName) : std::string(requested);
     const bool noName = name == NoName;
     bool exists = false;
