@@ -45,6 +45,7 @@ constexpr int MessageRoleNames = 405;  // role i is message 405 + i
 constexpr int ColoursTopic = 121;
 
 constexpr int MaxPageLength = 384;
+constexpr int ExtensionFieldLength = 4;
 constexpr int MaxUndeleteLimit = 32767;
 constexpr int RoleCount = 16;
 
@@ -334,7 +335,8 @@ void setUndeleteLimit() {
 void setDefaultExtension() {
     for (;;) {
         std::string answer = settings.defaultExtension;
-        inputBox(messageText(MessageExtension), 10, 20, 6, answer);
+        // Room for a point and three letters, as people write an extension.
+        inputBox(messageText(MessageExtension), 10, 20, 6, answer, ExtensionFieldLength);
         if (editor.escPressed) return;
         if (answer.find_first_of("*?") != std::string::npos) {
             showMessage(MessageNoWildcards);
