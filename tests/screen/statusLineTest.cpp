@@ -76,8 +76,10 @@ TEST_F(StatusLineTest, FieldsThatDependOnTheModes) {
         {"page 0", [](Window* x) { x->showPageBreaks = true; }, 41, "Seite ..  "},
         {"recording", [](Window*) { editor.macroRecording = true; editor.printing = true; }, 78, "\x10R\x11"},
         {"not zoomed", [](Window*) {}, 1, "    "},
-        {"long line number", [](Window* x) { x->lineNumber = 123456; }, 27, "123456Sp"},
-        {"very long line number", [](Window* x) { x->lineNumber = 12345678; }, 27, "12345kSp"},
+        {"five digits", [](Window* x) { x->lineNumber = 99999; }, 27, "99999 Sp"},
+        {"six digits", [](Window* x) { x->lineNumber = 999999; }, 27, "999k  Sp"},
+        {"seven digits", [](Window* x) { x->lineNumber = 1234567; }, 27, "1234k Sp"},
+        {"eight digits", [](Window* x) { x->lineNumber = 12345678; }, 27, "12M   Sp"},
     };
     for (const Case& c : cases) {
         editor = EditorState{};
