@@ -19,7 +19,7 @@ namespace meridox {
 namespace {
 
 constexpr int NameColumn = 5;
-constexpr int NameRoom = 19;   // up to the column before "Zl"
+constexpr int NameRoom = 18;   // one blank stays before "Zl"
 constexpr uint8_t NameCutMark = 0xAF;  // "»"
 constexpr int LineNumberRoom = 5;  // one blank stays before "Sp"
 

@@ -20,4 +20,21 @@ TEST(StatusLineScenario, ASixDigitLineNumberKeepsABlankBeforeSp) {
     EXPECT_EQ(h.row(2).substr(23, 12), "Zl 123k  Sp ") << h.screenDump();
 }
 
+TEST(StatusLineScenario, ALongFileNameKeepsABlankBeforeZl) {
+    struct Case {
+        const char* file;
+        std::string shown;  // columns 5 to 25
+    };
+    const Case cases[] = {
+        {"ein_sehr_langer_dateiname_2024.txt", std::string("ein_sehr_\xAF") + "2024.txt Zl"},
+        {"neunzehn_zeichen.tx", std::string("neunzehn_\xAF") + "ichen.tx Zl"},
+        {"achtzehn_zeichen.t", "achtzehn_zeichen.t Zl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Harness h({c.file}, {{c.file, "eins\r\n"}});
+        EXPECT_EQ(h.row(2).substr(4, 21), c.shown) << h.screenDump();
+    }
+}
+
 }  // namespace

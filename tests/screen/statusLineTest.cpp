@@ -106,13 +106,14 @@ TEST_F(StatusLineTest, TheFontCodeUnderTheCursor) {
 TEST_F(StatusLineTest, LongFileNamesAreShortenedWithAMark) {
     struct Case {
         std::string name;
-        std::string shown;  // the 20 columns from 5 on, up to "Zl"
+        std::string shown;  // the 19 columns from 5 on, up to "Zl"
     };
     const Case cases[] = {
         {"/tmp/kurz.txt", "kurz.txt           "},
-        {"/tmp/neunzehn_zeichen.t", "neunzehn_zeichen.t "},
-        {"genau_neunzehn_zei.", "genau_neunzehn_zei."},
-        {"/srv/ein_sehr_langer_dateiname_2024.txt", std::string("ein_sehr_l") + "\xAF" + "2024.txt"},
+        {"/tmp/achtzehn_zeichen", "achtzehn_zeichen   "},
+        {"genau_achtzehn_ze.", "genau_achtzehn_ze. "},
+        {"genau_neunzehn_zei.", std::string("genau_neu") + "\xAF" + "ehn_zei. "},
+        {"/srv/ein_sehr_langer_dateiname_2024.txt", std::string("ein_sehr_") + "\xAF" + "2024.txt "},
         {"/daten/", "                   "},
     };
     for (const Case& c : cases) {
