@@ -229,6 +229,7 @@ constexpr int SettingsWriteError = 613;         // "Fehler beim Schreiben von \"
 constexpr int SettingsSaved = 614;              // "Vorgaben gesichert in \"MERIDOX.KFG\" "
 constexpr int TextIncomplete = 700;             // "Text unvollständig - Datei nur teilweise gelesen"
 constexpr int NoWildcardsInFileName = 701;      // "Keine Platzhalter (* ?) im Dateinamen erlaubt"
+constexpr int NamesDoNotFit = 702;              // "Dateinamen zu lang - nicht alle Dateien geöffnet"
 constexpr int MacroSearchNotAvailable = 750;    // "Makro bei Suche noch nicht verfügbar"
 
 // The first of a run of messages shown by position (help topics, colour roles).

@@ -5,6 +5,7 @@
 #include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
+#include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "config/configFile.h"
 #include "config/settings.h"
@@ -143,7 +144,13 @@ void queueCommandLineFiles() {
                 break;
             }
             std::string keys = openKeys + name + "\r";
-            if (queue.size() + keys.size() > 255) break;
+            if (queue.size() + keys.size() > 255) {
+                // The ring holds no more: said before the keys go in, since
+                // the message box empties the ring.
+                showMessage(Msg::NamesDoNotFit);
+                editor.commandFailed = false;
+                break;
+            }
             queue += keys;
             if (hasWildcard(name)) break;
         }

@@ -8,6 +8,7 @@
 
 #include "command/editorState.h"
 #include "command/keyTable.h"
+#include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "command/startup.h"
 #include "core/window.h"
@@ -191,6 +192,21 @@ TEST(MainLoop, AnExtendedKeyThatEndsNoSequenceIsDroppedWhole) {
         EXPECT_EQ(h.row(3).substr(0, std::string_view(c.row).size()), c.row) << h.screenDump();
         EXPECT_EQ(h.row(1).find('+'), std::string::npos) << h.screenDump();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Startup, NamesThatDoNotFitTheQueueAreReported) {
+    const std::string a = std::string(100, 'a') + ".txt", b = std::string(100, 'b') + ".txt",
+                      c = std::string(100, 'c') + ".txt";
+    Harness h({a, b, c}, {{a, "A\r\n"}, {b, "B\r\n"}, {c, "C\r\n"}});
+    EXPECT_TRUE(screenShows(h, messageText(Msg::NamesDoNotFit))) << h.screenDump();
+    h.keys("<Esc>");
+    EXPECT_EQ(h.windowCount(), 2) << h.screenDump();
+    EXPECT_FALSE(screenShows(h, messageText(Msg::NamesDoNotFit)));
+    EXPECT_EQ(h.window(2)->fileName, h.path(b));
 }
 
 }  // namespace
