@@ -299,6 +299,12 @@ bool takeDroppedScanCode() {
     return drop;
 }
 
+void forgetKeySequence() {
+    keys.keyCount = 0;
+    // A prefix shown for the 00h goes again.
+    restoreIdleLine();
+}
+
 void showKeyPrefix() {
     if (!ringEmpty()) return;
     setMessageLine(compactKeyText(currentKeySequence()));

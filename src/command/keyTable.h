@@ -92,6 +92,9 @@ void resetKeySequence();
 void dropKeySequence();
 // True (once) for the scan code that dropKeySequence left to be dropped.
 bool takeDroppedScanCode();
+// Empties the sequence without a match: its bytes were a character typed
+// as text (00h and a text scan code).
+void forgetKeySequence();
 // The compact form of the pending sequence on the message line, when no
 // key is waiting in the ring.
 void showKeyPrefix();

@@ -230,6 +230,7 @@ constexpr int SettingsSaved = 614;              // "Vorgaben gesichert in \"MERI
 constexpr int TextIncomplete = 700;             // "Text unvollständig - Datei nur teilweise gelesen"
 constexpr int NoWildcardsInFileName = 701;      // "Keine Platzhalter (* ?) im Dateinamen erlaubt"
 constexpr int NamesDoNotFit = 702;              // "Dateinamen zu lang - nicht alle Dateien geöffnet"
+constexpr int CharacterNotStorable = 703;       // "Zeichen in dieser Datei nicht speicherbar"
 constexpr int MacroSearchNotAvailable = 750;    // "Makro bei Suche noch nicht verfügbar"
 
 // The first of a run of messages shown by position (help topics, colour roles).

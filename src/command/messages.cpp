@@ -247,6 +247,7 @@ constexpr MessageEntry messageEntries[] = {
     {700, "Text unvollständig - Datei nur teilweise gelesen"_cp},
     {701, "Keine Platzhalter (* ?) im Dateinamen erlaubt"_cp},
     {702, "Dateinamen zu lang - nicht alle Dateien geöffnet"_cp},
+    {703, "Zeichen in dieser Datei nicht speicherbar"_cp},
     {750, "Makro bei Suche noch nicht verfügbar"_cp},
 };
 

@@ -27,6 +27,7 @@
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
 #include "platform/hostNames.h"
+#include "platform/keyCodes.h"
 #include "print/printEngine.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
@@ -161,9 +162,22 @@ void queueCommandLineFiles() {
 }
 
 void handleNextKey() {
-    const uint8_t key = takeKey();
+    uint8_t key = takeKey();
     if (takeDroppedScanCode()) return;
-    if (keySequenceLength() == 0 && key >= 32 && key != 127) {
+    // A character typed as text on a control byte (§ on 15h, the abort
+    // key's byte) is 00h and a text scan code: typed, never matched.
+    const bool glyph = keySequenceLength() == 1 && currentKeySequence()[0] == KeyExtended && isTextScanCode(key);
+    if (glyph) {
+        forgetKeySequence();
+        key = textOfScanCode(key);
+        if (!textHoldsTypedControl(windows.currentWindow, key)) {
+            // Saved, it would come back as something else.
+            showMessage(Msg::CharacterNotStorable);
+            editor.commandFailed = false;
+            return;
+        }
+    }
+    if (glyph || (keySequenceLength() == 0 && key >= 32 && key != 127)) {
         Window* w = windows.currentWindow;
         editor.previousPosition = {w->currentLine, w->cursorColumn};
         const Line* before = w->currentLine;

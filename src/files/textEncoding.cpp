@@ -11,23 +11,34 @@ namespace meridox {
 
 namespace {
 
-// Every character of 80h..FFh lies below U+0800 (two UTF-8 bytes) or in
-// U+2000..U+25FF (three bytes), so two direct tables answer every lookup.
+// Every character of a cell from 80h on and of a glyph cell (§, ¶, the
+// arrows, ☺ ... ⌂) lies below U+0800 (two UTF-8 bytes) or in U+2000..U+26FF
+// (three bytes), so two direct tables answer every lookup.
 constexpr char32_t ThreeByteFirst = 0x2000;
-constexpr char32_t ThreeByteEnd = 0x2600;
+constexpr char32_t ThreeByteEnd = 0x2700;
+
+// The cells a UTF-8 text holds as their own bytes: ASCII and the control
+// bytes texts keep.
+constexpr bool ownByteCell(int cell) { return cell < 0x80 && !utf8TextGlyphCell(uint8_t(cell)); }
 
 struct CellTables {
     std::array<uint8_t, 0x800> twoByte{};                             // by code point
     std::array<uint8_t, ThreeByteEnd - ThreeByteFirst> threeByte{};   // by code point - 2000h
-    std::array<std::array<uint8_t, 4>, 128> forms{};                  // cell - 80h: length, bytes
+    std::array<std::array<uint8_t, 4>, 256> forms{};                  // by cell: length, bytes
+    std::array<bool, 256> ownByte{};                                  // by byte: ownByteCell
 };
 
 constexpr CellTables buildTables() {
     CellTables t;
-    for (int cell = 0x80; cell < 0x100; ++cell) {
+    for (int cell = 0; cell < 0x100; ++cell) {
+        auto& form = t.forms[size_t(cell)];
+        if (ownByteCell(cell)) {
+            t.ownByte[size_t(cell)] = true;
+            form = {1, uint8_t(cell), 0, 0};
+            continue;
+        }
         const char32_t c = cp437ToUnicode[size_t(cell)];
-        auto& form = t.forms[size_t(cell - 0x80)];
-        if (c < 0x800) {
+        if (c >= 0x80 && c < 0x800) {
             t.twoByte[c] = uint8_t(cell);
             form = {2, uint8_t(0xC0 | (c >> 6)), uint8_t(0x80 | (c & 0x3F)), 0};
         } else if (c >= ThreeByteFirst && c < ThreeByteEnd) {
@@ -42,10 +53,11 @@ constexpr CellTables buildTables() {
 
 constexpr CellTables tables = buildTables();
 
-// The cells 80h..FFh stand for 128 different characters: decoding and
-// encoding undo each other.
+// The cells that are not their own bytes stand for as many different
+// characters: decoding and encoding undo each other.
 constexpr bool tablesAreInverse() {
-    for (int cell = 0x80; cell < 0x100; ++cell) {
+    for (int cell = 0; cell < 0x100; ++cell) {
+        if (ownByteCell(cell)) continue;
         const char32_t c = cp437ToUnicode[size_t(cell)];
         const uint8_t back = c < 0x800 ? tables.twoByte[c] : tables.threeByte[c - ThreeByteFirst];
         if (back != cell) return false;
@@ -55,14 +67,31 @@ constexpr bool tablesAreInverse() {
 static_assert(tablesAreInverse());
 
 constexpr uint64_t HighBits = 0x8080808080808080ull;
+constexpr uint64_t Ones = 0x0101010101010101ull;
 
 bool continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
-// Copies the ASCII run at the start of src[0..count) to dst, eight bytes
-// at a time, and returns its length. dst may lie before src in the same
-// buffer: every word is loaded before it is stored. With spare, the word
-// that holds the run's end is stored whole: the bytes behind the run may be
-// overwritten.
+// Whether a byte of the word may be no cell of its own: bit 7 set, below
+// 20h or 7Fh. Never misses one; a word of such bytes only (tabs, line
+// ends) is looked at byte by byte.
+inline bool mayHoldOthers(uint64_t word) {
+    const uint64_t below20 = (word - 0x20 * Ones) & ~word;
+    const uint64_t del = word ^ (0x7F * Ones);
+    return ((word | below20 | ((del - Ones) & ~del)) & HighBits) != 0;
+}
+
+// The first byte of eight that is not its own cell, or 8.
+inline int firstOther(const uint8_t* bytes) {
+    for (int k = 0; k < 8; ++k)
+        if (!tables.ownByte[bytes[k]]) return k;
+    return 8;
+}
+
+// Copies the run of own-byte cells (ASCII and the control bytes texts
+// keep) at the start of src[0..count) to dst, eight bytes at a time, and
+// returns its length. dst may lie before src in the same buffer: every
+// word is loaded before it is stored. With spare, the word that holds the
+// run's end is stored whole: the bytes behind the run may be overwritten.
 inline int copyAsciiRun(const uint8_t* src, uint8_t* dst, int count, bool spare) {
     int i = 0;
     if (dst == src) {
@@ -71,28 +100,27 @@ inline int copyAsciiRun(const uint8_t* src, uint8_t* dst, int count, bool spare)
         while (i + 16 <= count) {
             uint64_t words[2];
             std::memcpy(words, src + i, 16);
-            if ((words[0] | words[1]) & HighBits) break;
+            if (mayHoldOthers(words[0]) || mayHoldOthers(words[1])) break;
             i += 16;
         }
     }
     while (i + 8 <= count) {
         uint64_t word;
         std::memcpy(&word, src + i, 8);
-        if (const uint64_t high = word & HighBits) {
-            if constexpr (std::endian::native == std::endian::little) {
-                // The bytes in front of the first one with bit 7 set.
-                const int end = i + std::countr_zero(high) / 8;
+        if (mayHoldOthers(word)) {
+            const int k = firstOther(src + i);
+            if (k < 8) {
+                const int end = i + k;
                 if (spare) std::memcpy(dst + i, &word, 8);
                 else
                     for (; i < end; ++i) dst[i] = src[i];
                 return end;
             }
-            break;
         }
         std::memcpy(dst + i, &word, 8);
         i += 8;
     }
-    while (i < count && src[i] < 0x80) {
+    while (i < count && tables.ownByte[src[i]]) {
         dst[i] = src[i];
         ++i;
     }
@@ -121,8 +149,9 @@ inline bool decodeStep(uint8_t* bytes, int count, int& r, int& w, Utf8Decoding& 
     r += run;
     if (r == count) return false;
     const uint8_t b0 = bytes[r];
-    // C0 and C1 only start overlong forms; F0 and above start characters
-    // beyond U+FFFF, which no cell stands for.
+    // A control byte that a glyph cell stands for is no character of a
+    // UTF-8 text. C0 and C1 only start overlong forms; F0 and above start
+    // characters beyond U+FFFF, which no cell stands for.
     if (b0 < 0xC2 || b0 > 0xEF) {
         d.rejected = true;
         return false;
@@ -228,7 +257,17 @@ constexpr Latin1Tables latin1 = buildLatin1Tables();
             // a continuation and each continuation behind a lead, none cut.
             // ASCII runs and a character alone are quicker the byte-wise way.
             const bool several = (leads & (leads - 1)) != 0;
-            if (several && (leads | conts) == high && (leads << 1) == conts && !(leads >> 31)) {
+            // Control bytes other than those texts keep take the byte-wise
+            // step, which rules the file out.
+            const __m256i below20 = _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_setzero_si256(), v),
+                                                        _mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), v));
+            __m256i kept = _mm256_cmpeq_epi8(v, _mm256_setzero_si256());
+            for (const char keptByte : {'\t', '\n', '\f', '\r', '\x1B'})
+                kept = _mm256_or_si256(kept, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(keptByte)));
+            const __m256i others = _mm256_or_si256(_mm256_andnot_si256(kept, below20),
+                                                   _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
+            const bool plain = _mm256_movemask_epi8(others) == 0;
+            if (several && plain && (leads | conts) == high && (leads << 1) == conts && !(leads >> 31)) {
                 // The byte in front of each, across the halves of the register;
                 // a continuation behind C3h stands for 40h more.
                 const __m256i before = _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
@@ -289,7 +328,7 @@ Utf8Decoding decodeUtf8Cells(uint8_t* bytes, int count) {
 
 int utf8LengthOfCells(const uint8_t* cells, int count) {
     int n = 0;
-    for (int i = 0; i < count; ++i) n += cells[i] < 0x80 ? 1 : tables.forms[cells[i] - 0x80][0];
+    for (int i = 0; i < count; ++i) n += tables.forms[cells[i]][0];
     return n;
 }
 
@@ -302,7 +341,7 @@ int encodeUtf8Cells(const uint8_t* cells, int count, uint8_t* out) {
         n += run;
         i += run;
         if (i == count) break;
-        const auto& form = tables.forms[cells[i++] - 0x80];
+        const auto& form = tables.forms[cells[i++]];
         out[n++] = form[1];
         out[n++] = form[2];
         if (form[0] == 3) out[n++] = form[3];

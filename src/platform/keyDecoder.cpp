@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/hostNames.h"
+#include "platform/keyCodes.h"
 
 namespace meridox {
 
@@ -128,6 +129,7 @@ struct Decoder {
             }
         }
         if (b < 0) ++out.beeps;
+        else if (isControlByte(uint8_t(b))) out.keys += std::string{'\0', char(textScanCodeOf(uint8_t(b)))};
         else out.keys.push_back(char(b));
     }
 

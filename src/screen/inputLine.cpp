@@ -4,6 +4,7 @@
 
 #include "command/editorState.h"
 #include "config/settings.h"
+#include "platform/keyCodes.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -16,7 +17,7 @@ namespace meridox {
 namespace {
 
 constexpr int KeyIgnored = -1;
-constexpr int KeyEsc = 0x1B;
+constexpr int TypedText = 0x100;  // + the byte of a character typed as text
 constexpr int KeyCtrlP = 0x10;
 
 // Extended keys of the input line and the control keys they act as.
@@ -35,10 +36,11 @@ int readEditKey() {
     if (key != 0) return key;
     const uint8_t scan = readKey();
     if (editor.escPressed) return KeyEsc;
+    if (isTextScanCode(scan)) return TypedText | textOfScanCode(scan);
     return translateEditKey(scan);
 }
 
-bool typesCharacter(int key) { return key > 0x1A && key != 0x7F; }
+bool typesCharacter(int key) { return key >= TypedText || (key > 0x1A && key != 0x7F); }
 
 struct LineEdit {
     int left, row, fieldWidth, maxLength;
@@ -158,7 +160,7 @@ void editLine(int left, int row, int width, int maxLength, bool visible, std::st
             text.clear();
             return;
         default:
-            if (typesCharacter(key)) e.type(char(key));
+            if (typesCharacter(key)) e.type(char(key & 0xFF));
             break;
         }
     }
