@@ -314,12 +314,12 @@ void windowBottom() {
 void gotoPosition(const TextPosition& position) {
     Line* target = position.line;
     if (!target) {
-        showMessage(29);
+        showMessage(Msg::MarkerNotSet);
         return;
     }
     Window* owner = findWindowShowing(target);
     if (!owner) {
-        showMessage(30);
+        showMessage(Msg::MarkerNotFound);
         return;
     }
     if (owner != windows.currentWindow) {
@@ -393,7 +393,8 @@ void syncAllWindows() {
 
 void recountLineNumbers() {
     forEachWindow([](Window* w) {
-        if (!w->currentLine) return;
+        // With page breaks shown, pagination keeps the number within the page.
+        if (!w->currentLine || w->showPageBreaks) return;
         int number = 1;
         for (const Line* l = w->currentLine->prev; l; l = l->prev) ++number;
         w->lineNumber = number;

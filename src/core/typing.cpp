@@ -25,7 +25,7 @@
 
 namespace meridox {
 
-EditState edit;
+EditState editState;
 
 namespace {
 
@@ -144,23 +144,23 @@ void markTextChanged() {
 
 void resetEditState() {
     freeDeletedLines();
-    unregisterLineReference(&edit.restoreLine);
-    unregisterLineReference(&edit.restoreBlockBeginLine);
-    unregisterLineReference(&edit.restoreBlockEndLine);
-    Line* buffer = edit.restoreBuffer;
-    edit = EditState{};
+    unregisterLineReference(&editState.restoreLine);
+    unregisterLineReference(&editState.restoreBlockBeginLine);
+    unregisterLineReference(&editState.restoreBlockEndLine);
+    Line* buffer = editState.restoreBuffer;
+    editState = EditState{};
     freeLine(buffer);
 }
 
 void initialiseEditState() {
-    if (!edit.restoreBuffer) edit.restoreBuffer = createLine(MaxLineCells);
-    edit.restoreLine = nullptr;
-    edit.restoreLength = 0;
-    edit.restoreColumn = 1;
-    edit.undeleteLimit = settings.undoBufferSize;
-    registerLineReference(&edit.restoreLine);
-    registerLineReference(&edit.restoreBlockBeginLine);
-    registerLineReference(&edit.restoreBlockEndLine);
+    if (!editState.restoreBuffer) editState.restoreBuffer = createLine(MaxLineCells);
+    editState.restoreLine = nullptr;
+    editState.restoreLength = 0;
+    editState.restoreColumn = 1;
+    editState.undeleteLimit = settings.undoBufferSize;
+    registerLineReference(&editState.restoreLine);
+    registerLineReference(&editState.restoreBlockBeginLine);
+    registerLineReference(&editState.restoreBlockEndLine);
 }
 
 // --- typing ----------------------------------------------------------------------
@@ -221,7 +221,7 @@ void literalChar() {
     editor.longOperation = false;
     uint8_t key = readKey();
     if (editor.escPressed) return;
-    if (key == 0) {
+    if (key == KeyExtended) {
         // An extended key is no character: its scan code goes with it. A
         // character typed as text is its byte.
         const uint8_t scan = readKey();
@@ -317,7 +317,7 @@ bool joinAtCursor() {
     const int length = lineLength(following);
     if (length > 0) {
         if (offset + length > MaxLineCells) {
-            showMessage(41);
+            showMessage(Msg::LineTooLong);
             return false;
         }
         if (!growLineTo(line, offset + length)) return false;
