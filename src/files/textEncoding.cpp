@@ -9,6 +9,8 @@
 
 namespace meridox {
 
+bool utf8Simd = true;
+
 namespace {
 
 // Every character of a cell from 80h on and of a glyph cell (§, ¶, the
@@ -25,7 +27,6 @@ struct CellTables {
     std::array<uint8_t, 0x800> twoByte{};                             // by code point
     std::array<uint8_t, ThreeByteEnd - ThreeByteFirst> threeByte{};   // by code point - 2000h
     std::array<std::array<uint8_t, 4>, 256> forms{};                  // by cell: length, bytes
-    std::array<bool, 256> ownByte{};                                  // by byte: ownByteCell
 };
 
 constexpr CellTables buildTables() {
@@ -33,7 +34,6 @@ constexpr CellTables buildTables() {
     for (int cell = 0; cell < 0x100; ++cell) {
         auto& form = t.forms[size_t(cell)];
         if (ownByteCell(cell)) {
-            t.ownByte[size_t(cell)] = true;
             form = {1, uint8_t(cell), 0, 0};
             continue;
         }
@@ -71,27 +71,11 @@ constexpr uint64_t Ones = 0x0101010101010101ull;
 
 bool continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
-// Whether a byte of the word may be no cell of its own: bit 7 set, below
-// 20h or 7Fh. Never misses one; a word of such bytes only (tabs, line
-// ends) is looked at byte by byte.
-inline bool mayHoldOthers(uint64_t word) {
-    const uint64_t below20 = (word - 0x20 * Ones) & ~word;
-    const uint64_t del = word ^ (0x7F * Ones);
-    return ((word | below20 | ((del - Ones) & ~del)) & HighBits) != 0;
-}
-
-// The first byte of eight that is not its own cell, or 8.
-inline int firstOther(const uint8_t* bytes) {
-    for (int k = 0; k < 8; ++k)
-        if (!tables.ownByte[bytes[k]]) return k;
-    return 8;
-}
-
-// Copies the run of own-byte cells (ASCII and the control bytes texts
-// keep) at the start of src[0..count) to dst, eight bytes at a time, and
-// returns its length. dst may lie before src in the same buffer: every
-// word is loaded before it is stored. With spare, the word that holds the
-// run's end is stored whole: the bytes behind the run may be overwritten.
+// Copies the ASCII run at the start of src[0..count) to dst, eight bytes
+// at a time, and returns its length. dst may lie before src in the same
+// buffer: every word is loaded before it is stored. With spare, the word
+// that holds the run's end is stored whole: the bytes behind the run may be
+// overwritten.
 inline int copyAsciiRun(const uint8_t* src, uint8_t* dst, int count, bool spare) {
     int i = 0;
     if (dst == src) {
@@ -100,36 +84,87 @@ inline int copyAsciiRun(const uint8_t* src, uint8_t* dst, int count, bool spare)
         while (i + 16 <= count) {
             uint64_t words[2];
             std::memcpy(words, src + i, 16);
-            if (mayHoldOthers(words[0]) || mayHoldOthers(words[1])) break;
+            if ((words[0] | words[1]) & HighBits) break;
             i += 16;
         }
     }
     while (i + 8 <= count) {
         uint64_t word;
         std::memcpy(&word, src + i, 8);
-        if (mayHoldOthers(word)) {
-            const int k = firstOther(src + i);
-            if (k < 8) {
-                const int end = i + k;
+        if (const uint64_t high = word & HighBits) {
+            if constexpr (std::endian::native == std::endian::little) {
+                // The bytes in front of the first one with bit 7 set.
+                const int end = i + std::countr_zero(high) / 8;
                 if (spare) std::memcpy(dst + i, &word, 8);
                 else
                     for (; i < end; ++i) dst[i] = src[i];
                 return end;
             }
+            break;
         }
         std::memcpy(dst + i, &word, 8);
         i += 8;
     }
-    while (i < count && tables.ownByte[src[i]]) {
+    while (i < count && src[i] < 0x80) {
         dst[i] = src[i];
         ++i;
     }
     return i;
 }
 
+// The control bytes of the glyph cells, by byte.
+constexpr std::array<bool, 256> glyphControls = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b) t[size_t(b)] = utf8TextGlyphCell(uint8_t(b));
+    return t;
+}();
+
+// Where the first byte of bytes[0..count) lies that is a glyph cell's
+// control byte (a control byte texts do not keep, or 7Fh), else count.
+// Words without a byte below 20h or 7Fh are passed at once; the rest
+// (mostly line ends and tabs) are looked at byte by byte.
+inline int firstGlyphControlScalar(const uint8_t* bytes, int count, int i) {
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        const uint64_t del = word ^ (0x7F * Ones);
+        if ((((word - 0x20 * Ones) & ~word) | ((del - Ones) & ~del)) & HighBits)
+            for (int k = 0; k < 8; ++k)
+                if (glyphControls[bytes[i + k]]) return i + k;
+    }
+    for (; i < count; ++i)
+        if (glyphControls[bytes[i]]) return i;
+    return count;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same, thirty-two bytes at a time.
+[[gnu::target("avx2")]] int firstGlyphControlAvx2(const uint8_t* bytes, int count) {
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+        const __m256i below20 = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(0x1F)), v);
+        __m256i kept = _mm256_cmpeq_epi8(v, _mm256_setzero_si256());
+        for (const char keptByte : {'\t', '\n', '\f', '\r', '\x1B'})
+            kept = _mm256_or_si256(kept, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(keptByte)));
+        const __m256i glyphs =
+            _mm256_or_si256(_mm256_andnot_si256(kept, below20), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
+        if (const auto found = uint32_t(_mm256_movemask_epi8(glyphs))) return i + std::countr_zero(found);
+    }
+    return firstGlyphControlScalar(bytes, count, i);
+}
+#endif
+
+int firstGlyphControl(const uint8_t* bytes, int count) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && utf8Simd) return firstGlyphControlAvx2(bytes, count);
+#endif
+    return firstGlyphControlScalar(bytes, count, 0);
+}
+
 }  // namespace
 
-bool utf8Simd = true;
 
 uint8_t utf8TextCellOf(char32_t c) {
     if (c < 0x80) return 0;
@@ -257,17 +292,7 @@ constexpr Latin1Tables latin1 = buildLatin1Tables();
             // a continuation and each continuation behind a lead, none cut.
             // ASCII runs and a character alone are quicker the byte-wise way.
             const bool several = (leads & (leads - 1)) != 0;
-            // Control bytes other than those texts keep take the byte-wise
-            // step, which rules the file out.
-            const __m256i below20 = _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_setzero_si256(), v),
-                                                        _mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), v));
-            __m256i kept = _mm256_cmpeq_epi8(v, _mm256_setzero_si256());
-            for (const char keptByte : {'\t', '\n', '\f', '\r', '\x1B'})
-                kept = _mm256_or_si256(kept, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(keptByte)));
-            const __m256i others = _mm256_or_si256(_mm256_andnot_si256(kept, below20),
-                                                   _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
-            const bool plain = _mm256_movemask_epi8(others) == 0;
-            if (several && plain && (leads | conts) == high && (leads << 1) == conts && !(leads >> 31)) {
+            if (several && (leads | conts) == high && (leads << 1) == conts && !(leads >> 31)) {
                 // The byte in front of each, across the halves of the register;
                 // a continuation behind C3h stands for 40h more.
                 const __m256i before = _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
@@ -314,6 +339,11 @@ Utf8Decoding decodeUtf8Cells(uint8_t* bytes, int count) {
     Utf8Decoding d;
     int r = 0;  // next byte to read
     int w = 0;  // next cell to write; w <= r
+    // The control byte of a glyph cell rules the file out: decoding ends
+    // in front of it.
+    const int end = firstGlyphControl(bytes, count);
+    if (end < count) d.rejected = true;
+    count = end;
 #ifdef MERIDOX_AVX2_DECODER
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2 && utf8Simd) decodeAvx2(bytes, count, r, w, d);
@@ -335,12 +365,16 @@ int utf8LengthOfCells(const uint8_t* cells, int count) {
 int encodeUtf8Cells(const uint8_t* cells, int count, uint8_t* out) {
     int n = 0;
     int i = 0;
+    // The next glyph cell: an ASCII run stops in front of it.
+    int glyph = firstGlyphControl(cells, count);
     while (i < count) {
         // The output of the cells still to come covers a whole word.
-        const int run = copyAsciiRun(cells + i, out + n, count - i, true);
+        const int run = copyAsciiRun(cells + i, out + n, glyph - i, true);
         n += run;
         i += run;
         if (i == count) break;
+        // A cell from 80h on, or the glyph cell.
+        if (i == glyph) glyph = i + 1 + firstGlyphControl(cells + i + 1, count - i - 1);
         const auto& form = tables.forms[cells[i++]];
         out[n++] = form[1];
         out[n++] = form[2];
