@@ -8,6 +8,7 @@
 #include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "core/window.h"
+#include "macro/macroSlots.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
 #include "support/harness.h"
@@ -86,6 +87,17 @@ TEST(TypedGlyphScenario, AGlyphIsTextInPromptsAndAfterTheLiteralKey) {
     typeInTerminal(h, "¶");
     h.keys("<F2>");
     EXPECT_EQ(h.readFile("t.txt"), "Artikel \x15\x14 3\r\n\x1A");
+}
+
+TEST(TypedGlyphScenario, AMacroRecordsAndPlaysAGlyph) {
+    Harness h({"t.txt"}, {{"t.txt", "\r\n"}});
+    h.keys("^J^T");
+    typeInTerminal(h, "§");
+    h.keys("^J^T");
+    h.keys("3Paragraf<Enter>");
+    EXPECT_EQ(macros.macroText[3], std::string("\0\xF5", 2));
+    h.keys("<Alt3><F2>");
+    EXPECT_EQ(h.readFile("t.txt"), "\x15\x15\r\n\x1A");
 }
 
 }  // namespace
