@@ -28,9 +28,9 @@ struct KeyText {
 // characters); index moves past the key. Extended keys show by name in key
 // code mode, the editor's current one unless the caller says (the default
 // is read where the call is, so these functions need no editor state).
-KeyText keyDisplayText(std::string_view sequence, size_t& index, bool keyCodeMode = keys.keyCodeMode);
+KeyText keyDisplayText(std::string_view sequence, size_t& index, bool keyCodeMode = keySequence.keyCodeMode);
 // The display forms of all keys of a sequence, up to 80 characters.
-std::string keySequenceDisplay(std::string_view sequence, bool keyCodeMode = keys.keyCodeMode);
+std::string keySequenceDisplay(std::string_view sequence, bool keyCodeMode = keySequence.keyCodeMode);
 // "^K" for Ctrl-K, "+" for an extended key, the character otherwise; at
 // most 80 characters.
 std::string compactKeyText(std::string_view sequence);

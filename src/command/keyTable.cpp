@@ -2,14 +2,13 @@
 
 #include "command/editorState.h"
 #include "command/keyNames.h"
-#include "platform/keyCodes.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "search/strings.h"
 
 namespace meridox {
 
-KeySequenceState keys;
+KeySequenceState keySequence;
 
 const uint8_t* keyEntryArea() {
     const uint8_t* area = keyBindingArea.data();
@@ -25,44 +24,45 @@ std::string bindingOf(Command command, int which) { return bindingIn(keyEntryAre
 
 void deriveKeyStrings() {
     const std::string abort = bindingOf(Command::AbortKey, 0);
-    keys.abortKey = abort.empty() ? 21 : uint8_t(abort[0]);
-    keys.menuKeys1 = bindingOf(Command::Menu, 0);
-    keys.menuKeys2 = bindingOf(Command::Menu, 1);
-    keys.recordKeys1 = bindingOf(Command::ToggleMacroRecording, 0);
-    keys.recordKeys2 = bindingOf(Command::ToggleMacroRecording, 1);
-    keys.openWindowKeys = bindingOf(Command::OpenWindow, 0);
-    keys.literalKeyText = compactKeyText(bindingOf(Command::LiteralChar, 0)).substr(0, 10);
+    keySequence.abortKey = abort.empty() ? DefaultAbortKey : uint8_t(abort[0]);
+    keySequence.menuKeys1 = bindingOf(Command::Menu, 0);
+    keySequence.menuKeys2 = bindingOf(Command::Menu, 1);
+    keySequence.recordKeys1 = bindingOf(Command::ToggleMacroRecording, 0);
+    keySequence.recordKeys2 = bindingOf(Command::ToggleMacroRecording, 1);
+    keySequence.openWindowKeys = bindingOf(Command::OpenWindow, 0);
+    keySequence.literalKeyText = compactKeyText(bindingOf(Command::LiteralChar, 0)).substr(0, 10);
 }
 
 void resetKeySequenceState() {
-    keys = KeySequenceState{};
+    keySequence = KeySequenceState{};
     deriveKeyStrings();
 }
 
-uint8_t abortKey() { return keys.abortKey; }
-const std::string& menuKeys1() { return keys.menuKeys1; }
-const std::string& menuKeys2() { return keys.menuKeys2; }
-const std::string& recordKeys1() { return keys.recordKeys1; }
-const std::string& recordKeys2() { return keys.recordKeys2; }
-const std::string& openWindowKeys() { return keys.openWindowKeys; }
-const std::string& literalKeyText() { return keys.literalKeyText; }
+uint8_t abortKey() { return keySequence.abortKey; }
+const std::string& menuKeys1() { return keySequence.menuKeys1; }
+const std::string& menuKeys2() { return keySequence.menuKeys2; }
+const std::string& recordKeys1() { return keySequence.recordKeys1; }
+const std::string& recordKeys2() { return keySequence.recordKeys2; }
+const std::string& openWindowKeys() { return keySequence.openWindowKeys; }
+const std::string& literalKeyText() { return keySequence.literalKeyText; }
 
 void appendKey(uint8_t key) {
-    if (keys.keyCount >= MaxKeySequence) return;
+    if (keySequence.keyCount >= MaxKeySequence) return;
     // A letter after a plain byte means its control key; a scan code is
     // taken as it is.
-    if (keys.keyCount > 0 && keys.keySequence[size_t(keys.keyCount - 1)] != 0) key = controlCodeOf(key);
-    keys.keySequence[size_t(keys.keyCount++)] = key;
+    KeySequenceState& k = keySequence;
+    if (k.keyCount > 0 && k.typed[size_t(k.keyCount - 1)] != KeyExtended) key = controlCodeOf(key);
+    k.typed[size_t(k.keyCount++)] = key;
 }
 
 std::string_view currentKeySequence() {
-    return std::string_view(reinterpret_cast<const char*>(keys.keySequence.data()), size_t(keys.keyCount));
+    return std::string_view(reinterpret_cast<const char*>(keySequence.typed.data()), size_t(keySequence.keyCount));
 }
 
-int keySequenceLength() { return keys.keyCount; }
+int keySequenceLength() { return keySequence.keyCount; }
 
 KeyMatch matchKeySequence(Command& command) {
-    const int length = keys.keyCount;
+    const int length = keySequence.keyCount;
     if (length == 0) return KeyMatch::None;
     const uint8_t* area = keyEntryArea();
     KeyEntry entry;
@@ -71,7 +71,7 @@ KeyMatch matchKeySequence(Command& command) {
         // binding nor the start of one.
         if (entry.count < length) continue;
         bool agree = true;
-        for (int i = 0; i < length && agree; ++i) agree = entry.keyBytes[i] == keys.keySequence[size_t(i)];
+        for (int i = 0; i < length && agree; ++i) agree = entry.keyBytes[i] == keySequence.typed[size_t(i)];
         if (!agree) continue;
         if (entry.count == length) {
             command = entry.command;
@@ -83,10 +83,28 @@ KeyMatch matchKeySequence(Command& command) {
 }
 
 void resetKeySequence() {
-    keys.keyCount = 0;
+    keySequence.keyCount = 0;
     clearMessageLine();
     editor.screenDirty = true;
     editor.cursorDirty = true;
+}
+
+void dropKeySequence() {
+    keySequence.dropScanCode =
+        keySequence.keyCount > 0 && keySequence.typed[size_t(keySequence.keyCount - 1)] == KeyExtended;
+    resetKeySequence();
+}
+
+bool takeDroppedScanCode() {
+    const bool drop = keySequence.dropScanCode;
+    keySequence.dropScanCode = false;
+    return drop;
+}
+
+void forgetKeySequence() {
+    keySequence.keyCount = 0;
+    // A prefix shown for the 00h goes again.
+    restoreIdleLine();
 }
 
 void showKeyPrefix() {

@@ -12,19 +12,23 @@
 
 #include "command/commands.h"
 #include "command/keyBindingArea.h"
+#include "platform/keyCodes.h"
 
 namespace meridox {
+
+// The abort key when the table binds none to Command::AbortKey.
+constexpr uint8_t DefaultAbortKey = ctrlKey('U');
 
 // The entry area as the program sees it at run time.
 const uint8_t* keyEntryArea();
 
 
 struct KeySequenceState {
-    std::array<uint8_t, MaxKeySequence> keySequence{};
+    std::array<uint8_t, MaxKeySequence> typed{};
     int keyCount = 0;  // 0 = no sequence in progress
 
     // Derived from the table at start; empty when the binding is missing.
-    uint8_t abortKey = 21;
+    uint8_t abortKey = DefaultAbortKey;
     std::string menuKeys1, menuKeys2;
     std::string recordKeys1, recordKeys2;
     std::string openWindowKeys;
@@ -32,8 +36,11 @@ struct KeySequenceState {
 
     // Extended keys show by name; off while printer codes are edited.
     bool keyCodeMode = true;
+    // A sequence was dropped at the 00h of an extended key: its scan code,
+    // still to come, goes with it (set by dropKeySequence).
+    bool dropScanCode = false;
 };
-extern KeySequenceState keys;
+extern KeySequenceState keySequence;
 
 // The sequence emptied, the derived strings computed from the table, the
 // display in key code mode.
@@ -63,6 +70,14 @@ void appendKey(uint8_t key);
 // match.
 KeyMatch matchKeySequence(Command& command);
 void resetKeySequence();
+// Drops a sequence that matched nothing; an extended key in it goes whole,
+// so its scan code is never typed as a character.
+void dropKeySequence();
+// True (once) for the scan code that dropKeySequence left to be dropped.
+bool takeDroppedScanCode();
+// Empties the sequence without a match: its bytes were a character typed
+// as text (00h and a text scan code).
+void forgetKeySequence();
 // The compact form of the pending sequence on the message line, when no
 // key is waiting in the ring.
 void showKeyPrefix();

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "browser/browseFiles.h"
+#include "browser/screenToolkit.h"
 #include "command/commandLine.h"
 #include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
+#include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "command/startLine.h"
 #include "config/configFile.h"
@@ -17,8 +20,12 @@
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
+#include "dos/dosCommand.h"
 #include "edit/pasteText.h"
+#include "files/pickList.h"
 #include "files/textFiles.h"
+#include "macro/macroFile.h"
+#include "macro/macroPlayback.h"
 #include "macro/macroSlots.h"
 #include "menu/help.h"
 #include "menu/menuRecords.h"
@@ -29,7 +36,11 @@
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
 #include "platform/hostNames.h"
+#include "platform/keyCodes.h"
+#include "print/pagination.h"
+#include "print/printDialog.h"
 #include "print/printEngine.h"
+#include "print/textStatistics.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -93,6 +104,9 @@ void resetEditorState() {
     resetEditState();
     resetBlockState();
     resetFileState();
+    resetDosState();
+    resetPickListState();
+    resetToolkitState();
     resetMacroState();
     resetKeySequenceState();
     resetKeyboardState();
@@ -105,6 +119,9 @@ void resetEditorState() {
     resetVideoState();
     resetSettings();
     resetLineStore();
+    resetPrintEngine();
+    resetPagination();
+    resetTextStatistics();
     editor = EditorState{};
 }
 
@@ -116,9 +133,11 @@ void initialiseSubsystems() {
     initialiseWindows();
     initVideo();
     applyDisplaySettings();
+    initBrowser();
     deriveKeyStrings();
     initialiseEditState();
     initialiseDispatch();
+    setMacroKeyHandler(handleNextKey);
 }
 
 void initialiseEditor() {
@@ -126,8 +145,8 @@ void initialiseEditor() {
     createFirstWindow();
     editor.previousPosition = {windows.currentWindow->topLine, 1};
     openHelpFile();
-    // The macro file and the printer driver are loaded once those parts are
-    // in place.
+    loadStartMacroFile();
+    initPrinting(findHomeFile("MERIDOX.TRB", true));
     buildHintLine();
     if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }
@@ -153,7 +172,13 @@ void queueCommandLineFiles() {
         // A mask opens the file prompt's list: no line to go to there.
         if (!startLine.empty() && !mask) keys += startLineKeys(startLine);
         startLine.clear();
-        if (queue.size() + keys.size() > 255) break;
+        if (queue.size() + keys.size() > 255) {
+            // The ring holds no more: said before the keys go in, since the
+            // message box empties the ring.
+            showMessage(Msg::NamesDoNotFit);
+            editor.commandFailed = false;
+            break;
+        }
         queue += keys;
         ++files;
         if (mask) break;
@@ -165,8 +190,22 @@ void queueCommandLineFiles() {
 }
 
 void handleNextKey() {
-    const uint8_t key = takeKey();
-    if (keySequenceLength() == 0 && key >= 32 && key != 127) {
+    uint8_t key = takeKey();
+    if (takeDroppedScanCode()) return;
+    // A character typed as text on a control byte (§ on 15h, the abort
+    // key's byte) is 00h and a text scan code: typed, never matched.
+    const bool glyph = keySequenceLength() == 1 && currentKeySequence()[0] == KeyExtended && isTextScanCode(key);
+    if (glyph) {
+        forgetKeySequence();
+        key = textOfScanCode(key);
+        if (!textHoldsTypedControl(windows.currentWindow, key)) {
+            // Saved, it would come back as something else.
+            showMessage(Msg::CharacterNotStorable);
+            editor.commandFailed = false;
+            return;
+        }
+    }
+    if (glyph || (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace)) {
         Window* w = windows.currentWindow;
         editor.previousPosition = {w->currentLine, w->cursorColumn};
         const Line* before = w->currentLine;
@@ -186,7 +225,7 @@ void handleNextKey() {
         executeCommand(command);
         break;
     case KeyMatch::None:
-        resetKeySequence();
+        dropKeySequence();
         break;
     case KeyMatch::Prefix:
         showKeyPrefix();
@@ -208,15 +247,21 @@ bool runIdleSlices() {
     if (!markBlockLines() || keyWaiting()) return false;
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
-    // Font states are recomputed with pagination.
+    if (!scanFontStates() || keyWaiting()) return false;
+    if (editor.screenDirty) redrawScreen();
+    if (keyWaiting()) return false;
     if (printingActive()) printSlice(printSliceSize());
     if (keyWaiting()) return false;
     propagateModified();
     if (keyWaiting()) return false;
+    if (!paginateVisibleWindows() || keyWaiting()) return false;
+    if (!countTextStatistics()) return false;
+    // What pagination and counting changed shows first.
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
-    if (printingActive())
-        while (printingActive() && !keyWaiting()) printSlice(32767);
+    // The printer takes the rest of the pass, until it must be waited for.
+    while (printingActive() && !keyWaiting() && printSlice(PrintUntilKey)) {
+    }
     return true;
 }
 

@@ -32,11 +32,10 @@ namespace {
 
 
 constexpr int MaxPageLength = 384;
+constexpr int ExtensionFieldLength = 4;
 constexpr int MaxUndeleteLimit = 32767;
 constexpr int RoleCount = 16;
 
-constexpr uint8_t KeyRight = 0x04, KeyUp = 0x05, KeyHelp = 0x0A, KeyEnter = 0x0D, KeyLeft = 0x13, KeyDown = 0x18,
-                  KeyEsc = 0x1B;
 
 // A window switch: nothing without a window; afterwards the window's
 // settings are the defaults and its display is redrawn.
@@ -140,7 +139,7 @@ bool editRoleColour(int role) {
         for (int fg = 0; fg < 16; ++fg) fastWrite("x", 14 + bg, 22 + fg, uint8_t(bg * 16 + fg));
     setMessageLine(messageText(Msg::ColourChoiceHint));
 
-    const KeySet keys{KeyRight, KeyUp, KeyHelp, KeyEnter, KeyLeft, KeyDown, KeyEsc};
+    const KeySet keys{ChoiceRight, ChoiceUp, ChoiceHelp, KeyEnter, ChoiceLeft, ChoiceDown, KeyEsc};
     for (;;) {
         const auto attribute = uint8_t(b * 16 + f);
         colour = attribute;
@@ -155,11 +154,11 @@ bool editRoleColour(int role) {
         }
         if (key == KeyEnter) break;
         switch (key) {
-        case KeyRight: f = (f + 1) % 16; break;
-        case KeyLeft: f = (f + 15) % 16; break;
-        case KeyUp: b = (b + 7) % 8; break;
-        case KeyDown: b = (b + 1) % 8; break;
-        case KeyHelp: showHelp(Command::ScreenColours); break;
+        case ChoiceRight: f = (f + 1) % 16; break;
+        case ChoiceLeft: f = (f + 15) % 16; break;
+        case ChoiceUp: b = (b + 7) % 8; break;
+        case ChoiceDown: b = (b + 1) % 8; break;
+        case ChoiceHelp: showHelp(Command::ScreenColours); break;
         default: break;
         }
     }
@@ -314,14 +313,15 @@ void setPageLength() {
 }
 
 void setUndeleteLimit() {
-    if (askWindowNumber(edit.undeleteLimit, Msg::UndeleteBufferLabel, 0, MaxUndeleteLimit))
-        settings.undoBufferSize = edit.undeleteLimit;
+    if (askWindowNumber(editState.undeleteLimit, Msg::UndeleteBufferLabel, 0, MaxUndeleteLimit))
+        settings.undoBufferSize = editState.undeleteLimit;
 }
 
 void setDefaultExtension() {
     for (;;) {
         std::string answer = settings.defaultExtension;
-        inputBox(messageText(Msg::FileExtensionLabel), 10, 20, 6, answer);
+        // Room for a point and three letters, as people write an extension.
+        inputBox(messageText(Msg::FileExtensionLabel), 10, 20, 6, answer, ExtensionFieldLength);
         if (editor.escPressed) return;
         if (answer.find_first_of("*?") != std::string::npos) {
             showMessage(Msg::NoWildcardsInExtension);
@@ -354,14 +354,14 @@ void screenColours() {
     for (int r = 1; r <= RoleCount; ++r) drawRoleLine(r, role);
 
     bool changed = false;
-    const KeySet keys{KeyRight, KeyUp, KeyHelp, KeyEnter, KeyLeft, KeyDown, KeyEsc};
+    const KeySet keys{ChoiceRight, ChoiceUp, ChoiceHelp, KeyEnter, ChoiceLeft, ChoiceDown, KeyEsc};
     for (;;) {
         const uint8_t key = readChoice(keys);
         if (editor.escPressed || key == KeyEsc) break;
         const int old = role;
-        if (key == KeyUp) role = role == 1 ? RoleCount : role - 1;
-        else if (key == KeyDown) role = role == RoleCount ? 1 : role + 1;
-        else if (key == KeyHelp) showHelp(Command::ScreenColours);
+        if (key == ChoiceUp) role = role == 1 ? RoleCount : role - 1;
+        else if (key == ChoiceDown) role = role == RoleCount ? 1 : role + 1;
+        else if (key == ChoiceHelp) showHelp(Command::ScreenColours);
         else if (key == KeyEnter && editRoleColour(role)) changed = true;
         if (role != old) {
             drawRoleLine(old, role);
@@ -376,11 +376,15 @@ void screenColours() {
     if (changed) {
         editor.screenDirty = true;
         if (editor.menuOpen) {
+            // The menu comes back in the pull-down it was left in, as after
+            // the other settings, not on the bar.
+            Menu* const reopenIn = menus.currentMenu;
             closeAllMenus();
             if (windows.windowCount > 0) {
                 ScopedValue uninterrupted(editor.redrawMayBeInterrupted, false);
                 redrawScreen();
             }
+            menus.currentMenu = reopenIn;
             editor.commandDone = true;
             pushKeysFront(menuKeys1() + "O");
         }

@@ -14,6 +14,8 @@
 #include "core/lineStore.h"
 #include "core/window.h"
 #include "core/windows.h"
+#include "platform/cp437.h"
+#include "platform/keyCodes.h"
 #include "print/pagination.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
@@ -23,7 +25,7 @@
 
 namespace meridox {
 
-EditState edit;
+EditState editState;
 
 namespace {
 
@@ -142,23 +144,23 @@ void markTextChanged() {
 
 void resetEditState() {
     freeDeletedLines();
-    unregisterLineReference(&edit.restoreLine);
-    unregisterLineReference(&edit.restoreBlockBeginLine);
-    unregisterLineReference(&edit.restoreBlockEndLine);
-    Line* buffer = edit.restoreBuffer;
-    edit = EditState{};
+    unregisterLineReference(&editState.restoreLine);
+    unregisterLineReference(&editState.restoreBlockBeginLine);
+    unregisterLineReference(&editState.restoreBlockEndLine);
+    Line* buffer = editState.restoreBuffer;
+    editState = EditState{};
     freeLine(buffer);
 }
 
 void initialiseEditState() {
-    if (!edit.restoreBuffer) edit.restoreBuffer = createLine(MaxLineCells);
-    edit.restoreLine = nullptr;
-    edit.restoreLength = 0;
-    edit.restoreColumn = 1;
-    edit.undeleteLimit = settings.undoBufferSize;
-    registerLineReference(&edit.restoreLine);
-    registerLineReference(&edit.restoreBlockBeginLine);
-    registerLineReference(&edit.restoreBlockEndLine);
+    if (!editState.restoreBuffer) editState.restoreBuffer = createLine(MaxLineCells);
+    editState.restoreLine = nullptr;
+    editState.restoreLength = 0;
+    editState.restoreColumn = 1;
+    editState.undeleteLimit = settings.undoBufferSize;
+    registerLineReference(&editState.restoreLine);
+    registerLineReference(&editState.restoreBlockBeginLine);
+    registerLineReference(&editState.restoreBlockEndLine);
 }
 
 // --- typing ----------------------------------------------------------------------
@@ -205,15 +207,26 @@ void typeCharacter(uint8_t ch, bool redraw) {
     if (redraw && editor.macroKeysPending == 0) showTypedLine(w);
 }
 
+bool textHoldsTypedControl(const Window* window, uint8_t ch) {
+    // Tab, line feed and carriage return shape the lines when the file is
+    // read again.
+    if (ch == KeyTab || ch == KeyCtrlJ || ch == KeyEnter) return false;
+    if (window->encoding == TextEncoding::Utf8) return utf8TextGlyphCell(ch);
+    // A Ctrl-Z ends a DOS text.
+    return ch != KeyCtrlZ || window->lineEnds != LineEnds::Dos;
+}
+
 void literalChar() {
     setMessageLine(literalKeyText());
     editor.longOperation = false;
-    const uint8_t key = readKey();
+    uint8_t key = readKey();
     if (editor.escPressed) return;
-    if (key == 0) {
-        // An extended key is no character: its scan code goes with it.
-        readKey();
-        return;
+    if (key == KeyExtended) {
+        // An extended key is no character: its scan code goes with it. A
+        // character typed as text is its byte.
+        const uint8_t scan = readKey();
+        if (editor.escPressed || !isTextScanCode(scan)) return;
+        key = textOfScanCode(scan);
     }
     typeCharacter(key, true);
 }

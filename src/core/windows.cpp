@@ -392,9 +392,10 @@ void openWindow() {
 
     editor.commandFailed = false;
     editor.escPressed = false;
-    std::string name = promptFileName(Msg::PathNamePrompt, files.lastEditName, true);
-    if (!name.empty()) loadFile(name);
-    const bool loaded = !name.empty() && !editor.commandFailed && !editor.escPressed;
+    // An empty answer opens an empty text called NONAME; only Esc gives up.
+    std::string name = promptFileName(Msg::PathNamePrompt, fileState.lastEditName, true);
+    if (!editor.escPressed) loadFile(name);
+    const bool loaded = !editor.commandFailed && !editor.escPressed;
 
     if (loaded) {
         ++windows.windowCount;
@@ -428,7 +429,7 @@ void closeWindow(bool quitIfLast) {
     if (quitIfLast) {
         if (printingActive()) {
             if (!askYesNo(messageText(Msg::StopPrintingQuestion))) return;
-            editor.printing = false;
+            stopPrinting();
         }
         editor.quitRequested = true;
         windows.windowCount = 0;
@@ -441,7 +442,7 @@ void closeWindow(bool quitIfLast) {
     editor.redrawMayBeInterrupted = false;
     if (editor.menuOpen) closeAllMenus();
     clearScreen();
-    std::string queued = keys.menuKeys1;
+    std::string queued = keySequence.menuKeys1;
     queued += 'F';
     pushKeysFront(queued);
     windows.windowCount = 0;

@@ -12,6 +12,7 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "edit/paginationLink.h"
+#include "print/pagination.h"
 #include "menu/choiceList.h"
 #include "screen/prompts.h"
 #include "screen/shortenedName.h"
@@ -21,7 +22,6 @@ namespace meridox {
 namespace {
 
 constexpr int FirstPage = 1;
-constexpr int LastPage = PageNumberMask;  // page numbers are 12 bits
 constexpr int WindowListLeft = 17;
 constexpr int WindowListTop = 8;
 constexpr uint64_t ListReserve = 2000;
@@ -99,7 +99,7 @@ void gotoColumn() {
 
 void gotoPage() {
     Window* w = current();
-    if (!w->showPageBreaks || !paginationAvailable()) {
+    if (!w->showPageBreaks) {
         showMessage(Msg::PageBreaksOff);
         return;
     }
@@ -107,7 +107,7 @@ void gotoPage() {
     completePagination(w, false);
     int page = 0;
     if (!askGotoNumber(Msg::GotoPagePrompt, pageNumberOf(w->currentLine), page)) return;
-    page = std::clamp(page, FirstPage, LastPage);
+    page = std::clamp(page, FirstPage, MaxPageNumber);
     gotoPosition({firstLineOfPage(w->currentLine, page), 1});
 }
 

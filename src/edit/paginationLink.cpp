@@ -2,19 +2,14 @@
 
 #include "command/editorState.h"
 #include "core/window.h"
+#include "print/pagination.h"
 #include "screen/keyboard.h"
 #include "screen/scopedValue.h"
 
 namespace meridox {
 
-// One step of screen pagination, defined by the printing subsystem. Until a
-// build holds it, the reference stays empty and pages are not available.
-[[gnu::weak]] void paginateWindow(Window* window);
-
-bool paginationAvailable() { return &paginateWindow != nullptr; }
-
 bool completePagination(Window* window, bool interruptible) {
-    if (!paginationAvailable() || !window->showPageBreaks) return false;
+    if (!window->showPageBreaks) return false;
     // Without interruption keyWaiting() answers false, so a step runs to
     // the end of the text.
     ScopedValue<bool> uninterrupted(editor.redrawMayBeInterrupted,

@@ -6,8 +6,6 @@ namespace meridox {
 
 struct Window;
 
-// The editor holds the pagination that numbers pages.
-bool paginationAvailable();
 // Runs the window's pagination until it has reached the end of its text;
 // interruptible: it stops as soon as a key is waiting. True when the page
 // numbers and the page count are complete.

@@ -46,9 +46,11 @@ void pasteIntoText(std::string_view utf8) {
     }
     // The text's own encoding decides which characters it can hold.
     const CellOfCharacter cellOf = [w](char32_t c) {
-        if (w->encoding != TextEncoding::Utf8) return cp437CellOf(c);
-        const uint8_t cell = utf8TextCellOf(c);
-        return cell != 0 ? int(cell) : -1;
+        const int cell = w->encoding == TextEncoding::Utf8 ? int(utf8TextCellOf(c)) : cp437CellOf(c);
+        if (cell <= 0) return -1;
+        // A character on a control byte only where the file gives it back.
+        if ((cell < 0x20 || cell == 0x7F) && !textHoldsTypedControl(w, uint8_t(cell))) return -1;
+        return cell;
     };
     const PastedCells pasted = pastedCells(utf8, cellOf);
     editor.previousPosition = {w->currentLine, w->cursorColumn};

@@ -139,8 +139,9 @@ void loadIntoWindow() {
     Window* window = windows.currentWindow;
     for (bool first = true;; first = false) {
         if (!first && !takeFreshText(window)) return;
-        const std::string name = promptFileName(Msg::PathNamePrompt, files.lastEditName, true);
-        if (editor.escPressed || name.empty()) {
+        // An empty answer loads NONAME; only Esc closes the window.
+        const std::string name = promptFileName(Msg::PathNamePrompt, fileState.lastEditName, true);
+        if (editor.escPressed) {
             editor.escPressed = false;
             closeWindow(false);
             return;
@@ -167,6 +168,9 @@ void loadFile(std::string_view requested) {
         return;
     }
     Window* window = windows.currentWindow;
+    // The text under the cursor is a new one, though the cursor's line
+    // record may be the old one: the restore copy is taken afresh.
+    editor.lineSaveRequested = true;
     const std::string name = requested.empty() ? std::string(NoName) : std::string(requested);
     const bool noName = name == NoName;
     bool exists = false;
@@ -319,7 +323,7 @@ void quitProgram() {
 }
 
 void readFileCommand() {
-    const std::string name = promptFileName(Msg::InsertFilePrompt, files.lastInsertName, true);
+    const std::string name = promptFileName(Msg::InsertFilePrompt, fileState.lastInsertName, true);
     if (!name.empty()) readTextFile(name, true);
 }
 
@@ -338,7 +342,7 @@ void writeBlockCommand() {
         showMessage(Msg::NoBlockMarked);
         return;
     }
-    const std::string name = promptFileName(Msg::FileToWrite, files.lastBlockName, true);
+    const std::string name = promptFileName(Msg::FileToWrite, fileState.lastBlockName, true);
     if (editor.escPressed || name.empty()) return;
     const bool exists = fileExists(name);
     if (editor.commandFailed) return;

@@ -31,12 +31,13 @@ struct FileState {
     std::string lastBlockName;
     DirectoryBrowser browseDirectory = nullptr;
 };
-extern FileState files;
+extern FileState fileState;
 
 // Remembered names back to empty; the browser stays as start-up set it.
 void resetFileState();
 
-std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension);
+// The file-name prompt under the window (or with its top on `row`).
+std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension, int row = 0);
 bool fileExists(std::string_view name);
 bool isDevice(std::string_view name);
 void loadFile(std::string_view name);

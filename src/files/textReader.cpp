@@ -116,7 +116,7 @@ enum class ReadEnd {
 // Decodes the bytes of this load behind the carried cells. False when the
 // lines stored so far were decoded but the file is no UTF-8 text after all.
 bool decodeLoad(Decoding& decoding, int rawStart, int& filled, bool lastPass) {
-    auto& buffer = files.transferBuffer;
+    auto& buffer = fileState.transferBuffer;
     const int count = filled - rawStart + 1;
     const Utf8Decoding d = decodeUtf8Cells(&buffer[size_t(rawStart)], count);
     decoding.converted = decoding.converted || d.converted;
@@ -155,7 +155,7 @@ int lineEndFrom(const uint8_t* buffer, int start, int filled, Kind kind) {
 
 // Reads the open file into lines after sink.last.
 ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decoding) {
-    auto& buffer = files.transferBuffer;
+    auto& buffer = fileState.transferBuffer;
     int carry = 0;
     for (int pass = 0;; ++pass) {
         // The abort key is looked for every few loads: asking the terminal

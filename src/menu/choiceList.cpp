@@ -17,11 +17,6 @@ namespace meridox {
 
 namespace {
 
-constexpr uint8_t KeyUp = 0x05;
-constexpr uint8_t KeyHelp = 0x0A;
-constexpr uint8_t KeyEnter = 0x0D;
-constexpr uint8_t KeyDown = 0x18;
-constexpr uint8_t KeyEsc = 0x1B;
 
 uint8_t hotLetterOf(const std::string& text) {
     std::string letter(1, firstNonBlank(text));
@@ -132,11 +127,11 @@ void chooseFromList(ChoiceList& list) {
         if (byLetter) break;
         if (key >= '0' && key <= '9' && key - '0' >= list.first && key - '0' <= list.last) {
             selected = key - '0';
-        } else if (key == KeyUp) {
+        } else if (key == ChoiceUp) {
             list.current = list.current > list.first ? list.current - 1 : list.last;
-        } else if (key == KeyDown) {
+        } else if (key == ChoiceDown) {
             list.current = list.current < list.last ? list.current + 1 : list.first;
-        } else if (key == KeyHelp) {
+        } else if (key == ChoiceHelp) {
             showHelp(editor.lastCommand);
             if (drawn) setMessageLine(hint);
         } else if (key == KeyEnter) {

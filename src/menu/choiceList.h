@@ -13,7 +13,7 @@
 namespace meridox {
 
 // Up, Ctrl-J/F1, Enter, Down, Esc.
-inline const KeySet StandardChoiceKeys{0x05, 0x0A, 0x0D, 0x18, 0x1B};
+inline const KeySet StandardChoiceKeys{ChoiceUp, ChoiceHelp, KeyEnter, ChoiceDown, KeyEsc};
 // The standard keys and the digits 0 to 9.
 KeySet choiceKeysWithDigits();
 

@@ -35,8 +35,6 @@ constexpr int BoxLeft = 5, BoxTop = 7, BoxRight = 68, BoxBottom = 24;
 constexpr int TextRowBase = 7, TextColumnBase = 6;
 constexpr int FooterRow = 23, FooterEnd = 64;
 
-constexpr uint8_t KeyEnd = 0x02, KeyPgDn = 0x03, KeyUp = 0x05, KeyPgUp = 0x12, KeyHome = 0x14, KeyDown = 0x18,
-                  KeyEsc = 0x1B;
 
 uint8_t switchedAttribute(uint8_t code, const ColourTable& c) {
     switch (code) {
@@ -216,15 +214,15 @@ void showHelp(Command topic) {
     const HelpPageTable table = buildHelpPages(text, video.activeColours);
     int page = 1;
     drawHelpPage(text, table, page);
-    const KeySet keys{KeyEnd, KeyPgDn, KeyUp, KeyPgUp, KeyHome, KeyDown, KeyEsc};
+    const KeySet keys{ChoiceEnd, ChoicePgDn, ChoiceUp, ChoicePgUp, ChoiceHome, ChoiceDown, KeyEsc};
     for (;;) {
         const uint8_t key = readChoice(keys);
         if (editor.escPressed || key == KeyEsc) break;
         int next = page;
-        if (key == KeyPgDn || key == KeyDown) next = std::min(page + 1, table.count);
-        else if (key == KeyPgUp || key == KeyUp) next = std::max(page - 1, 1);
-        else if (key == KeyHome) next = 1;
-        else if (key == KeyEnd) next = table.count;
+        if (key == ChoicePgDn || key == ChoiceDown) next = std::min(page + 1, table.count);
+        else if (key == ChoicePgUp || key == ChoiceUp) next = std::max(page - 1, 1);
+        else if (key == ChoiceHome) next = 1;
+        else if (key == ChoiceEnd) next = table.count;
         if (next != page) {
             page = next;
             drawHelpPage(text, table, page);

@@ -27,13 +27,6 @@ namespace {
 
 constexpr int HelpPromptRow = 13;
 
-// Menu actions after the extended keys were turned into control codes.
-constexpr uint8_t KeyNextBarItem = 0x04;  // Right, Ctrl-D
-constexpr uint8_t KeyUp = 0x05;           // Up, Ctrl-E
-constexpr uint8_t KeyHelp = 0x0A;         // F1, Ctrl-J
-constexpr uint8_t KeyPrevBarItem = 0x13;  // Left, Ctrl-S
-constexpr uint8_t KeyDown = 0x18;         // Down, Ctrl-X
-
 bool textOpen() { return windows.windowCount > 0; }
 
 MenuLevelStyle& styleOf(const Menu& m) { return menus.levels[size_t(std::clamp(int(m.level), 1, MenuLevels) - 1)]; }
@@ -198,7 +191,7 @@ std::string itemValueText(const MenuItem& item) {
     case Command::ToggleSnowControl: return onOff(video.snowCheck);
     case Command::ToggleBlockCursor: return onOff(settings.blockCursor);
     case Command::Toggle43Lines: return onOff(settings.lines43);
-    case Command::SetUndeleteLimit: return std::to_string(edit.undeleteLimit);
+    case Command::SetUndeleteLimit: return std::to_string(editState.undeleteLimit);
     case Command::SetTabWidth: return std::to_string(settings.tabWidth);
     case Command::SetDefaultExtension: return settings.defaultExtension;
     default: break;
@@ -323,33 +316,33 @@ Command runMenu(bool& commandDone) {
         uint8_t key = readKey();
         if (editor.escPressed) {
             key = KeyEsc;  // an abort leaves the menu like Esc
-        } else if (key == 0) {
+        } else if (key == KeyExtended) {
             const uint8_t scan = readKey();
             if (editor.escPressed) key = KeyEsc;
             else switch (scan) {
-                case 0x4D: key = KeyNextBarItem; break;
-                case 0x48: key = KeyUp; break;
-                case 0x4B: key = KeyPrevBarItem; break;
-                case 0x50: key = KeyDown; break;
-                case 0x3B: key = KeyHelp; break;
+                case ScanRight: key = ChoiceRight; break;
+                case ScanUp: key = ChoiceUp; break;
+                case ScanLeft: key = ChoiceLeft; break;
+                case ScanDown: key = ChoiceDown; break;
+                case ScanF1: key = ChoiceHelp; break;
                 default: key = 0; break;
                 }
         }
 
         switch (key) {
-        case KeyHelp:
+        case ChoiceHelp:
             showItemHelp(currentItem(m));
             break;
-        case KeyUp:
+        case ChoiceUp:
             if (!horizontal) setCurrent(m, neighbour(m, -1));
             break;
-        case KeyDown:
+        case ChoiceDown:
             if (m.level == 1) openSubmenu(m);
             else if (!horizontal) setCurrent(m, neighbour(m, +1));
             break;
-        case KeyPrevBarItem:
-        case KeyNextBarItem:
-            if (m.level <= 2) moveBarHighlight(key == KeyNextBarItem ? +1 : -1);
+        case ChoiceLeft:
+        case ChoiceRight:
+            if (m.level <= 2) moveBarHighlight(key == ChoiceRight ? +1 : -1);
             break;
         case KeyEnter:
             if (!openSubmenu(m)) {

@@ -21,7 +21,7 @@ int cp437CellOf(char32_t c) {
     default: break;
     }
     const int b = cp437FormOf(c);
-    return b >= 0x80 ? b : -1;
+    return b > 0 ? b : -1;
 }
 
 PastedCells pastedCells(std::string_view utf8, const CellOfCharacter& cellOf) {
@@ -44,7 +44,9 @@ PastedCells pastedCells(std::string_view utf8, const CellOfCharacter& cellOf) {
         }
         const long c = decodeUtf8(utf8, i);
         const int cell = c >= 0x80 ? cellOf(char32_t(c)) : -1;
-        if (cell >= 0x80 && cell <= 0xFF) out.cells.push_back(char(cell));
+        // The glyphs on tab, line feed and carriage return (○ ◙ ♪) would
+        // shape lines: no text holds them.
+        if (cell > 0 && cell <= 0xFF && cell != '\t' && cell != '\n' && cell != '\r') out.cells.push_back(char(cell));
         else ++out.dropped;
     }
     return out;

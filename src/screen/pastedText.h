@@ -10,16 +10,17 @@
 
 namespace meridox {
 
-// The cell (80h..FFh) of a character beyond ASCII in the receiving text;
-// -1 when that text cannot hold it.
+// The cell of a character beyond ASCII in the receiving text (80h..FFh, or
+// a control byte that shows it, as 15h shows §); -1 when that text cannot
+// hold it.
 using CellOfCharacter = std::function<int(char32_t c)>;
 
-// The cell in code page 437 (with the usual stand-ins for its Greek
-// letters); -1 when there is none.
+// The cell in code page 437, control bytes included (with the usual
+// stand-ins for its Greek letters); -1 when there is none.
 int cp437CellOf(char32_t c);
 
 struct PastedCells {
-    std::string cells;  // printable cells, '\t', and '\n' for each line end
+    std::string cells;  // cells, '\t', and '\n' for each line end
     int dropped = 0;    // characters left out: no cell, control codes, bad UTF-8
 };
 

@@ -19,10 +19,6 @@ PromptState prompts;
 
 namespace {
 
-constexpr uint8_t KeyEsc = 0x1B;
-constexpr uint8_t KeyYes = 0x0A;  // J
-constexpr uint8_t KeyNo = 0x0E;   // N
-
 // The longest text a one-line box shows with its frame on the screen.
 constexpr int MaxBoxText = ScreenColumns - 4;
 
@@ -123,7 +119,7 @@ uint8_t promptBox(std::string_view text, int row, const KeySet& allowed, int att
         for (;;) {
             const uint8_t k = readKey();
             if (editor.escPressed) break;
-            if (k == 0) {
+            if (k == KeyExtended) {
                 // An extended key: its scan code is no answer, whatever letter it looks like.
                 readKey();
                 if (editor.escPressed) break;
@@ -150,9 +146,9 @@ uint8_t promptBox(std::string_view text, int row, const KeySet& allowed, int att
 bool askYesNo(std::string_view text) {
     const int row = boxRow(3);
     editor.longOperation = true;
-    const uint8_t key = promptBox(text, row, {KeyYes, KeyNo, KeyEsc}, BoxNormal);
+    const uint8_t key = promptBox(text, row, {ChoiceYes, ChoiceNo, KeyEsc}, BoxNormal);
     if (key == KeyEsc) editor.escPressed = true;
-    return key == KeyYes;
+    return key == ChoiceYes;
 }
 
 void showMessage(int number) {

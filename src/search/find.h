@@ -29,7 +29,7 @@ struct SearchState {
     int searchMacro = 0;
     bool promptsEnabled = true;   // false while ^L runs
 };
-extern SearchState search;
+extern SearchState searchState;
 
 void resetSearchState();
 

@@ -102,12 +102,6 @@ TEST(GotoScenario, PageWithoutPageNumbers) {
     h.keys("<Esc>");
     h.keys("^O^B");
     ASSERT_TRUE(h.window()->showPageBreaks);
-    if (!paginationAvailable()) {
-        // A build without pagination has no page numbers to go to.
-        h.keys("^J^P");
-        EXPECT_TRUE(shows(h, "Seitenumbruch nicht aktiv")) << h.screenDump();
-        return;
-    }
     // 60 text lines to a page: pages start on lines 1, 61 and 121.
     const LineCase cases[] = {
         {"page 2", "^J^P2<Enter>", 61, 1, false},

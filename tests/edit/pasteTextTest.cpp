@@ -27,7 +27,7 @@ TEST(Paste, AnIndentedParagraphArrivesByteForByte) {
         "\tMit Tabulator.\n"
         "\n"
         "Dritte Zeile ohne Einzug.\n";
-    h.terminalBytes(pasted(paragraph));
+    h.terminalInput(pasted(paragraph));
     h.keys("<F2>");
     EXPECT_EQ(h.readFile("a.txt"), paragraph + "Ende ä\n");
     // The window's settings are as they were, and typing wraps again.
@@ -49,13 +49,16 @@ TEST(Paste, NothingInsideActsAsAKeyAndLineEndsOfEveryKindAreNewLines) {
         {"keys before and after stay in order", "\r\n", "x" + pasted("-") + "y", "x-y\r\n\x1a", 0},
         {"umlauts in code page 437, no euro", "\r\n", pasted("Grüße €5"), "Gr\x81\xE1" "e 5\r\n\x1a", 1},
         {"umlauts in a UTF-8 text", "ä\n", pasted("Grüße "), "Grüße ä\n", 0},
+        // → is Ctrl-Z, which ends a DOS text, and ○ a tab: both left out.
+        {"characters on control bytes", "\r\n", pasted("§ ¶ → ○ x"), "\x15 \x14   x\r\n\x1a", 1},
+        {"characters on control bytes in UTF-8", "ä\n", pasted("§ ¶"), "§ ¶ä\n", 0},
         {"a line longer than a line can be", "\r\n", pasted(std::string(1000, 'x')),
          std::string(998, 'x') + "\r\n" + "xx\r\n\x1a", 0},
     };
     for (const Case& c : cases) {
         Harness h({"a.txt"}, {{"a.txt", c.file}});
         const int beeps = headlessBeeps();
-        h.terminalBytes(c.terminal);
+        h.terminalInput(c.terminal);
         ASSERT_FALSE(h.finished()) << c.name;
         h.keys("<F2>");
         EXPECT_EQ(h.readFile("a.txt"), c.saved) << c.name;
@@ -66,7 +69,7 @@ TEST(Paste, NothingInsideActsAsAKeyAndLineEndsOfEveryKindAreNewLines) {
 TEST(Paste, APromptTakesTheFirstLineUpToItsEnd) {
     Harness h({"a.txt"}, {{"a.txt", "Hallo Welt\r\n"}});
     h.keys("^Q^F");
-    h.terminalBytes(pasted("Welt\nnoch mehr"));
+    h.terminalInput(pasted("Welt\nnoch mehr"));
     const std::string prompt = h.screenDump();
     EXPECT_NE(prompt.find("Welt"), std::string::npos) << prompt;
     EXPECT_EQ(prompt.find("noch"), std::string::npos) << prompt;
@@ -75,7 +78,7 @@ TEST(Paste, APromptTakesTheFirstLineUpToItsEnd) {
 
     // The name prompt holds 255 characters: a longer paste fills it.
     h.keys("^K^N");
-    h.terminalBytes(pasted(std::string(300, 'n')));
+    h.terminalInput(pasted(std::string(300, 'n')));
     h.keys("<Enter>");
     EXPECT_NE(h.window()->fileName.find(std::string(255, 'n')), std::string::npos) << h.window()->fileName;
     EXPECT_EQ(h.window()->fileName.find(std::string(256, 'n')), std::string::npos) << h.window()->fileName;
@@ -85,7 +88,7 @@ TEST(Paste, ABoxThatWaitsForAKeyDropsAPaste) {
     Harness h({"a.txt"}, {{"a.txt", "x\r\n"}});
     h.keys("^J^R");
     const int beeps = headlessBeeps();
-    h.terminalBytes(pasted("abc") + "\x1b");
+    h.terminalInput(pasted("abc") + "\x1b");
     h.keys("<F2>");
     EXPECT_EQ(headlessBeeps() - beeps, 1);
     EXPECT_EQ(h.readFile("a.txt"), "x\r\n\x1a");

@@ -95,7 +95,7 @@ TEST(ProgramInfo, PagesWithPageBreaksShown) {
     Harness h({"a.txt"}, {{"a.txt", text}});
     h.keys("^O^B^J^V");
     // 60 text lines to a page; a build without pagination leaves the line empty.
-    EXPECT_EQ(trimmed(boxLine(h, 15)), paginationAvailable() ? " 3 Seiten" : "") << h.screenDump();
+    EXPECT_EQ(trimmed(boxLine(h, 15)), " 3 Seiten") << h.screenDump();
 }
 
 TEST(ProgramInfo, ALongNameKeepsTheBoxOnTheScreen) {

@@ -44,26 +44,26 @@ TEST_F(FindTest, OptionStringSetsFlagsAndCount) {
         {"32767", false, false, false, false, false, true, 32767},
     };
     for (const OptionCase& c : cases) {
-        search.optionText = c.text;
+        searchState.optionText = c.text;
         // Flags from an earlier parse never survive.
-        search.ignoreCase = search.searchBackward = search.searchGlobal = true;
-        search.askEach = false;
-        search.repeatCount = 99;
+        searchState.ignoreCase = searchState.searchBackward = searchState.searchGlobal = true;
+        searchState.askEach = false;
+        searchState.repeatCount = 99;
         ASSERT_TRUE(parseSearchOptions()) << c.text;
-        EXPECT_EQ(search.ignoreCase, c.ignoreCase) << c.text;
-        EXPECT_EQ(search.searchBackward, c.backward) << c.text;
-        EXPECT_EQ(search.searchGlobal, c.global) << c.text;
-        EXPECT_EQ(search.wholeWords, c.wholeWords) << c.text;
-        EXPECT_EQ(search.withinBlock, c.withinBlock) << c.text;
-        EXPECT_EQ(search.askEach, c.askEach) << c.text;
-        EXPECT_EQ(search.repeatCount, c.count) << c.text;
+        EXPECT_EQ(searchState.ignoreCase, c.ignoreCase) << c.text;
+        EXPECT_EQ(searchState.searchBackward, c.backward) << c.text;
+        EXPECT_EQ(searchState.searchGlobal, c.global) << c.text;
+        EXPECT_EQ(searchState.wholeWords, c.wholeWords) << c.text;
+        EXPECT_EQ(searchState.withinBlock, c.withinBlock) << c.text;
+        EXPECT_EQ(searchState.askEach, c.askEach) << c.text;
+        EXPECT_EQ(searchState.repeatCount, c.count) << c.text;
     }
 }
 
 TEST_F(FindTest, CountBeyondSixteenBitsIsRefused) {
-    search.optionText = "g99999";
+    searchState.optionText = "g99999";
     EXPECT_FALSE(parseSearchOptions());
-    EXPECT_EQ(search.repeatCount, 1);
+    EXPECT_EQ(searchState.repeatCount, 1);
     EXPECT_TRUE(editor.commandFailed);
     EXPECT_TRUE(shownMessage(Msg::InvalidInteger));
 }
@@ -225,11 +225,11 @@ TEST_F(FindTest, EscOrEmptyStringEndsWithoutSearching) {
     setText({"abc abc"});
     typeKeys("abc\x1b");
     run(find);
-    EXPECT_EQ(search.lastSearchKind, SearchKind::Nothing);
+    EXPECT_EQ(searchState.lastSearchKind, SearchKind::Nothing);
     EXPECT_EQ(w->cursorColumn, 1);
     typeKeys("\r");
     run(find);
-    EXPECT_EQ(search.lastSearchKind, SearchKind::Nothing);
+    EXPECT_EQ(searchState.lastSearchKind, SearchKind::Nothing);
     EXPECT_EQ(waits(), 0);
 }
 
@@ -238,7 +238,7 @@ TEST_F(FindTest, RepeatBeforeAnySearchDoesNothing) {
     repeat();
     EXPECT_EQ(w->cursorColumn, 1);
     EXPECT_EQ(waits(), 0);
-    EXPECT_TRUE(search.promptsEnabled);
+    EXPECT_TRUE(searchState.promptsEnabled);
 }
 
 TEST_F(FindTest, RepeatAfterGlobalFindsTheFirstOccurrenceAgain) {
@@ -254,14 +254,14 @@ TEST_F(FindTest, RepeatAfterGlobalFindsTheFirstOccurrenceAgain) {
     EXPECT_EQ(w->cursorColumn, 10);
     repeat();
     EXPECT_EQ(cursorLine(), 2);
-    EXPECT_TRUE(search.promptsEnabled);
+    EXPECT_TRUE(searchState.promptsEnabled);
 }
 
 TEST_F(FindTest, AbortKeyStopsWithoutNotFound) {
     setText({"a", "b", "c"});
-    search.searchText = "zzz";
-    search.lastSearchKind = SearchKind::Find;
-    typeKeys(std::string(1, char(::keys.abortKey)));
+    searchState.searchText = "zzz";
+    searchState.lastSearchKind = SearchKind::Find;
+    typeKeys(std::string(1, char(::keySequence.abortKey)));
     run(repeatFind);
     EXPECT_FALSE(shownMessage(Msg::NotFound));
     EXPECT_TRUE(shownMessage(Msg::CommandAborted));
