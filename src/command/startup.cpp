@@ -146,7 +146,8 @@ void initialiseEditor() {
     editor.previousPosition = {windows.currentWindow->topLine, 1};
     openHelpFile();
     loadStartMacroFile();
-    initPrinting(findHomeFile("MERIDOX.TRB", true));
+    // Quietly without one: the home directory may not be made yet.
+    initPrinting(homeFileExists("MERIDOX.TRB", true) ? findHomeFile("MERIDOX.TRB", true) : std::string());
     buildHintLine();
     if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }

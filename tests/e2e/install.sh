@@ -62,9 +62,7 @@ MANWIDTH=80 man -l "$PREFIX/share/man/de/man1/meridox.1" 2> /dev/null | grep -q 
 # directory of its own set; "--" opens a file named -x.
 mkdir -p "$WORK/elsewhere" "$WORK/home"
 printf 'Datei mit Strich\n' > "$WORK/elsewhere/-x"
-"${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y 25 -c "$WORK/elsewhere" \
-  "env -u MERIDOX_HOME -u XDG_CONFIG_HOME HOME=$WORK/home $MERIDOX -- -x; echo \$? > $WORK/exit-code; sleep 300"
-"${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
+launch "$WORK/elsewhere" 25 "env -u MERIDOX_HOME -u XDG_CONFIG_HOME HOME=$WORK/home $MERIDOX -- -x"
 wait_for "^Datei mit Strich" 10 || fail "-- -x did not open the file -x"
 send F1
 wait_for "Hilfe-Themen" 5 || fail "no help topics"

@@ -15,9 +15,7 @@ grep -q "^<F11> .*167  Toggle43Lines" "$WORK/out" || fail "bind said: $(cat "$WO
 [ -x "$COPY" ] || fail "the copy lost its execute permission"
 
 seq -f 'Zeile %g' 1 60 > "$WORK/zeilen.txt"
-"${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y 50 -c "$WORK" \
-  "env MERIDOX_HOME=$HOMEDIR HOME=$WORK $COPY zeilen.txt; echo \$? > $WORK/exit-code; sleep 300"
-"${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
+launch "$WORK" 50 "env MERIDOX_HOME=$HOMEDIR HOME=$WORK $COPY zeilen.txt"
 wait_for "^Zeile 48" 10 || fail "not started in the 50-line mode"
 send F11
 wait_for "^Zeile 23" 3 || fail "F11 gave no 25-line mode"

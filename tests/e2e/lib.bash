@@ -86,3 +86,23 @@ quit_discarding() {
   [ "$code" = "0" ] || fail "exit code $code"
   expect_terminal_restored
 }
+
+# save_and_quit: F2, then ^K^Q; the editor ends with exit code 0.
+save_and_quit() {
+  send F2
+  sleep 0.5
+  send C-k C-q
+  local code
+  code="$(wait_exit 10)"
+  [ "$code" = "0" ] || fail "exit code $code"
+}
+
+# launch DIR ROWS COMMAND: a shell command line in a fresh 80-column tmux
+# session of ROWS rows, started in DIR; its exit code lands in
+# $WORK/exit-code (for wait_exit).
+launch() {
+  : > "$WORK/exit-code"
+  "${TMUX_CMD[@]}" kill-server >/dev/null 2>&1 || true
+  "${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y "$2" -c "$1" "$3; echo \$? > $WORK/exit-code; sleep 300"
+  "${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
+}

@@ -18,21 +18,14 @@ printf '%s\n' "$paragraph" > "$WORK/paragraph"
 "${TMUX_CMD[@]}" load-buffer -b p "$WORK/paragraph"
 "${TMUX_CMD[@]}" paste-buffer -p -b p -t "$SESSION"
 wait_for "^Dritte Zeile ohne Einzug" 5 || fail "the paste did not arrive"
-send F2
-sleep 0.5
-send C-k C-q
-code="$(wait_exit 10)"
-[ "$code" = "0" ] || fail "exit code $code"
+save_and_quit
 expected="$(cat "$WORK/paragraph"; printf 'Ende ä\n')"
 [ "$(cat "$WORK/a.txt")" = "$expected" ] || fail "file differs: $(od -c "$WORK/a.txt" | head -20)"
 cmp -s "$WORK/a.txt" <(cat "$WORK/paragraph"; printf 'Ende ä\n') || fail "file bytes differ"
 expect_terminal_restored
 
 # What the program sent: bracketed paste on at the start and off at the end.
-: > "$WORK/exit-code"
-"${TMUX_CMD[@]}" kill-server >/dev/null 2>&1 || true
-"${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y 25 -c "$WORK" \
-  "env MERIDOX_HOME=$HOMEDIR HOME=$WORK script -q -c '$BIN a.txt' $WORK/sent; echo \$? > $WORK/exit-code; sleep 300"
+launch "$WORK" 25 "env MERIDOX_HOME=$HOMEDIR HOME=$WORK script -q -c '$BIN a.txt' $WORK/sent"
 wait_for "Zl" 10 || fail "the editor did not start under script"
 send C-k C-q
 wait_exit 10 > /dev/null

@@ -4,12 +4,8 @@
 source "$(dirname "$0")/lib.bash"
 
 for term in linux vt100; do
-  : > "$WORK/exit-code"
-  "${TMUX_CMD[@]}" kill-server >/dev/null 2>&1 || true
   # Outside tmux's own variables, as on the console itself.
-  "${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y 25 -c "$WORK" \
-    "env -u TMUX TERM=$term MERIDOX_HOME=$HOMEDIR HOME=$WORK script -q -c '$BIN a.txt' $WORK/sent-$term; echo \$? > $WORK/exit-code; sleep 300"
-  "${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
+  launch "$WORK" 25 "env -u TMUX TERM=$term MERIDOX_HOME=$HOMEDIR HOME=$WORK script -q -c '$BIN a.txt' $WORK/sent-$term"
   wait_for "Zl" 10 || fail "$term: the editor did not start"
   send i C-v i
   sleep 0.3

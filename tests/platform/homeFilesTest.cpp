@@ -41,6 +41,8 @@ TEST(HomeFiles, DataFilesAlsoBesideTheProgram) {
     fclose(f);
     EXPECT_EQ(findHomeFile(name, true), beside);
     EXPECT_EQ(findHomeFile(name, false), dir.path + name);
+    EXPECT_TRUE(homeFileExists(name, true));
+    EXPECT_FALSE(homeFileExists(name, false));
     unlink(beside.c_str());
 }
 
@@ -68,6 +70,7 @@ TEST(HomeFiles, WithoutExplicitHomeThePerUserFolder) {
         const std::string home = dir.path + c.expected;
         EXPECT_EQ(homeDirectoryPath(), home) << c.expected;
         EXPECT_EQ(findHomeFile("MERIDOX.KFG", false), home + "MERIDOX.KFG");
+        EXPECT_FALSE(homeFileExists("MERIDOX.MAC", false));
         EXPECT_FALSE(std::filesystem::exists(home)) << "created before anything was saved";
         EXPECT_EQ(homeFileForWriting("meridox.kfg"), home + "meridox.kfg");
         EXPECT_TRUE(std::filesystem::is_directory(home)) << c.expected;
