@@ -279,7 +279,11 @@ int run(std::vector<std::string_view> args) {
                 std::string(programLicence()) + "\n");
             return 0;
         }
-        if ((a == "-f" || a == "--programm") && i + 1 < args.size()) {
+        if (a == "-f" || a == "--programm") {
+            if (i + 1 == args.size()) {
+                complain("\"" + std::string(a) + "\" braucht den Namen der Programmdatei");
+                return ExitUsage;
+            }
             program = std::string(args[++i]);
         } else if (a.size() > 1 && a[0] == '-') {
             complain("unbekannte Option \"" + std::string(a) + "\"; mehr mit \"meridox-keys --help\"");
