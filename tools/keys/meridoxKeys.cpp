@@ -44,7 +44,7 @@ const char* const usage =
     "                         über eine beschädigte (auch: reset)\n"
     "\n"
     "Optionen:\n"
-    "  -f, --programm DATEI   die Programmdatei (Vorgabe: meridox neben meridox-keys)\n"
+    "  -f, --programm DATEI   die Programmdatei (Vorgabe: meridox daneben)\n"
     "  -h, --help             zeigt diese Hilfe\n"
     "  -V, --version          zeigt Name, Version und Lizenz\n"
     "\n"
