@@ -28,8 +28,10 @@ fail() {
 start() {
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  local lpt1
+  lpt1="$(printf '%q' "${E2E_LPT1-$WORK/lpt1.out}")"
   "${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y 25 -c "$WORK" \
-    "stty -g > $WORK/stty.before; env MERIDOX_HOME=$HOMEDIR HOME=$WORK MERIDOX_LPT1=${E2E_LPT1-$WORK/lpt1.out} ${E2E_ENV:-} $BIN$args; echo \$? > $WORK/exit-code; stty -g > $WORK/stty.after; sleep 300"
+    "stty -g > $WORK/stty.before; env MERIDOX_HOME=$HOMEDIR HOME=$WORK MERIDOX_LPT1=$lpt1 ${E2E_ENV:-} $BIN$args; echo \$? > $WORK/exit-code; stty -g > $WORK/stty.after; sleep 300"
   "${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
   wait_for "Zl|Datei|Fenster|Men" 10 || fail "the editor did not start"
 }
