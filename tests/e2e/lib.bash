@@ -105,6 +105,12 @@ save_and_quit() {
 launch() {
   : > "$WORK/exit-code"
   "${TMUX_CMD[@]}" kill-server >/dev/null 2>&1 || true
-  "${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y "$2" -c "$1" "$3; echo \$? > $WORK/exit-code; sleep 300"
+  # A server just told to end may still hold the socket for a moment.
+  local i
+  for ((i = 0; i < 20; i++)); do
+    "${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y "$2" -c "$1" \
+      "$3; echo \$? > $WORK/exit-code; sleep 300" 2>/dev/null && break
+    sleep 0.1
+  done
   "${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
 }
