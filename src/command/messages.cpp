@@ -247,10 +247,12 @@ constexpr MessageEntry messageEntries[] = {
     // commands whose counterpart is not there yet.
     {700, "Text unvollständig - Datei nur teilweise gelesen"_cp},
     {701, "Keine Platzhalter (* ?) im Dateinamen erlaubt"_cp},
-    {702, "Text beim Lesen verändert (Tabs, lange Zeilen oder Binärdaten)"_cp},
-    {703, "Datei beim Lesen verändert - trotzdem überschreiben? (J/N)"_cp},
-    {704, "Datei wurde inzwischen verändert - überschreiben? (J/N)"_cp},
-    {705, "Hilfedatei MERIDOX.HLP nicht lesbar"_cp},
+    {702, "Dateinamen zu lang - nicht alle Dateien geöffnet"_cp},
+    {703, "Zeichen in dieser Datei nicht speicherbar"_cp},
+    {710, "Text beim Lesen verändert (Tabs, lange Zeilen oder Binärdaten)"_cp},
+    {711, "Datei beim Lesen verändert - trotzdem überschreiben? (J/N)"_cp},
+    {712, "Datei wurde inzwischen verändert - überschreiben? (J/N)"_cp},
+    {713, "Hilfedatei MERIDOX.HLP nicht lesbar"_cp},
     {770, "Ausgabedatei und Druckdatei sind dieselbe Datei"_cp},
 };
 

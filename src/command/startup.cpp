@@ -4,9 +4,11 @@
 
 #include "browser/browseFiles.h"
 #include "browser/screenToolkit.h"
+#include "command/commandLine.h"
 #include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
+#include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "command/startLine.h"
 #include "config/configFile.h"
@@ -19,6 +21,7 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "dos/dosCommand.h"
+#include "edit/pasteText.h"
 #include "files/pickList.h"
 #include "files/crashSave.h"
 #include "files/textFiles.h"
@@ -35,6 +38,7 @@
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
 #include "platform/hostNames.h"
+#include "platform/keyCodes.h"
 #include "print/pagination.h"
 #include "print/printDialog.h"
 #include "print/printEngine.h"
@@ -80,10 +84,9 @@ void reportRefusedArgument(std::string_view hostName) {
     consoleWrite(text);
 }
 
-void collectArguments(int argc, char** argv) {
+void collectArguments(const std::vector<std::string>& hostNames) {
     editor.arguments.clear();
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view hostName(argv[i]);
+    for (const std::string& hostName : hostNames) {
         const std::string name = editorNameOf(hostName);
         if (!argumentIsSafe(name)) {
             reportRefusedArgument(hostName);
@@ -146,7 +149,8 @@ void initialiseEditor() {
     editor.previousPosition = {windows.currentWindow->topLine, 1};
     openHelpFile();
     loadStartMacroFile();
-    initPrinting(findHomeFile("MERIDOX.TRB", true));
+    // Quietly without one: the home directory may not be made yet.
+    initPrinting(homeFileExists("MERIDOX.TRB", true) ? findHomeFile("MERIDOX.TRB", true) : std::string());
     buildHintLine();
     if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }
@@ -172,7 +176,13 @@ void queueCommandLineFiles() {
         // A mask opens the file prompt's list: no line to go to there.
         if (!startLine.empty() && !mask) keys += startLineKeys(startLine);
         startLine.clear();
-        if (queue.size() + keys.size() > 255) break;
+        if (queue.size() + keys.size() > 255) {
+            // The ring holds no more: said before the keys go in, since the
+            // message box empties the ring.
+            showMessage(Msg::NamesDoNotFit);
+            editor.commandFailed = false;
+            break;
+        }
         queue += keys;
         ++files;
         if (mask) break;
@@ -184,8 +194,22 @@ void queueCommandLineFiles() {
 }
 
 void handleNextKey() {
-    const uint8_t key = takeKey();
-    if (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace) {
+    uint8_t key = takeKey();
+    if (takeDroppedScanCode()) return;
+    // A character typed as text on a control byte (§ on 15h, the abort
+    // key's byte) is 00h and a text scan code: typed, never matched.
+    const bool glyph = keySequenceLength() == 1 && currentKeySequence()[0] == KeyExtended && isTextScanCode(key);
+    if (glyph) {
+        forgetKeySequence();
+        key = textOfScanCode(key);
+        if (!textHoldsTypedControl(windows.currentWindow, key)) {
+            // Saved, it would come back as something else.
+            showMessage(Msg::CharacterNotStorable);
+            editor.commandFailed = false;
+            return;
+        }
+    }
+    if (glyph || (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace)) {
         Window* w = windows.currentWindow;
         editor.previousPosition = {w->currentLine, w->cursorColumn};
         const Line* before = w->currentLine;
@@ -205,7 +229,7 @@ void handleNextKey() {
         executeCommand(command);
         break;
     case KeyMatch::None:
-        resetKeySequence();
+        dropKeySequence();
         break;
     case KeyMatch::Prefix:
         showKeyPrefix();
@@ -252,6 +276,12 @@ void runMainLoop() {
             handleNextKey();
             continue;
         }
+        if (consolePasteWaiting()) {
+            // A paste is no key: a prefix typed before it is forgotten.
+            if (keySequenceLength() > 0) resetKeySequence();
+            pasteIntoText(consoleTakePaste());
+            continue;
+        }
         const bool complete = runIdleSlices();
         if (!complete || pollKeyboard()) continue;
         // Nothing left to do: sleep until a key arrives (a running print
@@ -262,6 +292,8 @@ void runMainLoop() {
 }
 
 int startProgram(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(argc, argv);
+    if (line.action != CommandLineAction::Edit) return answerCommandLine(line);
     resetEditorState();
     heapReset();
     if (!keyTableUsable()) {
@@ -271,7 +303,7 @@ int startProgram(int argc, char** argv) {
         return 1;
     }
     if (!buildMenus()) return 1;
-    collectArguments(argc, argv);
+    collectArguments(line.names);
     if (!hostStart(argc, argv)) return 1;
 
     initialiseSubsystems();

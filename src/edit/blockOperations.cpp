@@ -142,6 +142,7 @@ void finishCopyOrMove(Window* window) {
     window->modified = true;
     gotoPosition(block.blockBegin);
     syncAllWindows();
+    recountLineNumbers();
     clearBlockFlags();
     block.blockHidden = false;
     editor.screenDirty = true;
@@ -404,6 +405,7 @@ void deleteBlock() {
         }
         syncAllWindows();
         gotoPosition(cursor);
+        recountLineNumbers();
         editor.redrawMayBeInterrupted = false;
     }
     block.blockEnd.clear();
