@@ -62,10 +62,18 @@ std::string directoryOf(std::string_view path) {
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
-// The hidden name beside a file that its save writes first.
+// The hidden name beside a file that its save writes first; always the
+// same for a name, so that one left by a killed save is found. A name too
+// long to take the additions gets a number made from it instead.
 std::string temporaryNameOf(std::string_view name) {
     const std::string directory = directoryOf(name);
-    return directory + "." + std::string(name.substr(directory.size())) + ".MERIDOX.TMP";
+    const std::string_view base = name.substr(directory.size());
+    // Host names take at most 255 bytes, and a cell up to 3 of them.
+    constexpr size_t LongestPlainBase = 80;
+    if (base.size() <= LongestPlainBase) return directory + "." + std::string(base) + ".MERIDOX.TMP";
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a: the same in every run
+    for (char ch : base) hash = (hash ^ uint8_t(ch)) * 1099511628211ull;
+    return directory + ".MERIDOX-" + std::to_string(hash) + ".TMP";
 }
 
 void failWith(int message, bool quiet) {
