@@ -15,15 +15,19 @@ TEST(Soak, RandomKeysKeepTheEditorsInvariants) {
     const char* more = std::getenv("MERIDOX_SOAK_SEEDS");
     const uint32_t seeds = more ? uint32_t(std::atoi(more)) : 6;
     const int stepsPerSeed = more ? 1000 : 150;
+    int steps = 0, checks = 0;
     for (uint32_t seed = 1; seed <= seeds; ++seed) {
-        const std::vector<std::string> steps = soakSteps(seed, stepsPerSeed);
-        const SoakResult result = runSoak(steps);
-        // Most steps end at the main loop, where everything is checked.
-        EXPECT_GT(result.checks, result.steps / 4) << "seed " << seed;
+        const std::vector<std::string> seedSteps = soakSteps(seed, stepsPerSeed);
+        const SoakResult result = runSoak(seedSteps);
+        steps += result.steps;
+        checks += result.checks;
         if (result.ok) continue;
         const std::vector<std::string> fewest = minimiseSoak(result.tokens);
         ADD_FAILURE() << "seed " << seed << ": " << result.broken << " after step " << result.steps
                       << "\nkeys: " << joinedSteps(fewest);
         return;
     }
+    // Most steps end at the main loop, where everything is checked (a seed
+    // may leave the editor in a box for long).
+    EXPECT_GT(checks, steps / 4);
 }
