@@ -4,7 +4,9 @@
 // name never missing; save files that find a place.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -295,20 +297,32 @@ TEST_F(FilesTest, AnEmergencySaveFindsAPlace) {
         chmod(path("home").c_str(), 0555);
         if (!configWritable) std::filesystem::remove_all(path("config/meridox"));
         chmod(path("config").c_str(), configWritable ? 0755 : 0555);
+        // Where each text went is told on the error output.
+        const std::string told = path("stderr.txt");
+        const int saved = dup(STDERR_FILENO);
+        const int capture = open(told.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(capture, STDERR_FILENO);
         {
             PermissionsEnforced enforced;
             emergencySave();
         }
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        close(capture);
+        const std::string report = readFile("stderr.txt");
+        std::filesystem::remove(told);
         chmod(path("fest").c_str(), 0755);
         chmod(path("home").c_str(), 0755);
         chmod(path("config").c_str(), 0755);
         if (configWritable) {
             EXPECT_EQ(readFile("config/meridox/brief.txt.SAV"), "gerettet\x1A");
+            EXPECT_EQ(report, "MERIDOX: Text gesichert in " + path("config/meridox/brief.txt.SAV") + "\n");
         } else {
-            const std::vector<std::string> saved = namesIn(path("tmp"));
-            ASSERT_EQ(saved.size(), 1u);
-            EXPECT_EQ(readFile("tmp/" + saved[0]), "gerettet\x1A");
-            EXPECT_EQ(statOf(path("tmp/" + saved[0])).st_mode & 0777, 0600u);
+            const std::vector<std::string> inTmp = namesIn(path("tmp"));
+            ASSERT_EQ(inTmp.size(), 1u);
+            EXPECT_EQ(readFile("tmp/" + inTmp[0]), "gerettet\x1A");
+            EXPECT_EQ(statOf(path("tmp/" + inTmp[0])).st_mode & 0777, 0600u);
+            EXPECT_EQ(report, "MERIDOX: Text gesichert in " + path("tmp/" + inTmp[0]) + "\n");
         }
     }
     EXPECT_EQ(namesIn(path("fest")), std::vector<std::string>{"brief.txt"});

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "command/editorState.h"
+#include "files/permissionsEnforced.h"
 #include "menu/help.h"
 #include "menu/menuFixture.h"
 #include "platform/cp437.h"
@@ -289,6 +290,18 @@ TEST_F(HelpTest, TheHelpFileIsAPlainFileKeptOpenButNotInherited) {
     ASSERT_EQ(mkfifo((home + "/meridox.hlp").c_str(), 0600), 0);
     EXPECT_FALSE(openHelpFile());
     EXPECT_FALSE(editor.helpAvailable);
+    std::filesystem::remove(home + "/meridox.hlp");
+
+    // A help file that is there but may not be read says so.
+    std::ofstream(home + "/MERIDOX.HLP") << "x";
+    chmod((home + "/MERIDOX.HLP").c_str(), 0);
+    {
+        PermissionsEnforced enforced;
+        EXPECT_FALSE(openHelpFile());
+    }
+    auto screens = showWith(175, {"<Esc>"});
+    ASSERT_FALSE(screens.empty());
+    EXPECT_TRUE(shows(screens[0], "Hilfedatei MERIDOX.HLP nicht lesbar"));
     unsetenv("MERIDOX_HOME");
     std::filesystem::remove_all(home);
 }
