@@ -18,12 +18,6 @@ std::vector<std::string> bigText() {
     return std::vector<std::string>(1000, "neue Zeile " + std::string(50, 'n'));
 }
 
-int entriesIn(const std::string& directory) {
-    int n = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(directory)) ++n;
-    return n;
-}
-
 }  // namespace
 
 TEST_F(FilesTest, AFailingDiskUnderASaveLosesNothing) {

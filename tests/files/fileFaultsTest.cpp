@@ -38,12 +38,6 @@ std::vector<std::string> bigText(int lines) {
     return text;
 }
 
-int entriesIn(const std::string& directory) {
-    int n = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(directory)) ++n;
-    return n;
-}
-
 }  // namespace
 
 // --- loading -------------------------------------------------------------------

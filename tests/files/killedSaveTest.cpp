@@ -76,7 +76,5 @@ TEST_F(FilesTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     // The next save clears what a killed one left.
     nextCommand();
     ASSERT_TRUE(writeWholeText(name, current()->topLine, kindOf(current()), false, true, true));
-    int entries = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder)) ++entries;
-    EXPECT_EQ(entries, 3);  // home, gross.txt, gross.txt.BAK
+    EXPECT_EQ(entriesIn(folder), 3);  // home, gross.txt, gross.txt.BAK
 }

@@ -79,9 +79,7 @@ TEST_F(FilesTest, SavingOverAFileKeepsTheOldOneAsItsBackup) {
         EXPECT_EQ(readFile(c.backup), "old\r\n");
     }
     // No temporary file is left behind.
-    int entries = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder)) ++entries;
-    EXPECT_EQ(entries, 1 + 10);  // home + five files + five backups, notes.txt and notes.md each its own
+    EXPECT_EQ(entriesIn(folder), 1 + 10);  // home + five files + five backups, notes.txt and notes.md each its own
 }
 
 TEST_F(FilesTest, SavingANewFileMakesNoBackup) {
