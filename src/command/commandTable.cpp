@@ -7,17 +7,24 @@
 #include "config/settingsDialogs.h"
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
+#include "core/deletedLines.h"
+#include "core/deletions.h"
+#include "core/restoreLine.h"
 #include "core/typing.h"
+#include "core/windowCommands.h"
 #include "core/windows.h"
 #include "edit/blockOperations.h"
 #include "edit/caseAndFonts.h"
+#include "edit/centerLine.h"
 #include "edit/deletedLineCommands.h"
 #include "edit/formatLine.h"
 #include "edit/margins.h"
+#include "edit/markers.h"
 #include "edit/reformat.h"
 #include "edit/tabs.h"
-#include "edit/markers.h"
-#include "files/textFiles.h"
+#include "edit/tabsLineEditor.h"
+#include "files/fileCommands.h"
+#include "files/windowFiles.h"
 #include "menu/help.h"
 #include "menu/menu.h"
 #include "screen/prompts.h"
@@ -31,7 +38,6 @@ namespace {
 template <int N> void setMarkerOf() { setMarker(N); }
 template <int N> void gotoMarkerOf() { gotoMarker(N); }
 template <uint8_t Code> void insertFontCodeOf() { insertFontCode(Code); }
-void zoomWindow() { toggleZoom(true); }
 void saveSettingsCommand() { saveSettings(); }
 void spellCheckPlaceholder() { showMessage(Msg::CorrectYourTypos); }
 

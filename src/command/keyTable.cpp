@@ -2,8 +2,6 @@
 
 #include "command/editorState.h"
 #include "command/keyNames.h"
-#include "screen/keyboard.h"
-#include "screen/messageLine.h"
 #include "search/strings.h"
 
 namespace meridox {
@@ -287,18 +285,6 @@ KeyMatch matchKeySequence(Command& command) {
         return KeyMatch::Prefix;
     }
     return KeyMatch::None;
-}
-
-void resetKeySequence() {
-    keySequence.keyCount = 0;
-    clearMessageLine();
-    editor.screenDirty = true;
-    editor.cursorDirty = true;
-}
-
-void showKeyPrefix() {
-    if (!ringEmpty()) return;
-    setMessageLine(compactKeyText(currentKeySequence()));
 }
 
 }  // namespace meridox

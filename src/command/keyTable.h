@@ -82,10 +82,6 @@ void appendKey(uint8_t key);
 // Matches the sequence against the table; command is set on a complete
 // match.
 KeyMatch matchKeySequence(Command& command);
-void resetKeySequence();
-// The compact form of the pending sequence on the message line, when no
-// key is waiting in the ring.
-void showKeyPrefix();
 std::string_view currentKeySequence();
 int keySequenceLength();
 

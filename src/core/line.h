@@ -39,6 +39,14 @@ constexpr uint8_t FontCodeSubscript = 0x16;    // Ctrl-V
 constexpr uint8_t FontCodeCondensed = 0x01;    // Ctrl-A
 constexpr uint8_t FontCodeItalic = 0x0E;       // Ctrl-N
 extern const uint8_t fontClassOf[256];
+
+// The index of the last non-blank cell; trailing blanks never count.
+inline int lineLength(const Line* line) {
+    int n = line->capacity;
+    while (n > 0 && line->text[n] == ' ') --n;
+    return n;
+}
+inline int pageNumberOf(const Line* line) { return line->flags & PageNumberMask; }
 inline bool isFontControl(uint8_t ch) { return fontClassOf[ch] != OrdinaryClass; }
 
 }  // namespace meridox

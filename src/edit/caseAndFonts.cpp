@@ -9,10 +9,10 @@
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "menu/menu.h"
-#include "print/pagination.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -151,7 +151,7 @@ void insertFontCode(uint8_t code) {
     }
     recomputeFontStates(lineBehindWindow(windows.currentWindow));
     w->insertMode = insert;
-    restartPagination();
+    pageBreaksOutdated();
     editor.screenDirty = true;
 }
 

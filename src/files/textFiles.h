@@ -1,6 +1,5 @@
-// Moving text between the line store and files: loading, inserting,
-// saving, writing blocks, backups, the file-name prompt and the not-saved
-// question.
+// The state the file commands share: the transfer buffer, the names last
+// given to the prompts, and the hook of the directory browser.
 #pragma once
 
 #include <array>
@@ -11,14 +10,6 @@
 namespace meridox {
 
 constexpr int TransferBufferSize = 4096;
-
-// Heap that must stay free while a file's lines are created.
-constexpr int LoadReserve = 9998;
-// Longest line taken from a file in one piece.
-constexpr int ReadPieceMax = 998;
-// A fragment at the end of a buffer load starting at or after this index
-// is carried over to the next load.
-constexpr int CarryThreshold = 3097;
 
 // The directory browser plugs in here once it is there (start-up sets it):
 // it returns the chosen file's full name, "" when nothing was chosen.
@@ -35,33 +26,5 @@ extern FileState fileState;
 
 // Remembered names back to empty; the browser stays as start-up set it.
 void resetFileState();
-
-std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension);
-bool fileExists(std::string_view name);
-bool isDevice(std::string_view name);
-void loadFile(std::string_view name);
-void readTextFile(std::string_view name, bool insert);
-void writeText(std::string_view name, bool silent);
-void writeBlock(std::string_view name, bool exists, bool append);
-bool makeBackup(std::string_view name);
-bool saveAs();
-bool confirmSaveOnClose();
-void changeDirectory();
-
-void editOtherFile();
-void quitProgram();
-void readFileCommand();
-void saveText();
-void writeBlockCommand();
-void saveAllAndQuit();
-void saveAndEditOther();
-void closeWindowCommand();
-void saveAsCommand();
-
-// SIGHUP/SIGTERM: every modified text written beside its file as NAME.SAV.
-void emergencySave();
-
-// The backup name of a file: NAME.EXT gives NAME.BAK, NAME gives NAME.BAK.
-std::string backupNameOf(std::string_view name);
 
 }  // namespace meridox

@@ -1,3 +1,5 @@
+#include "files/textReader.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -9,13 +11,14 @@
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/textEncoding.h"
 #include "files/textFiles.h"
 #include "platform/dos.h"
-#include "print/pagination.h"
+#include "platform/dosFiles.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
@@ -28,6 +31,13 @@ namespace {
 constexpr uint8_t CtrlZ = 0x1A;
 constexpr uint8_t FormatLineChar = '@';
 constexpr int PassesPerPoll = 8;
+// Heap that must stay free while a file's lines are created.
+constexpr int LoadReserve = 9998;
+// Longest line taken from a file in one piece.
+constexpr int ReadPieceMax = 998;
+// A fragment at the end of a buffer load starting at or after this index
+// is carried over to the next load.
+constexpr int CarryThreshold = 3097;
 
 // The kind of line ends is known from the first line end on.
 enum class Kind { Undecided, Dos, Unix };
@@ -293,7 +303,7 @@ void readTextFile(std::string_view name, bool insert) {
         rememberedColumn = window->cursorColumn;
         if (insert) {
             window->modified = true;
-            restartPagination();
+            pageBreaksOutdated();
         } else {
             window->modified = false;
             window->lineNumber = 1;

@@ -4,13 +4,12 @@
 #include <array>
 
 #include "command/commandTable.h"
-#include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyNames.h"
 #include "command/keyTable.h"
 #include "command/messages.h"
 #include "config/settings.h"
-#include "core/typing.h"
+#include "core/editState.h"
 #include "core/window.h"
 #include "menu/help.h"
 #include "platform/cp437.h"
@@ -377,7 +376,7 @@ Command runMenu(bool& commandDone) {
         }
     }
 
-    commandDone = !menuStaysOpen(command);
+    commandDone = !commandHasFlag(command, StaysInMenu);
     if (command == Command::NoChoice && !textOpen()) commandDone = false;
     if (commandDone && !settings.blockCursor) placeCursor();
     return command;

@@ -1,9 +1,11 @@
-// The input line editor and the input box around it.
+#include "screen/inputLine.h"
+
 #include <algorithm>
 #include <optional>
 
 #include "command/editorState.h"
 #include "config/settings.h"
+#include "platform/host.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"

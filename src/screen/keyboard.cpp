@@ -4,7 +4,7 @@
 #include "command/keyTable.h"
 #include "macro/macroSlots.h"
 #include "platform/host.h"
-#include "print/printEngine.h"
+#include "screen/printHooks.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
 
@@ -115,12 +115,12 @@ void flushKeys() {
 
 bool waitForKey() {
     for (;;) {
-        if (printingActive()) printSlice(printSliceSize());
+        if (printJobRunning()) printJobSlice();
         if (editor.escPressed) return false;
         if (pollKeyboard()) return true;
         // The poll may have caught the abort key.
         if (editor.escPressed) return false;
-        waitForInput(printingActive() ? PrintingWaitMs : -1);
+        waitForInput(printJobRunning() ? PrintingWaitMs : -1);
     }
 }
 

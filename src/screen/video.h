@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "config/settings.h"
-#include "platform/host.h"
 
 namespace meridox {
 
@@ -60,6 +59,13 @@ struct VideoState {
     uint8_t (*statusPort)() = nullptr;
 };
 extern VideoState video;
+
+// The window layout lies above the video layer and is told through this
+// hook, which start-up sets: the rows of the window area changed.
+struct VideoHooks {
+    void (*windowAreaChanged)() = nullptr;  // fits the windows to the new area
+};
+extern VideoHooks videoHooks;
 
 // Start-up values; the video memory itself is the machine's.
 void resetVideoState();

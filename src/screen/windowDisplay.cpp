@@ -5,12 +5,13 @@
 #include "command/editorState.h"
 #include "config/settings.h"
 #include "core/window.h"
-#include "core/windows.h"
 #include "platform/host.h"
-#include "print/printEngine.h"
+#include "screen/printHooks.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
+#include "screen/statusLine.h"
+#include "screen/textRows.h"
 #include "screen/video.h"
 
 namespace meridox {
@@ -113,8 +114,8 @@ void showMatch(int firstColumn, int lastColumn, uint8_t attribute, bool waitForK
 
     if (!waitForKey) return;
     while (!editor.escPressed && !pollKeyboard()) {
-        if (printingActive()) {
-            printSlice(printSliceSize());
+        if (printJobRunning()) {
+            printJobSlice();
             waitForInput(PrinterWaitStep);
         } else {
             waitForInput(-1);

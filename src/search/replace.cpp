@@ -10,8 +10,8 @@
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/window.h"
-#include "print/pagination.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
@@ -207,7 +207,7 @@ bool replaceAt(int column) {
     if (delta != 0) shiftPositionsBehind(line, column, delta);
     if (std::any_of(to.begin(), to.end(), [](char c) { return isFontControl(uint8_t(c)); }))
         line->flags |= LineHasFontCodes;
-    restartPagination();
+    pageBreaksOutdated();
     return true;
 }
 

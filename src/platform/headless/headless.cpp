@@ -12,7 +12,7 @@
 
 #include "platform/consoleInput.h"
 #include "platform/dos.h"
-#include "platform/fileServices.h"
+#include "platform/dosFind.h"
 #include "platform/host.h"
 #include "platform/hostNames.h"
 #include "platform/mouseDriver.h"

@@ -1,5 +1,5 @@
-// Internal to the terminal backend: its state and the screen output that
-// the input side calls.
+// Internal to the terminal backend: its state, the signals it caught and
+// the raw output to the terminal.
 #pragma once
 
 #include <signal.h>
@@ -45,14 +45,5 @@ extern volatile sig_atomic_t terminalResized;  // SIGWINCH waiting
 
 int64_t steadyMilliseconds();
 void writeToTerminal(const std::string& bytes);
-
-// Screen output through ncursesw.
-bool openScreen();   // false: no usable terminal description
-void closeScreen();
-void suspendScreen();  // before a program gets the terminal
-void resumeScreen();   // after it
-void rememberRawMode();  // the modes curses puts back after a program
-void presentNow();
-void refitScreen();    // after a size change
 
 }  // namespace meridox
