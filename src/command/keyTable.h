@@ -40,15 +40,15 @@ const uint8_t* keyEntryArea();
 
 
 struct KeySequenceState {
-    std::array<uint8_t, MaxKeySequence> typed{};
-    int keyCount = 0;  // 0 = no sequence in progress
+    std::array<uint8_t, MaxKeySequence> typed{};  // the bytes of the sequence typed so far (appendKey)
+    int keyCount = 0;                             // 0 = no sequence in progress
 
     // Derived from the table at start; empty when the binding is missing.
     uint8_t abortKey = DefaultAbortKey;
-    std::string menuKeys1, menuKeys2;
-    std::string recordKeys1, recordKeys2;
-    std::string openWindowKeys;
-    std::string literalKeyText;  // compact form, at most 10 characters
+    std::string menuKeys1, menuKeys2;      // the first and second binding of the menu command
+    std::string recordKeys1, recordKeys2;  // those of macro recording
+    std::string openWindowKeys;            // the first binding of the open-window command
+    std::string literalKeyText;            // compact form, at most 10 characters
 
     // Extended keys show by name; off while printer codes are edited.
     bool keyCodeMode = true;

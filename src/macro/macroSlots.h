@@ -10,8 +10,8 @@ constexpr int MacroSlots = 10;
 constexpr int MaxMacroLength = 255;
 
 struct MacroState {
-    std::array<std::string, MacroSlots> slots;
-    std::array<std::string, MacroSlots> descriptions;
+    std::array<std::string, MacroSlots> slots;  // the key bytes of each macro; slot 0 is filled by recording
+    std::array<std::string, MacroSlots> descriptions;  // their short descriptions
 };
 extern MacroState macros;
 

@@ -47,7 +47,7 @@ struct BoxRecord {
 // viewer once the help subsystem is there.
 using HelpViewer = void (*)(Command topic);
 struct PromptState {
-    HelpViewer helpViewer = nullptr;
+    HelpViewer helpViewer = nullptr;  // F1 in input lines; the help viewer sets it when opened
 };
 extern PromptState prompts;
 

@@ -25,14 +25,14 @@ namespace meridox {
 namespace {
 
 struct HeadlessState {
-    int64_t clock = 0;
-    std::string console;
-    std::array<std::string, 2> printed;
-    std::array<uint8_t, 2> printerStatus{PrinterReady, PrinterReady};
-    HeadlessHook idleHook = nullptr;
+    int64_t clock = 0;  // the machine's milliseconds; waits step it
+    std::string console;                                               // what was written to the console
+    std::array<std::string, 2> printed;                                // what each printer port received
+    std::array<uint8_t, 2> printerStatus{PrinterReady, PrinterReady};  // what each port answers; tests set it
+    HeadlessHook idleHook = nullptr;  // called when the editor waits for a key; tests set it
     void (*stopHook)(int) = nullptr;
-    bool emergencyRequested = false;
-    int beeps = 0;
+    bool emergencyRequested = false;  // a test asked for the SIGTERM path
+    int beeps = 0;                    // tones sounded
 };
 HeadlessState headless;
 
