@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "browser/browseFiles.h"
+#include "browser/screenToolkit.h"
 #include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyPrefix.h"
 #include "command/keyTable.h"
 #include "command/messages.h"
+#include "command/startLine.h"
 #include "config/configFile.h"
 #include "config/settings.h"
 #include "config/settingsDialogs.h"
@@ -22,7 +25,12 @@
 #include "core/windowLayout.h"
 #include "core/windows.h"
 #include "files/emergencySave.h"
+#include "dos/dosCommand.h"
+#include "files/pickList.h"
 #include "files/textFiles.h"
+#include "macro/macroFile.h"
+#include "macro/macroPlayback.h"
+#include "macro/macroRecording.h"
 #include "macro/macroSlots.h"
 #include "menu/help.h"
 #include "menu/menuRecords.h"
@@ -33,7 +41,9 @@
 #include "platform/host.h"
 #include "platform/hostNames.h"
 #include "print/pagination.h"
+#include "print/printDialog.h"
 #include "print/printEngine.h"
+#include "print/textStatistics.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -49,6 +59,7 @@ namespace {
 
 // The longest name the file prompt takes.
 constexpr size_t MaxArgumentLength = 255;
+constexpr int MaxCommandLineFiles = 3;
 
 bool hasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
@@ -94,9 +105,12 @@ namespace {
 
 void connectHooks() {
     // The layers below tell the ones above through these.
-    printHooks = {printingActive, printSlice, printSliceSize};
-    textHooks = {restartPagination, restartPaginationOf};
+    printHooks = {printingActive, printSlice, printSliceSize, stopPrinting, paginateWindow};
+    textHooks = {[] { restartPagination(); }, restartPaginationOf};
     videoHooks = {fitWindowsToScreen};
+    keyboardHooks.recordKey = [](uint8_t key, bool firstByte) {
+        return recordKeyByte(macros.macroText[0], key, firstByte, keyboard.recordScanCode);
+    };
 }
 
 }  // namespace
@@ -107,6 +121,9 @@ void resetEditorState() {
     resetEditState();
     resetBlockState();
     resetFileState();
+    resetDosState();
+    resetPickListState();
+    resetToolkitState();
     resetMacroState();
     resetKeySequenceState();
     resetKeyboardState();
@@ -119,6 +136,9 @@ void resetEditorState() {
     resetVideoState();
     resetSettings();
     resetLineStore();
+    resetPrintEngine();
+    resetPagination();
+    resetTextStatistics();
     editor = EditorState{};
     connectHooks();
 }
@@ -131,9 +151,11 @@ void initialiseSubsystems() {
     initialiseWindows();
     initVideo();
     applyDisplaySettings();
+    initBrowser();
     deriveKeyStrings();
     initialiseEditState();
     initialiseDispatch();
+    setMacroKeyHandler(handleNextKey);
 }
 
 void initialiseEditor() {
@@ -141,8 +163,8 @@ void initialiseEditor() {
     createFirstWindow();
     editor.previousPosition = {windows.currentWindow->topLine, 1};
     openHelpFile();
-    // The macro file and the printer driver are loaded once those parts are
-    // in place.
+    loadStartMacroFile();
+    initPrinting(findHomeFile("MERIDOX.TRB", true));
     buildHintLine();
     if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }
@@ -150,22 +172,30 @@ void initialiseEditor() {
 void queueCommandLineFiles() {
     std::string queue;
     const std::string& openKeys = openWindowKeys();
-    const int count = std::min<int>(int(editor.arguments.size()), 3);
-    if (count == 0) {
-        queue = menuKeys1() + "DT";
-    } else {
-        for (int i = 0; i < count; ++i) {
-            const std::string& name = editor.arguments[size_t(i)];
-            if (hasWildcard(name) && i == 0) {
-                queue = menuKeys1() + "DT" + name + "\r";
-                break;
-            }
-            std::string keys = openKeys + name + "\r";
-            if (queue.size() + keys.size() > 255) break;
-            queue += keys;
-            if (hasWildcard(name)) break;
+    int files = 0;
+    std::string startLine;  // "+N" or "+" for the next name
+    for (const std::string& argument : editor.arguments) {
+        if (isStartLineArgument(argument)) {
+            startLine = argument;
+            continue;
         }
+        if (files == MaxCommandLineFiles) break;
+        const bool mask = hasWildcard(argument);
+        if (mask && files == 0) {
+            queue = menuKeys1() + "DT" + argument + "\r";
+            files = 1;
+            break;
+        }
+        std::string keys = openKeys + argument + "\r";
+        // A mask opens the file prompt's list: no line to go to there.
+        if (!startLine.empty() && !mask) keys += startLineKeys(startLine);
+        startLine.clear();
+        if (queue.size() + keys.size() > 255) break;
+        queue += keys;
+        ++files;
+        if (mask) break;
     }
+    if (files == 0) queue = menuKeys1() + "DT";
     editor.argumentsLeft = 0;
     if (queue.size() > 255) queue.resize(255);
     pushKeysFront(queue);
@@ -215,15 +245,21 @@ bool runIdleSlices() {
     if (!markBlockLines() || keyWaiting()) return false;
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
-    // Font states are recomputed with pagination.
+    if (!scanFontStates() || keyWaiting()) return false;
+    if (editor.screenDirty) redrawScreen();
+    if (keyWaiting()) return false;
     if (printingActive()) printSlice(printSliceSize());
     if (keyWaiting()) return false;
     propagateModified();
     if (keyWaiting()) return false;
+    if (!paginateVisibleWindows() || keyWaiting()) return false;
+    if (!countTextStatistics()) return false;
+    // What pagination and counting changed shows first.
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
-    if (printingActive())
-        while (printingActive() && !keyWaiting()) printSlice(32767);
+    // The printer takes the rest of the pass, until it must be waited for.
+    while (printingActive() && !keyWaiting() && printSlice(PrintUntilKey)) {
+    }
     return true;
 }
 

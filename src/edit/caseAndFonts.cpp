@@ -13,6 +13,8 @@
 #include "core/typing.h"
 #include "core/window.h"
 #include "menu/menu.h"
+#include "print/pagination.h"
+#include "print/textStatistics.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -105,30 +107,7 @@ void caseUpper() { convertCase(CaseMode::Upper); }
 void caseLower() { convertCase(CaseMode::Lower); }
 void caseToggle() { convertCase(CaseMode::Swap); }
 
-bool recomputeFontStates(Line* upTo) {
-    Line* first = upTo;
-    while (first->prev) first = first->prev;
-    uint8_t state = 0;
-    int sincePoll = 0;
-    for (Line* l = first; l; l = l->next) {
-        if (++sincePoll == 64) {
-            sincePoll = 0;
-            if (keyWaiting()) return false;
-        }
-        l->fontState = state;
-        bool hasCodes = false;
-        for (int c = 1; c <= l->capacity; ++c) {
-            const uint8_t cls = fontClassOf[l->text[c]];
-            if (cls != OrdinaryClass) {
-                state ^= uint8_t(1u << cls);
-                hasCodes = true;
-            }
-        }
-        setLineFlag(l, hasCodes, LineHasFontCodes);
-        if (l == upTo) break;
-    }
-    return true;
-}
+bool recomputeFontStates(Line* upTo) { return recomputeFontStates(windows.currentWindow, upTo->next); }
 
 void insertFontCode(uint8_t code) {
     Window* w = windows.currentWindow;

@@ -31,21 +31,30 @@ std::string defaultMask() {
 
 bool blankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+bool namesDirectory(std::string_view name) {
+    FileStatus status;
+    return dosFileStatus(name, status) == DosOk && status.exists && status.directory;
+}
+
 }  // namespace
 
-std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension) {
+std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension, int row) {
     if (editor.macroKeysPending == 0) setMessageLine(messageText(Msg::EditFileMaskHint));
     std::string text = rememberedName;
     if (text.empty() && opensFile(promptMessage)) text = defaultMask();
     for (;;) {
-        inputBox(messageText(promptMessage), PromptLeft, boxRow(3), PromptWidth, text, FileNameLength);
+        inputBox(messageText(promptMessage), PromptLeft, row > 0 ? row : boxRow(3), PromptWidth, text, FileNameLength);
         if (editor.escPressed || blankText(text)) return std::string();
         std::string name = normaliseFileName(text);
         rememberedName = name;
-        if (hasWildcards(name)) {
+        // A directory given where a file is to be opened is browsed, as a
+        // mask is.
+        const bool browse = hasWildcards(name) || (opensFile(promptMessage) && namesDirectory(name));
+        if (browse) {
+            if (!hasWildcards(name)) name = withBackslash(name);
             if (fileState.browseDirectory) name = fileState.browseDirectory(name);
             else showMessage(Msg::NoWildcardsInFileName);
-            if (name.empty() || hasWildcards(name)) {
+            if (name.empty()) {
                 // Nothing chosen: the prompt asks again.
                 editor.commandFailed = false;
                 editor.escPressed = false;
@@ -53,7 +62,8 @@ std::string promptFileName(int promptMessage, std::string& rememberedName, bool 
                 continue;
             }
         }
-        if (addExtension) {
+        // A file chosen in the browser is that file, whatever its name.
+        if (addExtension && !(browse && fileExists(name))) {
             name = normaliseFileName(name);
             addDefaultExtension(settings.defaultExtension, name);
         }

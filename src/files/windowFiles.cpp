@@ -93,7 +93,7 @@ void closeWindow(bool quitIfLast) {
     if (quitIfLast) {
         if (printJobRunning()) {
             if (!askYesNo(messageText(Msg::StopPrintingQuestion))) return;
-            editor.printing = false;
+            stopPrintJob();
         }
         editor.quitRequested = true;
         windows.windowCount = 0;

@@ -80,6 +80,8 @@ void freeChoiceEntries(ChoiceList& list) {
     list.chargedBytes = 0;
 }
 
+int longestChoiceEntry(int left) { return video.screenColumns - left - 3; }
+
 void chooseFromList(ChoiceList& list) {
     editor.longOperation = true;
     const bool drawn = editor.macroKeysPending == 0;

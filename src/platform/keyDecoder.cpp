@@ -13,7 +13,7 @@ namespace {
 
 enum Named : int {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, Keypad5,
+    Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, Keypad5, KeypadMinus, KeypadPlus,
     Tab, Enter, Backspace, Esc, NamedCount
 };
 
@@ -52,7 +52,9 @@ constexpr std::array<KeyForms, NamedCount> keyTable = {{
     {ext(ScanPgDn), none, ext(ScanCtrlPgDn), ext(ScanAltPgDn)},
     {ext(ScanIns), none, ext(ScanCtrlIns), ext(ScanAltIns)},
     {ext(ScanDel), none, ext(ScanCtrlDel), ext(ScanAltDel)},
-    {ext(ScanKeypad5), none, ext(ScanCtrlKeypad5), none},
+    {ext(ScanKeypad5), none, ext(ScanCtrlKeypad5), ext(ScanAltKeypad5)},
+    {plain('-'), none, ext(ScanCtrlKeypadMinus), ext(ScanAltKeypadMinus)},
+    {plain('+'), none, ext(ScanCtrlKeypadPlus), ext(ScanAltKeypadPlus)},
     {plain(KeyTab), ext(ScanShiftTab), ext(ScanCtrlTab), ext(ScanAltTab)},
     {plain(KeyEnter), none, plain(KeyCtrlJ), ext(ScanAltEnter)},
     {plain(KeyBackspace), none, plain(KeyCtrlBackspace), ext(ScanAltBackspace)},
@@ -80,6 +82,18 @@ constexpr uint8_t letterScan[26] = {ScanAltA, ScanAltB, ScanAltC, ScanAltD, Scan
 
 // Ctrl-Space, Ctrl-@ and Ctrl-2: the PC's extended code, not a NUL key.
 constexpr KeyBytes CtrlAtKey = ext(ScanCtrlAt);
+
+// Ctrl with a digit or symbol key, as keyboards with codes of their own for
+// them give it (Ctrl-2, Ctrl-6 and Ctrl-- are the control codes).
+uint8_t ctrlScanOf(char c) {
+    static constexpr std::string_view symbols = "='`,/01;345.789";
+    static constexpr uint8_t scans[] = {ScanCtrlEquals, ScanCtrlQuote, ScanCtrlBackquote, ScanCtrlComma,
+                                        ScanCtrlSlash,  ScanCtrl0,     ScanCtrl1,         ScanCtrlSemicolon,
+                                        ScanCtrl3,      ScanCtrl4,     ScanCtrl5,         ScanCtrlPeriod,
+                                        ScanCtrl7,      ScanCtrl8,     ScanCtrl9};
+    const size_t at = symbols.find(c);
+    return at == std::string_view::npos ? 0 : scans[at];
+}
 
 // A shifted symbol of the US layout -> the key it is on.
 char unshifted(char c) {
@@ -173,6 +187,10 @@ struct Decoder {
                 case '6': out.keys.push_back(char(ctrlKey('^'))); return;
                 case '-': out.keys.push_back(char(ctrlKey('_'))); return;
                 default: break;
+                }
+                if (const uint8_t scan = ctrlScanOf(c); scan != 0) {
+                    out.keys += ext(scan).view();
+                    return;
                 }
             }
             if ((mods & ModShift) && c >= 'a' && c <= 'z') { out.keys.push_back(char(c - 32)); return; }
@@ -269,8 +287,8 @@ struct Decoder {
         case 'l': out.keys.push_back(','); return;
         case 'o': out.keys.push_back('/'); return;
         case 'j': out.keys.push_back('*'); return;
-        case 'm': out.keys.push_back('-'); return;
-        case 'k': out.keys.push_back('+'); return;
+        case 'm': named(KeypadMinus, mods); return;
+        case 'k': named(KeypadPlus, mods); return;
         case 'X': out.keys.push_back('='); return;
         default: return;
         }

@@ -25,8 +25,21 @@ struct KeyboardState {
     // The last byte moved from the console began an extended key, so the
     // next one is its scan code.
     bool scanCodeNext = false;
+    // The 0 of an extended key was recorded: its scan code goes with it.
+    bool recordScanCode = false;
+    // Counts the flushes of the ring: every message box makes them, so a
+    // macro run from a command can tell that one came up.
+    int flushCount = 0;
 };
 extern KeyboardState keyboard;
+
+// Macro recording lies above the keyboard: start-up sets this hook, which
+// takes every key byte while editor.macroRecording is on. False: the
+// recording is full and ends.
+struct KeyboardHooks {
+    bool (*recordKey)(uint8_t key, bool firstByte) = nullptr;
+};
+extern KeyboardHooks keyboardHooks;
 
 void resetKeyboardState();
 

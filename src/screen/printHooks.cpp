@@ -10,4 +10,12 @@ void printJobSlice() {
     if (printHooks.slice && printHooks.sliceSize) printHooks.slice(printHooks.sliceSize());
 }
 
+void stopPrintJob() {
+    if (printHooks.stop) printHooks.stop();
+}
+
+void paginateStep(Window* window) {
+    if (printHooks.paginate) printHooks.paginate(window);
+}
+
 }  // namespace meridox

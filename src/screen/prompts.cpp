@@ -157,14 +157,17 @@ bool askYesNo(std::string_view text) {
 void showMessage(int number) {
     flushKeys();
     editor.commandFailed = true;
-    const Window* w = windows.currentWindow;
-    int row = w != nullptr ? w->firstTextRow + w->cursorRow - 1 : 20;
-    row = std::min(row, video.windowAreaRows - 3);
     const std::string text = messageText(number) + "-" + messageText(Msg::EscToContinue);
-    promptBox(text, row, {KeyEsc}, BoxAlert);
+    promptBox(text, messageBoxRow(), {KeyEsc}, BoxAlert);
     flushKeys();
     editor.cursorDirty = true;
     clearMessageLine();
+}
+
+int messageBoxRow() {
+    const Window* w = windows.currentWindow;
+    const int row = w != nullptr ? w->firstTextRow + w->cursorRow - 1 : 20;
+    return std::min(row, video.windowAreaRows - 3);
 }
 
 bool checkIoError(int dosResult) {

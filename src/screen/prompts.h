@@ -73,6 +73,8 @@ bool askYesNo(std::string_view text);
 // The message box of catalogue message n, closed by Esc only; sets
 // commandFailed.
 void showMessage(int number);
+// The row of a message box: under the cursor's row, kept above the bottom.
+int messageBoxRow();
 // Reports the DOS result of an operation: 1..100 as the message of that
 // number, anything else but 0 as message 128. Returns commandFailed.
 bool checkIoError(int dosResult);

@@ -113,7 +113,22 @@ void showMatch(int firstColumn, int lastColumn, uint8_t attribute, bool waitForK
     if (settings.blockCursor) paintBlockCursor();
 
     if (!waitForKey) return;
+    // While the match waits, page breaks go on until they change the
+    // status line once.
+    bool statusUpdated = !w->showPageBreaks;
     while (!editor.escPressed && !pollKeyboard()) {
+        if (!statusUpdated) {
+            const bool dirty = editor.screenDirty;
+            editor.screenDirty = false;
+            paginateStep(w);
+            if (editor.screenDirty) {
+                drawWindowStatusLine(w);
+                statusUpdated = true;
+            }
+            editor.screenDirty = dirty;
+            if (!statusUpdated && !w->paginationDone) continue;
+            statusUpdated = true;
+        }
         if (printJobRunning()) {
             printJobSlice();
             waitForInput(PrinterWaitStep);

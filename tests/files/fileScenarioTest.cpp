@@ -72,15 +72,6 @@ TEST(FileScenario, F3ReplacesTheTextOfTheWindow) {
     EXPECT_EQ(h.window()->paginationResume, nullptr);
 }
 
-TEST(FileScenario, AMaskInThePromptIsRefusedUntilANameIsGiven) {
-    Harness h({"a.txt"}, {{"a.txt", "eins\r\n"}, {"b.txt", "zwei\r\n"}});
-    h.keys("<F3>*.txt<Enter>");
-    EXPECT_TRUE(screenShows(h, messageText(Msg::NoWildcardsInFileName))) << h.screenDump();
-    h.keys("<Esc>");
-    h.keys("b.txt<Enter>");
-    EXPECT_EQ(h.window()->fileName, h.path("b.txt"));
-}
-
 TEST(FileScenario, CopyAndMoveCarryTextBetweenWindows) {
     Harness h({"eins.txt", "zwei.txt"}, {{"eins.txt", "Anfang\r\nBlock hier\r\nEnde\r\n"}, {"zwei.txt", "Ziel\r\n"}});
     ASSERT_EQ(h.windowCount(), 2) << h.screenDump();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../core/windowsFixture.h"
+#include "core/block.h"
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
 #include "core/windows.h"

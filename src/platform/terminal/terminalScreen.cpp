@@ -3,6 +3,7 @@
 // terminal to terminal).
 #include "platform/terminal/terminalScreen.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -130,8 +131,10 @@ bool utf8Locale() {
 bool openScreen() {
     std::setlocale(LC_ALL, "");
     if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
-    screenOut = fdopen(dup(terminal.ttyFd), "w");
-    screenIn = fdopen(dup(terminal.ttyFd), "r");
+    // Close-on-exec like every descriptor the editor holds: a shell or a
+    // printer command must not keep the terminal's copies open.
+    screenOut = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "w");
+    screenIn = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "r");
     if (!screenOut || !screenIn) return false;
     // A whole repaint leaves in one burst.
     setvbuf(screenOut, nullptr, _IOFBF, 1 << 16);
