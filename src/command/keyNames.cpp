@@ -50,7 +50,15 @@ constexpr NamedKey namedKeys[] = {
 
 constexpr std::string_view UnnamedKey = "?";
 
+// The text scan codes are named by their characters: "<§>".
+constexpr std::array<char, 256 - ScanTextFirst> textKeyNames = [] {
+    std::array<char, 256 - ScanTextFirst> names{};
+    for (int code = ScanTextFirst; code < 256; ++code) names[size_t(code - ScanTextFirst)] = char(textOfScanCode(uint8_t(code)));
+    return names;
+}();
+
 constexpr std::string_view nameOfCode(int code) {
+    if (isTextScanCode(uint8_t(code))) return std::string_view(&textKeyNames[size_t(code - ScanTextFirst)], 1);
     for (const NamedKey& k : namedKeys)
         if (k.code == code) return k.name;
     return UnnamedKey;

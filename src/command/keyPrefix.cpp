@@ -15,6 +15,18 @@ void resetKeySequence() {
     editor.cursorDirty = true;
 }
 
+void dropKeySequence() {
+    keySequence.dropScanCode =
+        keySequence.keyCount > 0 && keySequence.typed[size_t(keySequence.keyCount - 1)] == KeyExtended;
+    resetKeySequence();
+}
+
+void forgetKeySequence() {
+    keySequence.keyCount = 0;
+    // A prefix shown for the 00h goes again.
+    restoreIdleLine();
+}
+
 void showKeyPrefix() {
     if (!ringEmpty()) return;
     setMessageLine(compactKeyText(currentKeySequence()));

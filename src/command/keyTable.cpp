@@ -287,4 +287,10 @@ KeyMatch matchKeySequence(Command& command) {
     return KeyMatch::None;
 }
 
+bool takeDroppedScanCode() {
+    const bool drop = keySequence.dropScanCode;
+    keySequence.dropScanCode = false;
+    return drop;
+}
+
 }  // namespace meridox

@@ -52,6 +52,9 @@ struct KeySequenceState {
 
     // Extended keys show by name; off while printer codes are edited.
     bool keyCodeMode = true;
+    // A sequence was dropped at the 00h of an extended key: its scan code,
+    // still to come, goes with it (set by dropKeySequence).
+    bool dropScanCode = false;
 };
 extern KeySequenceState keySequence;
 
@@ -82,6 +85,8 @@ void appendKey(uint8_t key);
 // Matches the sequence against the table; command is set on a complete
 // match.
 KeyMatch matchKeySequence(Command& command);
+// True (once) for the scan code that dropKeySequence left to be dropped.
+bool takeDroppedScanCode();
 std::string_view currentKeySequence();
 int keySequenceLength();
 

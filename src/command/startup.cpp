@@ -8,6 +8,7 @@
 #include "command/editorState.h"
 #include "command/keyPrefix.h"
 #include "command/keyTable.h"
+#include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "command/startLine.h"
 #include "config/configFile.h"
@@ -40,6 +41,7 @@
 #include "platform/homeFiles.h"
 #include "platform/host.h"
 #include "platform/hostNames.h"
+#include "platform/keyCodes.h"
 #include "print/pagination.h"
 #include "print/printDialog.h"
 #include "print/printEngine.h"
@@ -190,7 +192,13 @@ void queueCommandLineFiles() {
         // A mask opens the file prompt's list: no line to go to there.
         if (!startLine.empty() && !mask) keys += startLineKeys(startLine);
         startLine.clear();
-        if (queue.size() + keys.size() > 255) break;
+        if (queue.size() + keys.size() > 255) {
+            // The ring holds no more: said before the keys go in, since the
+            // message box empties the ring.
+            showMessage(Msg::NamesDoNotFit);
+            editor.commandFailed = false;
+            break;
+        }
         queue += keys;
         ++files;
         if (mask) break;
@@ -202,8 +210,22 @@ void queueCommandLineFiles() {
 }
 
 void handleNextKey() {
-    const uint8_t key = takeKey();
-    if (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace) {
+    uint8_t key = takeKey();
+    if (takeDroppedScanCode()) return;
+    // A character typed as text on a control byte (§ on 15h, the abort
+    // key's byte) is 00h and a text scan code: typed, never matched.
+    const bool glyph = keySequenceLength() == 1 && currentKeySequence()[0] == KeyExtended && isTextScanCode(key);
+    if (glyph) {
+        forgetKeySequence();
+        key = textOfScanCode(key);
+        if (!textHoldsTypedControl(windows.currentWindow, key)) {
+            // Saved, it would come back as something else.
+            showMessage(Msg::CharacterNotStorable);
+            editor.commandFailed = false;
+            return;
+        }
+    }
+    if (glyph || (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace)) {
         Window* w = windows.currentWindow;
         editor.previousPosition = {w->currentLine, w->cursorColumn};
         const Line* before = w->currentLine;
@@ -223,7 +245,7 @@ void handleNextKey() {
         executeCommand(command);
         break;
     case KeyMatch::None:
-        resetKeySequence();
+        dropKeySequence();
         break;
     case KeyMatch::Prefix:
         showKeyPrefix();

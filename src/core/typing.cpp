@@ -17,6 +17,8 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "core/wordWrap.h"
+#include "platform/cp437.h"
+#include "platform/keyCodes.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -163,15 +165,26 @@ void typeCharacter(uint8_t ch, bool redraw) {
     if (redraw && editor.macroKeysPending == 0) showTypedLine(w);
 }
 
+bool textHoldsTypedControl(const Window* window, uint8_t ch) {
+    // Tab, line feed and carriage return shape the lines when the file is
+    // read again.
+    if (ch == KeyTab || ch == KeyCtrlJ || ch == KeyEnter) return false;
+    if (window->encoding == TextEncoding::Utf8) return utf8TextGlyphCell(ch);
+    // A Ctrl-Z ends a DOS text.
+    return ch != KeyCtrlZ || window->lineEnds != LineEnds::Dos;
+}
+
 void literalChar() {
     setMessageLine(literalKeyText());
     editor.longOperation = false;
-    const uint8_t key = readKey();
+    uint8_t key = readKey();
     if (editor.escPressed) return;
     if (key == KeyExtended) {
-        // An extended key is no character: its scan code goes with it.
-        readKey();
-        return;
+        // An extended key is no character: its scan code goes with it. A
+        // character typed as text is its byte.
+        const uint8_t scan = readKey();
+        if (editor.escPressed || !isTextScanCode(scan)) return;
+        key = textOfScanCode(scan);
     }
     typeCharacter(key, true);
 }

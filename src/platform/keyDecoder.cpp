@@ -157,6 +157,7 @@ struct Decoder {
             }
         }
         if (b < 0) ++out.beeps;
+        else if (isControlByte(uint8_t(b))) out.keys += std::string{'\0', char(textScanCodeOf(uint8_t(b)))};
         else out.keys.push_back(char(b));
     }
 

@@ -6,6 +6,7 @@
 #include "command/editorState.h"
 #include "config/settings.h"
 #include "platform/host.h"
+#include "platform/keyCodes.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -18,6 +19,7 @@ namespace meridox {
 namespace {
 
 constexpr int KeyIgnored = -1;
+constexpr int TypedText = 0x100;  // + the byte of a character typed as text
 
 // The input line's keys are control keys; the extended keys act as these.
 constexpr uint8_t EditWordLeft = ctrlKey('A');
@@ -57,10 +59,11 @@ int readEditKey() {
     if (key != KeyExtended) return key;
     const uint8_t scan = readKey();
     if (editor.escPressed) return KeyEsc;
+    if (isTextScanCode(scan)) return TypedText | textOfScanCode(scan);
     return translateEditKey(scan);
 }
 
-bool typesCharacter(int key) { return key > ctrlKey('Z') && key != KeyCtrlBackspace; }
+bool typesCharacter(int key) { return key >= TypedText || (key > ctrlKey('Z') && key != KeyCtrlBackspace); }
 
 struct LineEdit {
     int left, row, fieldWidth, maxLength;
@@ -181,7 +184,7 @@ void editLine(int left, int row, int width, int maxLength, bool visible, std::st
             text.clear();
             return;
         default:
-            if (typesCharacter(key)) e.type(char(key));
+            if (typesCharacter(key)) e.type(char(key & 0xFF));
             break;
         }
     }

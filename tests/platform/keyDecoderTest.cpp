@@ -173,7 +173,11 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
         {"Ctrl-Shift-a extended", "\x1b[97;6u"sv, "\x01"sv},
         // characters
         {"umlauts", "äöüÄÖÜß"sv, "\x84\x94\x81\x8E\x99\x9A\xE1"sv},
-        {"signs", "§°µ½"sv, "\x15\xF8\xE6\xAB"sv},
+        {"signs", "§°µ½"sv, "\0\xF5\xF8\xE6\xAB"sv},
+        // a character on a control byte has a scan code of its own; the
+        // control key has none
+        {"glyphs on control bytes", "¶→☺⌂"sv, "\0\xF4\0\xFA\0\xE1\0\xE0"sv},
+        {"Ctrl-U", "\x15"sv, "\x15"sv},
         {"Greek stand-ins", "βμΩ"sv, "\xE1\xE6\xEA"sv},
         {"no form: dropped", "€"sv, ""sv},
         {"box", "╔═╗"sv, "\xC9\xCD\xBB"sv},
@@ -204,6 +208,13 @@ TEST(KeyDecoder, EveryNamedKeyHasATerminalForm) {
     }
     for (int c = 0; c < 128; ++c) decode(std::string("\x1b") + char(c));
     decode(std::string("\0", 1));
+    // The characters on control bytes, sent as text.
+    for (int b = 1; b < 256; ++b) {
+        if (!isControlByte(uint8_t(b))) continue;
+        std::string character;
+        appendUtf8(character, cp437ToUnicode[size_t(b)]);
+        decode(character);
+    }
     for (int scan = 1; scan < 256; ++scan) {
         const std::string name = keyNameOf(uint8_t(scan));
         if (name == "<?>" || name == "<CtrlPrt>") continue;
