@@ -4,6 +4,7 @@
 
 #include "browser/browseFiles.h"
 #include "browser/screenToolkit.h"
+#include "command/commandLine.h"
 #include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyPrefix.h"
@@ -27,6 +28,7 @@
 #include "core/windows.h"
 #include "files/emergencySave.h"
 #include "dos/dosCommand.h"
+#include "edit/pasteText.h"
 #include "files/pickList.h"
 #include "files/textFiles.h"
 #include "macro/macroFile.h"
@@ -85,10 +87,9 @@ void reportRefusedArgument(std::string_view hostName) {
     consoleWrite(text);
 }
 
-void collectArguments(int argc, char** argv) {
+void collectArguments(const std::vector<std::string>& hostNames) {
     editor.arguments.clear();
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view hostName(argv[i]);
+    for (const std::string& hostName : hostNames) {
         const std::string name = editorNameOf(hostName);
         if (!argumentIsSafe(name)) {
             reportRefusedArgument(hostName);
@@ -166,7 +167,8 @@ void initialiseEditor() {
     editor.previousPosition = {windows.currentWindow->topLine, 1};
     openHelpFile();
     loadStartMacroFile();
-    initPrinting(findHomeFile("MERIDOX.TRB", true));
+    // Quietly without one: the home directory may not be made yet.
+    initPrinting(homeFileExists("MERIDOX.TRB", true) ? findHomeFile("MERIDOX.TRB", true) : std::string());
     buildHintLine();
     if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }
@@ -292,6 +294,12 @@ void runMainLoop() {
             handleNextKey();
             continue;
         }
+        if (consolePasteWaiting()) {
+            // A paste is no key: a prefix typed before it is forgotten.
+            if (keySequenceLength() > 0) resetKeySequence();
+            pasteIntoText(consoleTakePaste());
+            continue;
+        }
         const bool complete = runIdleSlices();
         if (!complete || pollKeyboard()) continue;
         // Nothing left to do: sleep until a key arrives (a running print
@@ -302,6 +310,8 @@ void runMainLoop() {
 }
 
 int startProgram(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(argc, argv);
+    if (line.action != CommandLineAction::Edit) return answerCommandLine(line);
     resetEditorState();
     heapReset();
     if (!keyTableUsable()) {
@@ -311,7 +321,7 @@ int startProgram(int argc, char** argv) {
         return 1;
     }
     if (!buildMenus()) return 1;
-    collectArguments(argc, argv);
+    collectArguments(line.names);
     if (!hostStart(argc, argv)) return 1;
 
     initialiseSubsystems();

@@ -1,6 +1,8 @@
 // Environment, program path and home directory.
 #include "platform/environment.h"
 
+#include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/homeFiles.h"
+#include "platform/host.h"
 #include "platform/hostNames.h"
 
 namespace meridox {
@@ -30,6 +34,14 @@ std::string programFileHost() {
     if (n <= 0) return {};
     buffer.resize(size_t(n));
     return buffer;
+}
+
+// $HOME, else the password database's home of the user.
+std::string userHome() {
+    const std::string home = hostEnv("HOME");
+    if (!home.empty()) return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? std::string(entry->pw_dir) : std::string("/");
 }
 
 // Where the program started: a relative MERIDOX_HOME means a folder from
@@ -63,12 +75,12 @@ std::string homeDirectoryHost(bool* isConfigFolder) {
         if (explicitHome[0] != '/') explicitHome = startDirectory + explicitHome;
         return withSlash(explicitHome);
     }
-    const std::string programDir = programDirectoryHost();
-    if (access(programDir.c_str(), W_OK) == 0) return programDir;
+    // Never the program's own folder, even where it may be written: an
+    // installed program must leave its prefix as the package put it.
     if (isConfigFolder) *isConfigFolder = true;
     const std::string xdg = hostEnv("XDG_CONFIG_HOME");
     if (!xdg.empty() && xdg[0] == '/') return withSlash(xdg) + "meridox/";
-    return withSlash(hostEnv("HOME")) + ".config/meridox/";
+    return withSlash(userHome()) + ".config/meridox/";
 }
 
 std::string homeDirectoryPath() { return editorNameOf(homeDirectoryHost()); }

@@ -53,23 +53,34 @@ bool makeDirectories(const std::string& path) {
 
 }  // namespace
 
-std::string findHomeFile(std::string_view name, bool alsoDataFolders) {
+namespace {
+
+// The existing file of that name (host bytes), or "".
+std::string existingHomeFile(std::string_view name, bool alsoDataFolders) {
     const std::string hostName = hostNameOf(name);
     const std::string home = homeDirectoryHost();
     std::string found = existingSpelling(home, hostName);
-    if (!found.empty()) return editorNameOf(home + found);
-    if (alsoDataFolders) {
-        const std::string programDir = programDirectoryHost();
-        std::string prefix = programDir.substr(0, programDir.size() - 1);
-        const size_t slash = prefix.find_last_of('/');
-        prefix = slash == std::string::npos ? std::string(".") : prefix.substr(0, slash);
-        for (const std::string& dir : {programDir, prefix + "/share/meridox/"}) {
-            found = existingSpelling(dir, hostName);
-            if (!found.empty()) return editorNameOf(dir + found);
-        }
+    if (!found.empty()) return home + found;
+    if (!alsoDataFolders) return {};
+    const std::string programDir = programDirectoryHost();
+    std::string prefix = programDir.substr(0, programDir.size() - 1);
+    const size_t slash = prefix.find_last_of('/');
+    prefix = slash == std::string::npos ? std::string(".") : prefix.substr(0, slash);
+    for (const std::string& dir : {programDir, prefix + "/share/meridox/"}) {
+        found = existingSpelling(dir, hostName);
+        if (!found.empty()) return dir + found;
     }
-    return editorNameOf(home) + std::string(name);
+    return {};
 }
+
+}  // namespace
+
+std::string findHomeFile(std::string_view name, bool alsoDataFolders) {
+    const std::string found = existingHomeFile(name, alsoDataFolders);
+    return found.empty() ? homeDirectoryPath() + std::string(name) : editorNameOf(found);
+}
+
+bool homeFileExists(std::string_view name, bool alsoDataFolders) { return !existingHomeFile(name, alsoDataFolders).empty(); }
 
 std::string homeFileForWriting(std::string_view name) {
     bool configFolder = false;

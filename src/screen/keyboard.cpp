@@ -3,6 +3,7 @@
 #include "command/editorState.h"
 #include "command/keyTable.h"
 #include "platform/host.h"
+#include "screen/pastedText.h"
 #include "screen/printHooks.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
@@ -104,16 +105,31 @@ void flushKeys() {
     editor.macroKeysPending = 0;
 }
 
-bool waitForKey() {
+namespace {
+
+Arrival waitForArrival(bool pasteWanted) {
     for (;;) {
         if (printJobRunning()) printJobSlice();
-        if (editor.escPressed) return false;
-        if (pollKeyboard()) return true;
+        if (editor.escPressed) return Arrival::Escape;
+        if (pollKeyboard()) return Arrival::Key;
         // The poll may have caught the abort key.
-        if (editor.escPressed) return false;
+        if (editor.escPressed) return Arrival::Escape;
+        if (consolePasteWaiting()) {
+            if (pasteWanted) return Arrival::Paste;
+            // Not for this reader; the keys behind it must not wait.
+            consoleTakePaste();
+            beepForPaste();
+            continue;
+        }
         waitForInput(printJobRunning() ? PrintingWaitMs : -1);
     }
 }
+
+}  // namespace
+
+bool waitForKey() { return waitForArrival(false) == Arrival::Key; }
+
+Arrival waitForKeyOrPaste() { return waitForArrival(true); }
 
 uint8_t readKey() {
     waitForKey();

@@ -71,8 +71,13 @@ bool pushKeyFront(uint8_t key);
 int pushKeysFront(std::string_view keys);
 void flushKeys();
 // Waits for a key in the ring, giving the printer its slices meanwhile;
-// false when escPressed stopped the wait.
+// false when escPressed stopped the wait. A paste that comes before any key
+// is dropped (with a beep): this reader takes no pastes.
 bool waitForKey();
+enum class Arrival : uint8_t { Key, Paste, Escape };
+// The same for a reader that takes pastes too: Paste when one is next
+// (consoleTakePaste then has it).
+Arrival waitForKeyOrPaste();
 // The next key byte, or 0 when escPressed is set.
 uint8_t readKey();
 // Waits for a key of the set: plain keys folded to upper case, extended

@@ -3,6 +3,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "command/keyNames.h"
 
@@ -374,6 +376,67 @@ TEST(KeyDecoder, MouseReportsFeedTheDriver) {
     mouseInterrupt(r);
     EXPECT_EQ(r.bx, 0);
     EXPECT_EQ(headlessKeysLeft(), 0u);  // reports are never keys
+}
+
+}  // namespace
+
+namespace {
+
+// Bracketed paste: whatever the bytes inside, they are text, in order among
+// the keys around them, however the reads cut them.
+TEST(KeyDecoder, BracketedPasteIsTextAmongTheKeys) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> reads;  // bytes of successive reads
+        std::string_view keys;                // BIOS bytes of the keys
+        std::vector<std::pair<size_t, std::string_view>> pastes;  // after how many key bytes, text
+    };
+    const Case cases[] = {
+        {"keys around a paste", {"a\x1b[200~Zeile 1\r\tZeile 2\x1b[201~b"sv}, "ab", {{1, "Zeile 1\r\tZeile 2"}}},
+        {"commands inside are text", {"\x1b[200~\x0b\x11\x1b[A\x1bx\x1b"sv, "[201~"sv}, "",
+         {{0, "\x0b\x11\x1b[A\x1bx"}}},
+        {"the end mark cut by reads", {"\x1b[200~ab\x1b[2"sv, "0"sv, "1~c"sv}, "c", {{0, "ab"}}},
+        {"a false end mark stays text", {"\x1b[200~a\x1b[20"sv, "x\x1b[201~"sv}, "", {{0, "a\x1b[20x"}}},
+        {"the start mark cut", {"\x1b[20"sv, "0~x\x1b[201~"sv}, "", {{0, "x"}}},
+        {"two pastes and an empty one", {"\x1b[200~1\x1b[201~-\x1b[200~\x1b[201~\x1b[200~2\x1b[201~"sv}, "-",
+         {{0, "1"}, {1, ""}, {1, "2"}}},
+        {"an end mark alone is dropped", {"x\x1b[201~y"sv}, "xy", {}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d;
+        DecodedInput out;
+        int64_t now = 1000;
+        for (std::string_view read : c.reads) {
+            decodeTerminalInput(d, read, now, DefaultEscapeDelay, out);
+            // A paste waits for its end however long: no time-out inside
+            // it. Outside one, the next read follows at once.
+            now += d.pasting ? 1000 : 1;
+            if (d.pasting) decodeTerminalInput(d, {}, now, DefaultEscapeDelay, out);
+        }
+        EXPECT_FALSE(d.pasting) << c.name;
+        EXPECT_EQ(hex(out.keys), hex(c.keys)) << c.name;
+        ASSERT_EQ(out.pastes.size(), c.pastes.size()) << c.name;
+        for (size_t k = 0; k < c.pastes.size(); ++k) {
+            EXPECT_EQ(out.pastes[k].afterKeys, c.pastes[k].first) << c.name << " paste " << k;
+            EXPECT_EQ(hex(out.pastes[k].text), hex(c.pastes[k].second)) << c.name << " paste " << k;
+        }
+    }
+}
+
+TEST(KeyDecoder, ConsoleHoldsKeysBehindAPasteUntilItIsTaken) {
+    headlessReset();
+    headlessTypeTerminalBytes("a\x1b[200~eins\x1b[201~b");
+    headlessTypeTerminalBytes("c\x1b[200~zwei\x1b[201~");
+    const auto next = [] {
+        std::string got;
+        while (consoleKeyAhead()) got.push_back(char(consoleReadKey()));
+        if (consolePasteWaiting()) got += "[" + consoleTakePaste() + "]";
+        return got;
+    };
+    EXPECT_EQ(next(), "a[eins]");
+    EXPECT_EQ(next(), "bc[zwei]");
+    EXPECT_EQ(next(), "");
+    EXPECT_EQ(consoleTakePaste(), "");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ namespace {
 struct HeadlessState {
     int64_t clock = 0;                                                 // the machine's milliseconds; waits step it
     std::string console;                                               // what was written to the console
+    std::string consoleErrors;                                         // what consoleWriteError wrote
     std::array<std::string, 2> printed;                                // what each printer port received
     std::array<uint8_t, 2> printerStatus{PrinterReady, PrinterReady};  // what each port answers; tests set it
     HeadlessHook idleHook = nullptr;  // called when the editor waits for a key; tests set it
@@ -111,6 +112,7 @@ uint16_t headlessCursorShape() { return cursorShape(); }
 bool headlessCursorVisible() { return !cursorHidden() && cursorRow() < videoBios.rows; }
 int headlessScreenRows() { return videoBios.rows; }
 std::string headlessConsoleOutput() { return headless.console; }
+std::string headlessConsoleErrors() { return headless.consoleErrors; }
 
 std::string headlessPrinterOutput(int port) {
     return port == 0 || port == 1 ? headless.printed[size_t(port)] : std::string();
@@ -139,6 +141,7 @@ bool hostStart(int, char**) { return true; }
 void hostStop() {}
 
 void consoleWrite(std::string_view text) { headless.console += text; }
+void consoleWriteError(std::string_view text) { headless.consoleErrors += text; }
 
 void presentScreen() {}
 
@@ -148,12 +151,12 @@ bool consoleKeyPressed() {
         headlessPushKeys(headless.delayedKeys);
         headless.delayedKeys.clear();
     }
-    return !consoleInput.keys.empty();
+    return consoleKeyAhead();
 }
 
 void waitForInput(int milliseconds) {
     serviceEmergency();
-    if (!consoleInput.keys.empty() || takeMouseEvent()) return;
+    if (consoleKeyAhead() || consolePasteWaiting() || takeMouseEvent()) return;
     if (milliseconds >= 0) {
         headless.clock += milliseconds;
         return;
