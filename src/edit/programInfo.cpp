@@ -15,6 +15,8 @@
 #include "files/textEncoding.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/dosClock.h"
+#include "platform/dosFiles.h"
 #include "platform/heap.h"
 #include "platform/keyCodes.h"
 #include "platform/systemVersion.h"

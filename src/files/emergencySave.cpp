@@ -1,3 +1,5 @@
+#include "files/emergencySave.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -6,8 +8,8 @@
 #include "command/editorState.h"
 #include "core/window.h"
 #include "core/windows.h"
-#include "files/textFiles.h"
-#include "files/textTransfer.h"
+#include "files/textWriter.h"
+#include "platform/environment.h"
 #include "platform/homeFiles.h"
 #include "platform/fileSaving.h"
 #include "platform/host.h"

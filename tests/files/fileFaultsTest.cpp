@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/fileCommands.h"
 #include "files/filesFixture.h"
 #include "files/permissionsEnforced.h"
 #include "platform/heap.h"

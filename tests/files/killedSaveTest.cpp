@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "files/filesFixture.h"
-#include "files/textTransfer.h"
+#include "files/textWriter.h"
 
 using namespace meridox;
 

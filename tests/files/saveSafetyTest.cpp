@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/emergencySave.h"
 #include "files/filesFixture.h"
 #include "files/permissionsEnforced.h"
 #include "platform/hostFaults.h"

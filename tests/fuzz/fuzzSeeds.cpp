@@ -15,7 +15,7 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "command/keyTable.h"
-#include "files/textTransfer.h"
+#include "files/textWriter.h"
 #include "fuzz/fuzzSupport.h"
 #include "macro/macroFile.h"
 #include "macro/macroSlots.h"

@@ -13,7 +13,7 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/textFiles.h"
-#include "files/textTransfer.h"
+#include "files/textWriter.h"
 #include "fuzz/fuzzSupport.h"
 #include "support/freshEditor.h"
 

@@ -1,7 +1,5 @@
 #include "soak/soak.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -14,8 +12,8 @@
 #include "command/editorState.h"
 #include "command/keyTable.h"
 #include "core/block.h"
+#include "core/editState.h"
 #include "core/lineStore.h"
-#include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/textFiles.h"

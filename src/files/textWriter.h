@@ -1,6 +1,7 @@
-// The pieces that loading, saving, block writing and the emergency save
-// share: the writer that fills the transfer buffer, and the safe
-// replacement of a file through a temporary file beside it.
+// Writing texts: the writer that fills the transfer buffer, the safe
+// replacement of a file (through a temporary file beside it, or rewritten
+// in place where a new file would not be the same file), whole texts and
+// backups.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "core/window.h"
 #include "platform/dos.h"
+#include "platform/dosFiles.h"
 
 namespace meridox {
 
@@ -96,8 +98,11 @@ bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool po
 // The DOS result of an operation reported as a message (unless quiet).
 void reportDosError(int result, bool quiet);
 
-// A directory (message 5) or a device (message 34) is never read as a
-// text; true when the name was refused.
-bool refusedAsText(std::string_view name);
+// The backup name of a file: its whole name with ".BAK" added (notes.txt
+// gives notes.txt.BAK, README gives README.BAK).
+std::string backupNameOf(std::string_view name);
+// Makes the backup of an existing file (a second link to it, or a synced
+// copy); false (message shown) when that failed and nothing may be written.
+bool makeBackup(std::string_view name);
 
 }  // namespace meridox
