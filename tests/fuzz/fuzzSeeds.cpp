@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "command/keyTable.h"
 #include "config/configFile.h"
 #include "config/settings.h"
 #include "core/window.h"
 #include "core/windows.h"
-#include "command/keyTable.h"
 #include "files/textWriter.h"
 #include "fuzz/fuzzSupport.h"
 #include "macro/macroFile.h"

@@ -9,7 +9,7 @@
 #include "command/editorState.h"
 #include "fuzz/fuzzSupport.h"
 #include "menu/help.h"
-#include "platform/dos.h"
+#include "platform/dosFiles.h"
 #include "platform/keyCodes.h"
 #include "screen/video.h"
 

@@ -10,6 +10,7 @@
 
 #include "command/commandTable.h"
 #include "command/commands.h"
+#include "command/keyPrefix.h"
 #include "command/keyTable.h"
 #include "fuzz/fuzzSupport.h"
 
