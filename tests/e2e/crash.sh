@@ -12,17 +12,7 @@ for signal in SEGV BUS ABRT; do
   E2E_ENV="ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_abort=0" start notiz.txt
   send_text "neu "
   wait_for "^neu Zeile eins" 3 || fail "typing not shown"
-  pid="$(editor_pid)"
-  [ -n "$pid" ] || fail "no editor process"
-  kill -"$signal" "$pid"
-  code="$(wait_exit 10)"
-  [ "$code" != "0" ] || fail "SIG$signal ended with exit code 0"
-  [ -f "$WORK/notiz.txt.SAV" ] || fail "SIG$signal: no notiz.txt.SAV"
-  expected="$(printf 'neu Zeile eins\r\n\x1a' | od -An -tx1)"
-  actual="$(od -An -tx1 < "$WORK/notiz.txt.SAV")"
-  [ "$actual" = "$expected" ] || fail "SIG$signal: .SAV bytes:$actual"
-  [ "$(cat "$WORK/notiz.txt")" = "$(printf 'Zeile eins\r')" ] || fail "SIG$signal changed notiz.txt"
-  expect_terminal_restored
+  expect_saved_on_signal "$signal" 'neu Zeile eins\r\n\x1a'
 done
 
 "${TMUX_CMD[@]}" kill-session -t "$SESSION" >/dev/null 2>&1 || true
