@@ -47,13 +47,18 @@ void putLine(CrashFile& f, const Line* line, TextEncoding encoding) {
     put(f, encoded.data(), size_t(encodeUtf8Cells(line->text + 1, length, encoded.data())));
 }
 
+// More lines than the far heap can hold records for: a list that long is
+// a damaged one, and the crash save must end.
+constexpr uint32_t MostLines = uint32_t(1) << 28;
+
 bool writeLines(int fd, const Window* w) {
     CrashFile f;
     f.fd = fd;
     const Line* line = w->topLine;
-    while (line->prev) line = line->prev;
+    for (uint32_t n = 0; line->prev && n < MostLines; ++n) line = line->prev;
     const std::string_view end = w->lineEnds == LineEnds::Unix ? "\n" : "\r\n";
-    for (; line && f.ok; line = line->next) {
+    uint32_t written = 0;
+    for (; line && f.ok && written++ < MostLines; line = line->next) {
         putLine(f, line, w->encoding);
         if (line->next) put(f, reinterpret_cast<const uint8_t*>(end.data()), end.size());
     }
@@ -91,13 +96,17 @@ void saveOne(const Window* w) {
 void crashSave() {
     std::array<int, WindowRecords> saved{};
     int count = 0;
-    forEachWindow([&](const Window* w) {
-        if (!w->modified || !w->topLine || count == WindowRecords) return;
-        for (int k = 0; k < count; ++k)
-            if (saved[size_t(k)] == w->textId) return;
+    // The ring is walked at most once round, however damaged it is.
+    const Window* w = windows.firstWindow;
+    for (int visited = 0; w && visited < WindowRecords; ++visited, w = w->next) {
+        if (visited > 0 && w == windows.firstWindow) break;
+        if (!w->modified || !w->topLine) continue;
+        bool done = false;
+        for (int k = 0; k < count; ++k) done = done || saved[size_t(k)] == w->textId;
+        if (done) continue;
         saved[size_t(count++)] = w->textId;
         saveOne(w);
-    });
+    }
 }
 
 }  // namespace meridox

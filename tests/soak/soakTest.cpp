@@ -3,6 +3,7 @@
 // still break the invariant, ready for Harness::keys.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/tempDir.h"
@@ -16,11 +17,13 @@ TEST(Soak, RandomKeysKeepTheEditorsInvariants) {
     const uint32_t seeds = more ? uint32_t(std::atoi(more)) : 6;
     const int stepsPerSeed = more ? 1000 : 150;
     int steps = 0, checks = 0;
+    int64_t keys = 0;
     for (uint32_t seed = 1; seed <= seeds; ++seed) {
         const std::vector<std::string> seedSteps = soakSteps(seed, stepsPerSeed);
         const SoakResult result = runSoak(seedSteps);
         steps += result.steps;
         checks += result.checks;
+        keys += result.keys;
         if (result.ok) continue;
         const std::vector<std::string> fewest = minimiseSoak(result.tokens);
         ADD_FAILURE() << "seed " << seed << ": " << result.broken << " after step " << result.steps
@@ -30,4 +33,5 @@ TEST(Soak, RandomKeysKeepTheEditorsInvariants) {
     // Most steps end at the main loop, where everything is checked (a seed
     // may leave the editor in a box for long).
     EXPECT_GT(checks, steps / 4);
+    std::printf("soak: %lld keys in %d steps, invariants checked after %d\n", static_cast<long long>(keys), steps, checks);
 }
