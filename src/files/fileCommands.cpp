@@ -245,6 +245,10 @@ void loadFile(std::string_view requested) {
         // What was read stays in the window, marked: the load is not undone.
         editor.commandFailed = false;
         editor.escPressed = false;
+    } else if (window->changedByLoad) {
+        // Said as a new file is: on the message line, until a key or a while.
+        setMessageLine(messageText(Msg::TextChangedByLoad));
+        redrawAndPause(NewFilePause);
     }
 }
 

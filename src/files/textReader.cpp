@@ -454,8 +454,6 @@ void readTextFile(std::string_view name, bool insert) {
         // The abort key has had its own message; this one must wait for Esc.
         ScopedValue<bool> notAborted(editor.escPressed, false);
         showMessage(Msg::TextIncomplete);
-    } else if (!insert && result.changed) {
-        setMessageLine(messageText(Msg::TextChangedByLoad));
     }
 }
 
