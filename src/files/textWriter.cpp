@@ -88,7 +88,7 @@ void failWith(int message, bool quiet) {
 // the new one is complete: a second link to the file where the host has
 // them, else a synced copy. `copy` forces the copy (the file is about to be
 // rewritten in place). A directory that takes no new name gets no backup.
-bool backUp(std::string_view name, bool copy, bool quiet) {
+bool backUp(std::string_view name, bool copy, bool quiet, bool folderTakesNoName = false) {
     const std::string backup = backupNameOf(name);
     FileStatus status;
     if (dosFileStatus(backup, status) == DosOk && status.exists && status.directory) {
@@ -104,7 +104,7 @@ bool backUp(std::string_view name, bool copy, bool quiet) {
         if (result != DosOk) dosDelete(temporary);
     }
     if (result == DosOk) return true;
-    if (copy && result == DosAccessDenied && dosFileStatus(backup, status) != DosOk) {
+    if (copy && folderTakesNoName && result == DosAccessDenied && dosFileStatus(backup, status) != DosOk) {
         // Nothing can be made in this directory: the rewrite goes ahead
         // with the whole text in memory.
         return true;
@@ -314,12 +314,15 @@ bool openTemporary(Replacement& replacement, TextWriter& writer) {
     FileStatus stale;
     if (dosFileStatus(replacement.temporary, stale) == DosOk && stale.exists && stale.regular)
         dosDelete(replacement.temporary);
-    int result = dosCreateNew(replacement.temporary, writer.handle);
+    const int result = dosCreateNew(replacement.temporary, writer.handle);
     if (result == DosOk && replacement.old.exists && dosTakeOwnerOf(writer.handle, replacement.target) != DosOk) {
         // Saved by another user (root): the file keeps its owner only in place.
         dosClose(writer.handle);
         dosDelete(replacement.temporary);
-        result = DosAccessDenied;
+        replacement.temporary.clear();
+        writer.handle = NoFile;
+        replacement.inPlace = true;
+        return true;
     }
     if (result == DosOk) {
         rememberTemporary(replacement.temporary);
@@ -330,6 +333,7 @@ bool openTemporary(Replacement& replacement, TextWriter& writer) {
     // A directory that takes no new name: a writable file is rewritten.
     if (result == DosAccessDenied && replacement.old.exists && replacement.old.regular) {
         replacement.inPlace = true;
+        replacement.folderTakesNoName = true;
         return true;
     }
     reportDosError(result, writer.quiet);
@@ -404,7 +408,8 @@ bool completeReplacement(Replacement& replacement, TextWriter& writer, bool back
     }
     const bool backedUp = backup && replacement.old.exists;
     if (replacement.inPlace) {
-        const bool ok = (!backedUp || backUp(replacement.target, true, writer.quiet)) && rewriteInPlace(replacement, writer);
+        const bool ok = (!backedUp || backUp(replacement.target, true, writer.quiet, replacement.folderTakesNoName)) &&
+                        rewriteInPlace(replacement, writer);
         abandonReplacement(replacement, writer);
         return ok;
     }

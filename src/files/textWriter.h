@@ -76,6 +76,7 @@ struct Replacement {
     FileStatus old;          // the target as it was
     bool direct = false;     // a device: written in place
     bool inPlace = false;    // the old file is rewritten (writer collects in memory)
+    bool folderTakesNoName = false;  // no temporary file could be made beside it (no backup either)
     std::string memory;      // in place: the whole new file before the old one is touched
 };
 
