@@ -20,9 +20,9 @@ constexpr std::string_view SaveSuffix = ".SAV";
 
 // Buffered writes to the save file.
 struct CrashFile {
-    int fd = -1;
-    size_t used = 0;
-    bool ok = true;
+    int fd = -1;       // the save file
+    size_t used = 0;   // bytes waiting in crashBuffer
+    bool ok = true;    // every write so far went through
 };
 std::array<uint8_t, 64 * 1024> crashBuffer;
 
