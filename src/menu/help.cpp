@@ -21,7 +21,6 @@ HelpState help;
 
 namespace {
 
-constexpr int MessageNoMemory = 35;
 constexpr int MessageIndexReadError = 51;
 constexpr int MessageNoHelp = 52;
 constexpr int MessageTextReadError = 53;

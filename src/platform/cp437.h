@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace meridox {
 
@@ -122,23 +123,16 @@ inline std::string cp437ToUtf8(std::string_view text) {
 // --- compile-time literals ---------------------------------------------------
 
 template <size_t N>
-struct Utf8Literal {
-    char data[N]{};
-    consteval Utf8Literal(const char (&s)[N]) {
-        for (size_t i = 0; i < N; ++i) data[i] = s[i];
-    }
-};
-
-template <size_t N>
 struct Cp437Bytes {
     std::array<char, N> data{};
     size_t size = 0;
 };
 
-template <size_t N>
-consteval Cp437Bytes<N> convertLiteral(const Utf8Literal<N>& lit) {
-    Cp437Bytes<N> out;
-    const std::string_view s(lit.data, N - 1);
+template <char... Utf8>
+consteval Cp437Bytes<sizeof...(Utf8)> convertLiteral() {
+    constexpr char utf8[] = {Utf8..., '\0'};
+    Cp437Bytes<sizeof...(Utf8)> out;
+    const std::string_view s(utf8, sizeof...(Utf8));
     size_t i = 0;
     while (i < s.size()) {
         const long c = decodeUtf8(s, i);
@@ -151,12 +145,30 @@ consteval Cp437Bytes<N> convertLiteral(const Utf8Literal<N>& lit) {
     return out;
 }
 
-template <Utf8Literal S>
-inline constexpr auto cp437Literal = convertLiteral(S);
+template <char... Utf8>
+inline constexpr auto cp437Literal = convertLiteral<Utf8...>();
 
-template <Utf8Literal S>
+// The literal takes its characters as a pack (an extension GCC and Clang
+// share) rather than as one object of class type: Clang 14 crashes when it
+// prints a literal of the class-type kind, and it prints one in the notes of
+// any constant evaluation that fails on it, such as a std::string built from
+// it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
+template <typename Char, Char... Utf8>
 constexpr std::string_view operator""_cp() {
-    return std::string_view(cp437Literal<S>.data.data(), cp437Literal<S>.size);
+    static_assert(std::is_same_v<Char, char>, "a _cp literal is a plain UTF-8 string");
+    return std::string_view(cp437Literal<Utf8...>.data.data(), cp437Literal<Utf8...>.size);
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace meridox

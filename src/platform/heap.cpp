@@ -9,9 +9,9 @@
 
 #ifdef MERIDOX_ASAN
 #include <sanitizer/asan_interface.h>
+#endif
 
 namespace meridox {
-#endif
 
 namespace {
 
