@@ -88,7 +88,7 @@ TEST_F(FilesTest, OtherFilesAreTakenByteForByte) {
         {"SectionSignHasOnlyALowCell", "\xC2\xA7 1 " + Gruesse + "\n"},
         {"CtrlZCutsASequence", "a\xC3\x1A\xA4\r\n"},
         {"Ascii", "nur ASCII\n"},
-        {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\xC3\xA4\xFF\xD8", 14)},
+        {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\xC3\xA4\xFF\xD8\0", 14)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
