@@ -117,10 +117,10 @@ void endCommand() {
 
 // Replace without prompts, as ^L runs it.
 double replaceAll(std::string_view what, std::string_view with) {
-    search.searchText = what;
-    search.replaceText = with;
-    search.optionText = "GN";
-    search.lastSearchKind = SearchKind::Replace;
+    searchState.searchText = what;
+    searchState.replaceText = with;
+    searchState.optionText = "GN";
+    searchState.lastSearchKind = SearchKind::Replace;
     const auto start = Clock::now();
     repeatFind();
     const double seconds = secondsOf(start);
@@ -129,9 +129,9 @@ double replaceAll(std::string_view what, std::string_view with) {
 }
 
 double failingFind(std::string_view what) {
-    search.searchText = what;
-    search.optionText = "G";
-    search.lastSearchKind = SearchKind::Find;
+    searchState.searchText = what;
+    searchState.optionText = "G";
+    searchState.lastSearchKind = SearchKind::Find;
     const auto start = Clock::now();
     repeatFind();
     const double seconds = secondsOf(start);

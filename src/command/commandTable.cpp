@@ -9,17 +9,29 @@
 #include "core/cursorMovement.h"
 #include "core/typing.h"
 #include "core/windows.h"
+#include "dos/dosCommand.h"
 #include "edit/blockOperations.h"
 #include "edit/caseAndFonts.h"
 #include "edit/deletedLineCommands.h"
 #include "edit/formatLine.h"
+#include "edit/gotoCommands.h"
 #include "edit/margins.h"
 #include "edit/reformat.h"
+#include "edit/sentences.h"
 #include "edit/tabs.h"
+#include "edit/windowHeight.h"
+#include "edit/markerLists.h"
 #include "edit/markers.h"
+#include "edit/programInfo.h"
+#include "files/pickList.h"
 #include "files/textFiles.h"
+#include "macro/macroFile.h"
+#include "macro/macroList.h"
+#include "macro/macroPlayback.h"
+#include "macro/macroRecording.h"
 #include "menu/help.h"
 #include "menu/menu.h"
+#include "print/printDialog.h"
 #include "screen/prompts.h"
 #include "search/find.h"
 #include "search/replace.h"
@@ -31,6 +43,9 @@ namespace {
 template <int N> void setMarkerOf() { setMarker(N); }
 template <int N> void gotoMarkerOf() { gotoMarker(N); }
 template <uint8_t Code> void insertFontCodeOf() { insertFontCode(Code); }
+template <int Slot> void playMacroOf() { playMacro(Slot, 1); }
+// Count 0 asks for the count.
+template <int Count> void playScratchMacroOf() { playMacro(0, Count); }
 void zoomWindow() { toggleZoom(true); }
 void saveSettingsCommand() { saveSettings(); }
 void spellCheckPlaceholder() { showMessage(Msg::CorrectYourTypos); }
@@ -53,12 +68,12 @@ constexpr CommandRow Rows[] = {
     {Command::LineEnd, lineEnd, 0},
     {Command::WindowTop, windowTop, 0},
     {Command::WindowBottom, windowBottom, 0},
-    {Command::PrevSameIndent, nullptr, 0},
-    {Command::NextSameIndent, nullptr, 0},
-    {Command::GotoLine, nullptr, 0},
-    {Command::GotoColumn, nullptr, 0},
-    {Command::GotoWindow, nullptr, 0},
-    {Command::GotoPreviousPosition, nullptr, 0},
+    {Command::PrevSameIndent, prevSameIndent, 0},
+    {Command::NextSameIndent, nextSameIndent, 0},
+    {Command::GotoLine, gotoLine, 0},
+    {Command::GotoColumn, gotoColumn, 0},
+    {Command::GotoWindow, gotoWindow, 0},
+    {Command::GotoPreviousPosition, gotoPreviousPosition, 0},
     {Command::UndeleteLine, undeleteLine, RestartsPagination},
     {Command::RestoreLine, restoreLine, RestartsPagination},
     {Command::Tab, tab, RestartsPagination},
@@ -75,7 +90,7 @@ constexpr CommandRow Rows[] = {
     {Command::Replace, replace, 0},
     {Command::ReplaceWithMacro, replaceWithMacro, 0},
     {Command::RepeatFind, repeatFind, 0},
-    {Command::DosCommand, nullptr, StaysInMenu | WithoutText},
+    {Command::DosCommand, dosCommand, StaysInMenu | WithoutText},
     {Command::BackTab, backTab, 0},
     {Command::EditOtherFile, editOtherFile, 0},
     {Command::Quit, quitProgram, WithoutText},
@@ -84,7 +99,7 @@ constexpr CommandRow Rows[] = {
     {Command::WriteBlock, writeBlockCommand, 0},
     {Command::SaveAllAndQuit, saveAllAndQuit, 0},
     {Command::OpenWindow, openWindow, WithoutText},
-    {Command::WindowHeight, nullptr, 0},
+    {Command::WindowHeight, windowHeight, 0},
     {Command::SaveAndEditOther, saveAndEditOther, 0},
     {Command::NextWindow, nextWindow, 0},
     {Command::HelpIndex, helpIndex, 0},
@@ -119,30 +134,30 @@ constexpr CommandRow Rows[] = {
     {Command::GotoMarker7, gotoMarkerOf<7>, RenewsRestoreLine},
     {Command::GotoMarker8, gotoMarkerOf<8>, RenewsRestoreLine},
     {Command::GotoMarker9, gotoMarkerOf<9>, RenewsRestoreLine},
-    {Command::LoadMacroFile, nullptr, 0},
-    {Command::SaveMacroFile, nullptr, 0},
-    {Command::ToggleMacroRecording, nullptr, 0},
-    {Command::PlayMacro1, nullptr, 0},
-    {Command::PlayMacro2, nullptr, 0},
-    {Command::PlayMacro3, nullptr, 0},
-    {Command::PlayMacro4, nullptr, 0},
-    {Command::PlayMacro5, nullptr, 0},
-    {Command::PlayMacro6, nullptr, 0},
-    {Command::PlayMacro7, nullptr, 0},
-    {Command::PlayMacro8, nullptr, 0},
-    {Command::PlayMacro9, nullptr, 0},
-    {Command::PlayScratchMacroAsk, nullptr, 0},
-    {Command::PlayScratchMacro1, nullptr, 0},
-    {Command::PlayScratchMacro2, nullptr, 0},
-    {Command::PlayScratchMacro3, nullptr, 0},
-    {Command::PlayScratchMacro4, nullptr, 0},
-    {Command::PlayScratchMacro5, nullptr, 0},
-    {Command::PlayScratchMacro6, nullptr, 0},
-    {Command::PlayScratchMacro7, nullptr, 0},
-    {Command::PlayScratchMacro8, nullptr, 0},
-    {Command::PlayScratchMacro9, nullptr, 0},
-    {Command::ProgramInfo, nullptr, StaysInMenu | WithoutText},
-    {Command::ShowFreeMemory, nullptr, StaysInMenu | WithoutText},
+    {Command::LoadMacroFile, loadMacroFile, 0},
+    {Command::SaveMacroFile, saveMacroFile, 0},
+    {Command::ToggleMacroRecording, toggleMacroRecording, 0},
+    {Command::PlayMacro1, playMacroOf<1>, 0},
+    {Command::PlayMacro2, playMacroOf<2>, 0},
+    {Command::PlayMacro3, playMacroOf<3>, 0},
+    {Command::PlayMacro4, playMacroOf<4>, 0},
+    {Command::PlayMacro5, playMacroOf<5>, 0},
+    {Command::PlayMacro6, playMacroOf<6>, 0},
+    {Command::PlayMacro7, playMacroOf<7>, 0},
+    {Command::PlayMacro8, playMacroOf<8>, 0},
+    {Command::PlayMacro9, playMacroOf<9>, 0},
+    {Command::PlayScratchMacroAsk, playScratchMacroOf<0>, 0},
+    {Command::PlayScratchMacro1, playScratchMacroOf<1>, 0},
+    {Command::PlayScratchMacro2, playScratchMacroOf<2>, 0},
+    {Command::PlayScratchMacro3, playScratchMacroOf<3>, 0},
+    {Command::PlayScratchMacro4, playScratchMacroOf<4>, 0},
+    {Command::PlayScratchMacro5, playScratchMacroOf<5>, 0},
+    {Command::PlayScratchMacro6, playScratchMacroOf<6>, 0},
+    {Command::PlayScratchMacro7, playScratchMacroOf<7>, 0},
+    {Command::PlayScratchMacro8, playScratchMacroOf<8>, 0},
+    {Command::PlayScratchMacro9, playScratchMacroOf<9>, 0},
+    {Command::ProgramInfo, programInfo, StaysInMenu | WithoutText},
+    {Command::ShowFreeMemory, showFreeMemory, StaysInMenu | WithoutText},
     {Command::ToggleInsert, toggleInsert, StaysInMenu},
     {Command::ToggleAutoIndent, toggleAutoIndent, StaysInMenu},
     {Command::CaseToggle, caseToggle, 0},
@@ -160,13 +175,13 @@ constexpr CommandRow Rows[] = {
     {Command::CenterLine, centerLine, 0},
     {Command::ScreenColours, screenColours, StaysInMenu | WithoutText},
     {Command::SaveSettings, saveSettingsCommand, StaysInMenu | WithoutText},
-    {Command::Print, nullptr, StaysInMenu | WithoutText},
+    {Command::Print, printCommand, StaysInMenu | WithoutText},
     {Command::DiscardDeletedLines, discardDeletedLines, 0},
     {Command::Unused125, nullptr, 0},
     {Command::Unused126, nullptr, 0},
     {Command::ChangeDirectory, changeDirectory, StaysInMenu | WithoutText},
-    {Command::SetFileMask, nullptr, StaysInMenu | WithoutText},
-    {Command::GotoPage, nullptr, 0},
+    {Command::SetFileMask, setFileMask, StaysInMenu | WithoutText},
+    {Command::GotoPage, gotoPage, 0},
     {Command::SetTopBlankLines, setTopBlankLines, StaysInMenu},
     {Command::SetBottomBlankLines, setBottomBlankLines, StaysInMenu},
     {Command::SetPageLength, setPageLength, StaysInMenu},
@@ -180,19 +195,19 @@ constexpr CommandRow Rows[] = {
     {Command::TempMarginNextTab, tempMarginNextTab, 0},
     {Command::ReformatBlock, reformatBlock, 0},
     {Command::CloseWindow, closeWindowCommand, 0},
-    {Command::MarkerMenu, nullptr, StaysInMenu},
-    {Command::GotoMarkerMenu, nullptr, 0},
-    {Command::PlayMacroFromList, nullptr, 0},
+    {Command::MarkerMenu, markerMenu, StaysInMenu},
+    {Command::GotoMarkerMenu, gotoMarkerMenu, 0},
+    {Command::PlayMacroFromList, playMacroFromList, 0},
     {Command::ToggleFixedTabs, toggleFixedTabs, StaysInMenu},
     {Command::TempMargin, tempMargin, 0},
     {Command::Unused148, nullptr, 0},
     {Command::ToggleReadWordStar, toggleReadWordStar, StaysInMenu | WithoutText},
-    {Command::EditMacro, nullptr, StaysInMenu},
+    {Command::EditMacro, editMacro, StaysInMenu},
     {Command::SaveAs, saveAsCommand, 0},
     {Command::ToggleMenuKeyDisplay, toggleMenuKeyDisplay, StaysInMenu | WithoutText},
     {Command::PreviousWindow, previousWindow, 0},
-    {Command::NextSentence, nullptr, 0},
-    {Command::PreviousSentence, nullptr, 0},
+    {Command::NextSentence, nextSentence, 0},
+    {Command::PreviousSentence, previousSentence, 0},
     {Command::ResetTabStops, resetTabStops, 0},
     {Command::ShowFontOfCursor, showFontOfCursor, 0},
     {Command::InsertFontBold, insertFontCodeOf<FontCodeBold>, 0},
@@ -243,9 +258,9 @@ static_assert(rowsInOrder(), "the row of command n stands at place n");
 
 }  // namespace
 
-const CommandRow& commandRow(int command) {
+const CommandRow& commandRow(Command command) {
     static constexpr CommandRow none{Command::NoChoice, nullptr, 0};
-    if (command < 0 || command >= CommandCount) return none;
+    if (commandNumber(command) >= CommandCount) return none;
     return Rows[size_t(command)];
 }
 

@@ -24,8 +24,8 @@ struct CommandRow {
     uint8_t flags;           // CommandFlag bits
 };
 
-// The row of a command number; numbers outside the table get an empty row.
-const CommandRow& commandRow(int command);
-inline bool commandHasFlag(int command, CommandFlag flag) { return (commandRow(command).flags & flag) != 0; }
+// The row of a command; numbers outside the table get an empty row.
+const CommandRow& commandRow(Command command);
+inline bool commandHasFlag(Command command, CommandFlag flag) { return (commandRow(command).flags & flag) != 0; }
 
 }  // namespace meridox

@@ -37,14 +37,14 @@ void initialiseDispatch() {
     registerPositionReference(&editor.previousPosition);
 }
 
-bool menuStaysOpen(int command) { return commandHasFlag(command, StaysInMenu); }
+bool menuStaysOpen(Command command) { return commandHasFlag(command, StaysInMenu); }
 
-bool commandHasHandler(int command) { return commandRow(command).handler != nullptr; }
+bool commandHasHandler(Command command) { return commandRow(command).handler != nullptr; }
 
-void executeCommand(int command) {
+void executeCommand(Command command) {
     for (;;) {
         resetKeySequence();
-        if (command == commandNumber(Command::Menu)) {
+        if (command == Command::Menu) {
             if (!keyWaiting()) putMessageLine();
             command = runMenu(editor.commandDone);
         } else {
@@ -64,7 +64,7 @@ void executeCommand(int command) {
         if (row.flags & RenewsRestoreLine) editor.lineSaveRequested = true;
 
         if (!editor.commandDone) {
-            command = commandNumber(Command::Menu);
+            command = Command::Menu;
         } else if (editor.menuOpen) {
             closeAllMenus();
         } else {

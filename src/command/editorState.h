@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command/commands.h"
 #include "core/textPosition.h"
 
 namespace meridox {
@@ -26,7 +27,7 @@ struct EditorState {
     bool longOperation = false;
     bool commandDone = true;
     bool replaceMacroRunning = false;
-    int lastCommand = 0;
+    Command lastCommand = Command::CharLeft;
     bool macroRecording = false;     // recording into macro slot 0
     bool menuOpen = false;           // a pull-down menu is on the screen
     bool printing = false;           // the background printer runs

@@ -76,11 +76,23 @@ constexpr std::array<uint8_t, nameTableSize()> buildNameTable() {
 
 constexpr std::array<uint8_t, nameTableSize()> keyNameTable = buildNameTable();
 
+// Where each code's name starts in the table.
+constexpr std::array<uint16_t, 256> buildNameOffsets() {
+    std::array<uint16_t, 256> offsets{};
+    size_t at = 0;
+    for (int code = 0; code < 256; ++code) {
+        offsets[size_t(code)] = uint16_t(at);
+        at += 1 + keyNameTable[at];
+    }
+    return offsets;
+}
+
+constexpr std::array<uint16_t, 256> keyNameOffsets = buildNameOffsets();
+
 } // namespace
 
 std::string_view bareKeyName(uint8_t scanCode) {
-    size_t at = 0;
-    for (int code = 0; code < scanCode; ++code) at += 1 + keyNameTable[at];
+    const size_t at = keyNameOffsets[scanCode];
     return std::string_view(reinterpret_cast<const char*>(keyNameTable.data()) + at + 1, keyNameTable[at]);
 }
 
@@ -96,7 +108,7 @@ KeyText keyDisplayText(std::string_view sequence, size_t& index) {
     if (index >= sequence.size()) return piece;
     const uint8_t b = uint8_t(sequence[index++]);
     piece.bracketed = true;
-    if (b == 0 && index < sequence.size() && keys.keyCodeMode) {
+    if (b == 0 && index < sequence.size() && keySequence.keyCodeMode) {
         piece.text = keyNameOf(uint8_t(sequence[index++]));
     } else if (b == 0) {
         piece.text = "<Null>";

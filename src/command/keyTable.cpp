@@ -11,141 +11,148 @@ namespace meridox {
 namespace {
 
 struct DefaultBinding {
-    uint8_t command;
+    Command command;
     uint8_t count;
     uint8_t first, second;
 };
 
-constexpr DefaultBinding key(int command, uint8_t k) { return {uint8_t(command), 1, k, 0}; }
-constexpr DefaultBinding key(int command, uint8_t k1, uint8_t k2) { return {uint8_t(command), 2, k1, k2}; }
-constexpr DefaultBinding ext(int command, uint8_t scanCode) { return {uint8_t(command), 2, 0, scanCode}; }
+constexpr DefaultBinding key(Command command, uint8_t k) { return {command, 1, k, 0}; }
+constexpr DefaultBinding key(Command command, uint8_t k1, uint8_t k2) { return {command, 2, k1, k2}; }
+constexpr DefaultBinding ext(Command command, uint8_t scanCode) { return {command, 2, KeyExtended, scanCode}; }
 constexpr uint8_t ctl(char letter) { return ctrlKey(letter); }
 
-// The bindings the program is delivered with, in table order.
+// The bindings the program is delivered with, in table order. The
+// command names stay inside this namespace.
+namespace delivered {
+using enum Command;
 constexpr DefaultBinding defaultBindings[] = {
-    ext(0, ScanLeft), key(0, ctl('S')),
-    ext(1, ScanRight), key(1, ctl('D')),
-    ext(2, ScanCtrlLeft), key(2, ctl('A')),
-    ext(3, ScanCtrlRight), key(3, ctl('F')),
-    ext(4, ScanUp), key(4, ctl('E')),
-    ext(5, ScanDown), key(5, ctl('X')),
-    key(6, ctl('W')),
-    key(7, ctl('Z')),
-    ext(8, ScanPgDn), key(8, ctl('C')),
-    ext(9, ScanPgUp), key(9, ctl('R')),
-    ext(10, ScanCtrlPgUp), key(10, ctl('Q'), ctl('R')),
-    ext(11, ScanCtrlPgDn), key(11, ctl('Q'), ctl('C')),
-    ext(12, ScanHome), key(12, ctl('Q'), ctl('S')),
-    ext(13, ScanEnd), key(13, ctl('Q'), ctl('D')),
-    ext(14, ScanCtrlHome), key(14, ctl('Q'), ctl('E')),
-    ext(15, ScanCtrlEnd), key(15, ctl('Q'), ctl('X')),
-    key(16, ctl('J'), ctl('B')),
-    key(17, ctl('J'), ctl('E')),
-    key(18, ctl('J'), ctl('L')),
-    key(19, ctl('J'), ctl('C')),
-    key(20, ctl('J'), ctl('W')),
-    key(21, ctl('Q'), ctl('P')),
-    key(22, ctl('Q'), ctl('U')),
-    key(23, ctl('Q'), ctl('L')),
-    key(24, ctl('I')),
-    key(25, ctl('P')),
-    key(26, ctl('M')),
-    key(27, ctl('N')),
-    ext(28, ScanDel), key(28, ctl('G')),
-    key(29, ctl('H')), key(29, 127),
-    key(30, ctl('T')),
-    key(31, ctl('Q'), ctl('Y')),
-    key(32, ctl('Y')),
-    key(33, ctl('Q'), ctl('T')),
-    key(34, ctl('Q'), ctl('F')),
-    key(35, ctl('Q'), ctl('A')),
-    key(36, ctl('Q'), ctl('M')),
-    key(37, ctl('L')),
-    key(38, ctl('J'), ctl('O')),
-    ext(39, ScanShiftTab),
-    ext(40, ScanF3),
-    key(41, ctl('K'), ctl('Q')),
-    key(42, ctl('K'), ctl('R')),
-    key(43, ctl('K'), ctl('S')), ext(43, ScanF2),
-    key(44, ctl('K'), ctl('W')),
-    key(45, ctl('K'), ctl('X')),
-    key(46, ctl('O'), ctl('A')), ext(46, ScanShiftF3),
-    key(47, ctl('O'), ctl('S')),
-    key(48, ctl('K'), ctl('D')),
-    key(49, ctl('O'), ctl('N')), ext(49, ScanF6),
-    key(50, ctl('J'), ctl('H')),
-    key(51, ctl('O'), ctl('Z')), ext(51, ScanF5),
-    key(52, ctl('K'), ctl('B')), ext(52, ScanF7),
-    key(53, ctl('K'), ctl('K')), ext(53, ScanF8),
-    key(54, ctl('Q'), ctl('B')),
-    key(55, ctl('Q'), ctl('K')),
-    key(56, ctl('K'), ctl('C')),
-    key(57, ctl('K'), ctl('V')),
-    key(58, ctl('K'), ctl('Y')),
-    key(59, ctl('K'), ctl('H')),
-    key(60, ctl('K'), ctl('T')),
-    key(61, ctl('K'), ctl('M')),
-    key(62, ctl('K'), '0'), key(63, ctl('K'), '1'), key(64, ctl('K'), '2'), key(65, ctl('K'), '3'),
-    key(66, ctl('K'), '4'), key(67, ctl('K'), '5'), key(68, ctl('K'), '6'), key(69, ctl('K'), '7'),
-    key(70, ctl('K'), '8'), key(71, ctl('K'), '9'),
-    key(72, ctl('Q'), '0'), key(73, ctl('Q'), '1'), key(74, ctl('Q'), '2'), key(75, ctl('Q'), '3'),
-    key(76, ctl('Q'), '4'), key(77, ctl('Q'), '5'), key(78, ctl('Q'), '6'), key(79, ctl('Q'), '7'),
-    key(80, ctl('Q'), '8'), key(81, ctl('Q'), '9'),
-    key(84, ctl('J'), ctl('T')),
-    ext(85, ScanAlt1), ext(86, ScanAlt1 + 1), ext(87, ScanAlt1 + 2), ext(88, ScanAlt1 + 3),
-    ext(89, ScanAlt1 + 4), ext(90, ScanAlt1 + 5), ext(91, ScanAlt1 + 6), ext(92, ScanAlt1 + 7),
-    ext(93, ScanAlt1 + 8),
-    key(94, ctl('J'), ctl('I')),
-    key(95, ctl('J'), '1'), key(96, ctl('J'), '2'), key(97, ctl('J'), '3'), key(98, ctl('J'), '4'),
-    key(99, ctl('J'), '5'), key(100, ctl('J'), '6'), key(101, ctl('J'), '7'), key(102, ctl('J'), '8'),
-    key(103, ctl('J'), '9'),
-    key(104, ctl('J'), ctl('V')),
-    key(105, ctl('J'), ctl('R')),
-    key(106, ctl('V')), ext(106, ScanIns),
-    key(107, ctl('Q'), ctl('I')),
-    key(108, ctl('O'), ctl('O')),
-    key(109, ctl('O'), ctl('V')),
-    key(110, ctl('O'), ctl('U')),
-    key(111, ctl('O'), ctl('R')),
-    key(112, ctl('B')),
-    key(113, ctl('O'), ctl('W')),
-    key(114, ctl('O'), ctl('L')),
-    key(115, ctl('O'), ctl('T')),
-    key(116, ctl('Q'), ctl('V')),
-    key(117, ctl('O'), ctl('J')),
-    key(118, ctl('O'), ctl('B')),
-    key(119, ctl('O'), ctl('D')),
-    key(120, ctl('O'), ctl('C')),
-    key(123, ctl('K'), ctl('P')),
-    key(124, ctl('Q'), ctl('J')),
-    key(127, ctl('J'), ctl('D')),
-    key(129, ctl('J'), ctl('P')),
-    key(136, ctl('O'), ctl('I')),
-    key(139, ctl('O'), ctl('E')),
-    key(140, ctl('O'), ctl('G')),
-    key(141, ctl('K'), ctl('F')),
-    ext(142, ScanF9),
-    key(146, ctl('O'), ctl('F')),
-    key(147, ctl('O'), ctl('H')), ext(147, ScanF4),
-    key(151, ctl('K'), ctl('N')),
-    key(152, ctl('J'), ctl('K')),
-    key(153, ctl('O'), ctl('P')), ext(153, ScanShiftF6),
-    key(154, ctl('Q'), ctl('Z')),
-    key(155, ctl('Q'), ctl('W')),
-    key(157, ctl('J'), ctl('F')),
-    ext(158, ScanAltB),
-    ext(159, ScanAltD),
-    ext(160, ScanAltS),
-    ext(161, ScanAltH),
-    ext(162, ScanAltL),
-    ext(163, ScanAltC),
-    ext(164, ScanAltI),
-    key(168, ctl('O'), ctl('X')),
-    key(169, ctl('J'), ctl('S')),
-    ext(174, ScanF1),
-    ext(191, ScanF10),
-    key(192, ctl('U')),
+    ext(CharLeft, ScanLeft), key(CharLeft, ctl('S')),
+    ext(CharRight, ScanRight), key(CharRight, ctl('D')),
+    ext(WordLeft, ScanCtrlLeft), key(WordLeft, ctl('A')),
+    ext(WordRight, ScanCtrlRight), key(WordRight, ctl('F')),
+    ext(LineUp, ScanUp), key(LineUp, ctl('E')),
+    ext(LineDown, ScanDown), key(LineDown, ctl('X')),
+    key(ScrollUp, ctl('W')),
+    key(ScrollDown, ctl('Z')),
+    ext(PageDown, ScanPgDn), key(PageDown, ctl('C')),
+    ext(PageUp, ScanPgUp), key(PageUp, ctl('R')),
+    ext(TextBegin, ScanCtrlPgUp), key(TextBegin, ctl('Q'), ctl('R')),
+    ext(TextEnd, ScanCtrlPgDn), key(TextEnd, ctl('Q'), ctl('C')),
+    ext(LineBegin, ScanHome), key(LineBegin, ctl('Q'), ctl('S')),
+    ext(LineEnd, ScanEnd), key(LineEnd, ctl('Q'), ctl('D')),
+    ext(WindowTop, ScanCtrlHome), key(WindowTop, ctl('Q'), ctl('E')),
+    ext(WindowBottom, ScanCtrlEnd), key(WindowBottom, ctl('Q'), ctl('X')),
+    key(PrevSameIndent, ctl('J'), ctl('B')),
+    key(NextSameIndent, ctl('J'), ctl('E')),
+    key(GotoLine, ctl('J'), ctl('L')),
+    key(GotoColumn, ctl('J'), ctl('C')),
+    key(GotoWindow, ctl('J'), ctl('W')),
+    key(GotoPreviousPosition, ctl('Q'), ctl('P')),
+    key(UndeleteLine, ctl('Q'), ctl('U')),
+    key(RestoreLine, ctl('Q'), ctl('L')),
+    key(Tab, ctl('I')),
+    key(LiteralChar, ctl('P')),
+    key(NewLine, ctl('M')),
+    key(InsertLineBreak, ctl('N')),
+    ext(DeleteChar, ScanDel), key(DeleteChar, ctl('G')),
+    key(DeleteCharLeft, ctl('H')), key(DeleteCharLeft, KeyCtrlBackspace),
+    key(DeleteWord, ctl('T')),
+    key(DeleteToLineEnd, ctl('Q'), ctl('Y')),
+    key(DeleteLine, ctl('Y')),
+    key(DeleteLineNoUndo, ctl('Q'), ctl('T')),
+    key(Find, ctl('Q'), ctl('F')),
+    key(Replace, ctl('Q'), ctl('A')),
+    key(ReplaceWithMacro, ctl('Q'), ctl('M')),
+    key(RepeatFind, ctl('L')),
+    key(DosCommand, ctl('J'), ctl('O')),
+    ext(BackTab, ScanShiftTab),
+    ext(EditOtherFile, ScanF3),
+    key(Quit, ctl('K'), ctl('Q')),
+    key(ReadFile, ctl('K'), ctl('R')),
+    key(SaveText, ctl('K'), ctl('S')), ext(SaveText, ScanF2),
+    key(WriteBlock, ctl('K'), ctl('W')),
+    key(SaveAllAndQuit, ctl('K'), ctl('X')),
+    key(OpenWindow, ctl('O'), ctl('A')), ext(OpenWindow, ScanShiftF3),
+    key(WindowHeight, ctl('O'), ctl('S')),
+    key(SaveAndEditOther, ctl('K'), ctl('D')),
+    key(NextWindow, ctl('O'), ctl('N')), ext(NextWindow, ScanF6),
+    key(HelpIndex, ctl('J'), ctl('H')),
+    key(ZoomWindow, ctl('O'), ctl('Z')), ext(ZoomWindow, ScanF5),
+    key(MarkBlockBegin, ctl('K'), ctl('B')), ext(MarkBlockBegin, ScanF7),
+    key(MarkBlockEnd, ctl('K'), ctl('K')), ext(MarkBlockEnd, ScanF8),
+    key(GotoBlockBegin, ctl('Q'), ctl('B')),
+    key(GotoBlockEnd, ctl('Q'), ctl('K')),
+    key(CopyBlock, ctl('K'), ctl('C')),
+    key(MoveBlock, ctl('K'), ctl('V')),
+    key(DeleteBlock, ctl('K'), ctl('Y')),
+    key(HideBlock, ctl('K'), ctl('H')),
+    key(MarkWord, ctl('K'), ctl('T')),
+    key(ToggleMarkerDisplay, ctl('K'), ctl('M')),
+    key(SetMarker0, ctl('K'), '0'), key(SetMarker1, ctl('K'), '1'), key(SetMarker2, ctl('K'), '2'),
+    key(SetMarker3, ctl('K'), '3'), key(SetMarker4, ctl('K'), '4'), key(SetMarker5, ctl('K'), '5'),
+    key(SetMarker6, ctl('K'), '6'), key(SetMarker7, ctl('K'), '7'), key(SetMarker8, ctl('K'), '8'),
+    key(SetMarker9, ctl('K'), '9'),
+    key(GotoMarker0, ctl('Q'), '0'), key(GotoMarker1, ctl('Q'), '1'), key(GotoMarker2, ctl('Q'), '2'),
+    key(GotoMarker3, ctl('Q'), '3'), key(GotoMarker4, ctl('Q'), '4'), key(GotoMarker5, ctl('Q'), '5'),
+    key(GotoMarker6, ctl('Q'), '6'), key(GotoMarker7, ctl('Q'), '7'), key(GotoMarker8, ctl('Q'), '8'),
+    key(GotoMarker9, ctl('Q'), '9'),
+    key(ToggleMacroRecording, ctl('J'), ctl('T')),
+    ext(PlayMacro1, ScanAlt1), ext(PlayMacro2, ScanAlt1 + 1), ext(PlayMacro3, ScanAlt1 + 2),
+    ext(PlayMacro4, ScanAlt1 + 3), ext(PlayMacro5, ScanAlt1 + 4), ext(PlayMacro6, ScanAlt1 + 5),
+    ext(PlayMacro7, ScanAlt1 + 6), ext(PlayMacro8, ScanAlt1 + 7), ext(PlayMacro9, ScanAlt1 + 8),
+    key(PlayScratchMacroAsk, ctl('J'), ctl('I')),
+    key(PlayScratchMacro1, ctl('J'), '1'), key(PlayScratchMacro2, ctl('J'), '2'), key(PlayScratchMacro3, ctl('J'), '3'),
+    key(PlayScratchMacro4, ctl('J'), '4'), key(PlayScratchMacro5, ctl('J'), '5'), key(PlayScratchMacro6, ctl('J'), '6'),
+    key(PlayScratchMacro7, ctl('J'), '7'), key(PlayScratchMacro8, ctl('J'), '8'), key(PlayScratchMacro9, ctl('J'), '9'),
+    key(ProgramInfo, ctl('J'), ctl('V')),
+    key(ShowFreeMemory, ctl('J'), ctl('R')),
+    key(ToggleInsert, ctl('V')), ext(ToggleInsert, ScanIns),
+    key(ToggleAutoIndent, ctl('Q'), ctl('I')),
+    key(CaseToggle, ctl('O'), ctl('O')),
+    key(CaseLower, ctl('O'), ctl('V')),
+    key(CaseUpper, ctl('O'), ctl('U')),
+    key(SetRightMargin, ctl('O'), ctl('R')),
+    key(ReformatParagraph, ctl('B')),
+    key(ToggleWordWrap, ctl('O'), ctl('W')),
+    key(SetLeftMargin, ctl('O'), ctl('L')),
+    key(ToggleTabLine, ctl('O'), ctl('T')),
+    key(UndeleteAll, ctl('Q'), ctl('V')),
+    key(ToggleJustify, ctl('O'), ctl('J')),
+    key(TogglePageBreaks, ctl('O'), ctl('B')),
+    key(ToggleFontDisplay, ctl('O'), ctl('D')),
+    key(CenterLine, ctl('O'), ctl('C')),
+    key(Print, ctl('K'), ctl('P')),
+    key(DiscardDeletedLines, ctl('Q'), ctl('J')),
+    key(ChangeDirectory, ctl('J'), ctl('D')),
+    key(GotoPage, ctl('J'), ctl('P')),
+    key(TabsAtWordStarts, ctl('O'), ctl('I')),
+    key(EditTabLine, ctl('O'), ctl('E')),
+    key(TempMarginNextTab, ctl('O'), ctl('G')),
+    key(ReformatBlock, ctl('K'), ctl('F')),
+    ext(CloseWindow, ScanF9),
+    key(ToggleFixedTabs, ctl('O'), ctl('F')),
+    key(TempMargin, ctl('O'), ctl('H')), ext(TempMargin, ScanF4),
+    key(SaveAs, ctl('K'), ctl('N')),
+    key(ToggleMenuKeyDisplay, ctl('J'), ctl('K')),
+    key(PreviousWindow, ctl('O'), ctl('P')), ext(PreviousWindow, ScanShiftF6),
+    key(NextSentence, ctl('Q'), ctl('Z')),
+    key(PreviousSentence, ctl('Q'), ctl('W')),
+    key(ShowFontOfCursor, ctl('J'), ctl('F')),
+    ext(InsertFontBold, ScanAltB),
+    ext(InsertFontDouble, ScanAltD),
+    ext(InsertFontUnderline, ScanAltS),
+    ext(InsertFontSuperscript, ScanAltH),
+    ext(InsertFontSubscript, ScanAltL),
+    ext(InsertFontCondensed, ScanAltC),
+    ext(InsertFontItalic, ScanAltI),
+    key(MarginRelease, ctl('O'), ctl('X')),
+    key(SpellCheckPlaceholder, ctl('J'), ctl('S')),
+    ext(HelpMenu, ScanF1),
+    ext(Menu, ScanF10),
+    key(AbortKey, ctl('U')),
 };
+}  // namespace delivered
+using delivered::defaultBindings;
 
 consteval std::array<uint8_t, KeyAreaSize> buildKeyBindingArea() {
     std::array<uint8_t, KeyAreaSize> area{};
@@ -160,7 +167,7 @@ consteval std::array<uint8_t, KeyAreaSize> buildKeyBindingArea() {
         area[at++] = b.count;
         area[at++] = b.first;
         if (b.count == 2) area[at++] = b.second;
-        area[at++] = b.command;
+        area[at++] = commandByte(b.command);
     }
     if (at >= size_t(KeyAreaSize)) throw "the default bindings overflow the key area";
     return area;
@@ -169,7 +176,7 @@ consteval std::array<uint8_t, KeyAreaSize> buildKeyBindingArea() {
 struct Entry {
     const uint8_t* keyBytes;
     int count;
-    int command;
+    Command command;
 };
 
 // The entry at an offset of the entry area; false at the end entry, past
@@ -178,7 +185,7 @@ bool entryAt(const uint8_t* area, int offset, Entry& entry) {
     if (offset < 0 || offset >= KeyEntryAreaSize) return false;
     const int n = area[offset];
     if (n < 1 || n > MaxKeySequence || offset + n + 2 > KeyEntryAreaSize) return false;
-    entry = {area + offset + 1, n, area[offset + n + 1]};
+    entry = {area + offset + 1, n, Command(area[offset + n + 1])};
     return true;
 }
 
@@ -189,7 +196,7 @@ bool entryAt(const uint8_t* area, int offset, Entry& entry) {
 // and linker although nothing names it but the reference below.
 [[gnu::used, gnu::retain]] constinit std::array<uint8_t, KeyAreaSize> keyBindingArea = buildKeyBindingArea();
 
-KeySequenceState keys;
+KeySequenceState keySequence;
 
 const uint8_t* keyEntryArea() {
     const uint8_t* area = keyBindingArea.data();
@@ -212,7 +219,7 @@ bool keyTableValid() {
     return false;  // no room left for the end entry
 }
 
-std::string bindingOf(int command, int which) {
+std::string bindingOf(Command command, int which) {
     const uint8_t* area = keyEntryArea();
     Entry entry;
     for (int offset = 0; entryAt(area, offset, entry); offset += entry.count + 2) {
@@ -223,45 +230,46 @@ std::string bindingOf(int command, int which) {
 }
 
 void deriveKeyStrings() {
-    const std::string abort = bindingOf(CommandAbortKey, 0);
-    keys.abortKey = abort.empty() ? 21 : uint8_t(abort[0]);
-    keys.menuKeys1 = bindingOf(CommandMenu, 0);
-    keys.menuKeys2 = bindingOf(CommandMenu, 1);
-    keys.recordKeys1 = bindingOf(CommandRecordMacro, 0);
-    keys.recordKeys2 = bindingOf(CommandRecordMacro, 1);
-    keys.openWindowKeys = bindingOf(CommandOpenWindow, 0);
-    keys.literalKeyText = compactKeyText(bindingOf(CommandLiteralChar, 0)).substr(0, 10);
+    const std::string abort = bindingOf(Command::AbortKey, 0);
+    keySequence.abortKey = abort.empty() ? DefaultAbortKey : uint8_t(abort[0]);
+    keySequence.menuKeys1 = bindingOf(Command::Menu, 0);
+    keySequence.menuKeys2 = bindingOf(Command::Menu, 1);
+    keySequence.recordKeys1 = bindingOf(Command::ToggleMacroRecording, 0);
+    keySequence.recordKeys2 = bindingOf(Command::ToggleMacroRecording, 1);
+    keySequence.openWindowKeys = bindingOf(Command::OpenWindow, 0);
+    keySequence.literalKeyText = compactKeyText(bindingOf(Command::LiteralChar, 0)).substr(0, 10);
 }
 
 void resetKeySequenceState() {
-    keys = KeySequenceState{};
+    keySequence = KeySequenceState{};
     deriveKeyStrings();
 }
 
-uint8_t abortKey() { return keys.abortKey; }
-const std::string& menuKeys1() { return keys.menuKeys1; }
-const std::string& menuKeys2() { return keys.menuKeys2; }
-const std::string& recordKeys1() { return keys.recordKeys1; }
-const std::string& recordKeys2() { return keys.recordKeys2; }
-const std::string& openWindowKeys() { return keys.openWindowKeys; }
-const std::string& literalKeyText() { return keys.literalKeyText; }
+uint8_t abortKey() { return keySequence.abortKey; }
+const std::string& menuKeys1() { return keySequence.menuKeys1; }
+const std::string& menuKeys2() { return keySequence.menuKeys2; }
+const std::string& recordKeys1() { return keySequence.recordKeys1; }
+const std::string& recordKeys2() { return keySequence.recordKeys2; }
+const std::string& openWindowKeys() { return keySequence.openWindowKeys; }
+const std::string& literalKeyText() { return keySequence.literalKeyText; }
 
 void appendKey(uint8_t key) {
-    if (keys.keyCount >= MaxKeySequence) return;
+    if (keySequence.keyCount >= MaxKeySequence) return;
     // A letter after a plain byte means its control key; a scan code is
     // taken as it is.
-    if (keys.keyCount > 0 && keys.keySequence[size_t(keys.keyCount - 1)] != 0) key = controlCodeOf(key);
-    keys.keySequence[size_t(keys.keyCount++)] = key;
+    KeySequenceState& k = keySequence;
+    if (k.keyCount > 0 && k.typed[size_t(k.keyCount - 1)] != KeyExtended) key = controlCodeOf(key);
+    k.typed[size_t(k.keyCount++)] = key;
 }
 
 std::string_view currentKeySequence() {
-    return std::string_view(reinterpret_cast<const char*>(keys.keySequence.data()), size_t(keys.keyCount));
+    return std::string_view(reinterpret_cast<const char*>(keySequence.typed.data()), size_t(keySequence.keyCount));
 }
 
-int keySequenceLength() { return keys.keyCount; }
+int keySequenceLength() { return keySequence.keyCount; }
 
-KeyMatch matchKeySequence(int& command) {
-    const int length = keys.keyCount;
+KeyMatch matchKeySequence(Command& command) {
+    const int length = keySequence.keyCount;
     if (length == 0) return KeyMatch::None;
     const uint8_t* area = keyEntryArea();
     Entry entry;
@@ -270,7 +278,7 @@ KeyMatch matchKeySequence(int& command) {
         // binding nor the start of one.
         if (entry.count < length) continue;
         bool agree = true;
-        for (int i = 0; i < length && agree; ++i) agree = entry.keyBytes[i] == keys.keySequence[size_t(i)];
+        for (int i = 0; i < length && agree; ++i) agree = entry.keyBytes[i] == keySequence.typed[size_t(i)];
         if (!agree) continue;
         if (entry.count == length) {
             command = entry.command;
@@ -282,7 +290,7 @@ KeyMatch matchKeySequence(int& command) {
 }
 
 void resetKeySequence() {
-    keys.keyCount = 0;
+    keySequence.keyCount = 0;
     clearMessageLine();
     editor.screenDirty = true;
     editor.cursorDirty = true;

@@ -19,6 +19,9 @@
 #include <string>
 #include <string_view>
 
+#include "command/commands.h"
+#include "platform/keyCodes.h"
+
 namespace meridox {
 
 constexpr int KeyAreaTitleLength = 26;
@@ -26,6 +29,8 @@ constexpr int KeyEntryAreaSize = 1024;
 constexpr int KeyAreaHeaderSize = 1 + KeyAreaTitleLength + 2;
 constexpr int KeyAreaSize = KeyAreaHeaderSize + KeyEntryAreaSize;
 constexpr int MaxKeySequence = 4;
+// The abort key when the table binds none to Command::AbortKey.
+constexpr uint8_t DefaultAbortKey = ctrlKey('U');
 
 // The area as it lies in the program file.
 extern std::array<uint8_t, KeyAreaSize> keyBindingArea;
@@ -33,19 +38,13 @@ extern std::array<uint8_t, KeyAreaSize> keyBindingArea;
 // The entry area as the program sees it at run time.
 const uint8_t* keyEntryArea();
 
-constexpr int CommandOpenWindow = 46;
-constexpr int CommandLiteralChar = 25;
-constexpr int CommandRecordMacro = 84;
-constexpr int CommandHelpMenu = 174;
-constexpr int CommandMenu = 191;
-constexpr int CommandAbortKey = 192;
 
 struct KeySequenceState {
-    std::array<uint8_t, MaxKeySequence> keySequence{};
+    std::array<uint8_t, MaxKeySequence> typed{};
     int keyCount = 0;  // 0 = no sequence in progress
 
     // Derived from the table at start; empty when the binding is missing.
-    uint8_t abortKey = 21;
+    uint8_t abortKey = DefaultAbortKey;
     std::string menuKeys1, menuKeys2;
     std::string recordKeys1, recordKeys2;
     std::string openWindowKeys;
@@ -54,7 +53,7 @@ struct KeySequenceState {
     // Extended keys show by name; off while printer codes are edited.
     bool keyCodeMode = true;
 };
-extern KeySequenceState keys;
+extern KeySequenceState keySequence;
 
 // The sequence emptied, the derived strings computed from the table, the
 // display in key code mode.
@@ -82,7 +81,7 @@ enum class KeyMatch : uint8_t { Complete = 0, None = 1, Prefix = 2 };
 void appendKey(uint8_t key);
 // Matches the sequence against the table; command is set on a complete
 // match.
-KeyMatch matchKeySequence(int& command);
+KeyMatch matchKeySequence(Command& command);
 void resetKeySequence();
 // The compact form of the pending sequence on the message line, when no
 // key is waiting in the ring.
@@ -92,6 +91,6 @@ int keySequenceLength();
 
 // The first (which = 0) or second (which = 1) binding of a command; empty
 // when there is none.
-std::string bindingOf(int command, int which);
+std::string bindingOf(Command command, int which);
 
 }  // namespace meridox

@@ -53,6 +53,7 @@ constexpr int IntegerOutOfRange = 72;           // "Integerzahl außerhalb Berei
 constexpr int MacroNotApplicableHere = 73;      // "Makro hier nicht anwendbar"
 constexpr int DiskReadError = 100;              // "Lesefehler Diskette/Platte"
 constexpr int DiskWriteError = 101;             // "Schreibfehler Diskette/Platte"
+constexpr int CannotDeleteOldBackup = 103;      // no text: shows as " Meldung 103"
 constexpr int CannotCreateBackup = 104;         // "Kann .BAK-Datei nicht erstellen"
 constexpr int MainMenuMustComeFirst = 106;      // "Hauptmenü muß als erstes in der Datei definiert sein"
 constexpr int TooManySubmenus = 107;            // "Zu viele Untermenüs angegeben"
@@ -229,10 +230,15 @@ constexpr int SettingsWriteError = 613;         // "Fehler beim Schreiben von \"
 constexpr int SettingsSaved = 614;              // "Vorgaben gesichert in \"MERIDOX.KFG\" "
 constexpr int TextIncomplete = 700;             // "Text unvollständig - Datei nur teilweise gelesen"
 constexpr int NoWildcardsInFileName = 701;      // "Keine Platzhalter (* ?) im Dateinamen erlaubt"
-constexpr int MacroSearchNotAvailable = 750;    // "Makro bei Suche noch nicht verfügbar"
+constexpr int OutputIsPrintFile = 770;          // "Ausgabedatei und Druckdatei sind dieselbe Datei"
 
-// The first of a run of messages shown by position (help topics, colour roles).
+// DOS error codes up to this one are shown as the message of their number.
+constexpr int LastDosErrorCode = DiskReadError;
+
+// The first of a run of messages shown by position (help topics, colour
+// roles, font classes).
 constexpr int FirstHelpTopic = HelpTopicGeneral;
 constexpr int FirstColourRole = ColourRoleText;
+constexpr int FirstFontClass = ColourRoleBold;  // font class 1 (bold) to 7 (italic)
 
 }  // namespace meridox::Msg

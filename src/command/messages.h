@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "command/messageNumbers.h"
+
 namespace meridox {
 
 // The text of message n with one leading blank; " Meldung n" when the

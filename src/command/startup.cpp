@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "browser/browseFiles.h"
+#include "browser/screenToolkit.h"
 #include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
 #include "command/messages.h"
+#include "command/startLine.h"
 #include "config/configFile.h"
 #include "config/settings.h"
 #include "core/blockCommands.h"
@@ -15,7 +18,11 @@
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
+#include "dos/dosCommand.h"
+#include "files/pickList.h"
 #include "files/textFiles.h"
+#include "macro/macroFile.h"
+#include "macro/macroPlayback.h"
 #include "macro/macroSlots.h"
 #include "menu/help.h"
 #include "menu/menuRecords.h"
@@ -26,7 +33,10 @@
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
 #include "platform/hostNames.h"
+#include "print/pagination.h"
+#include "print/printDialog.h"
 #include "print/printEngine.h"
+#include "print/textStatistics.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -43,6 +53,7 @@ namespace {
 
 // The longest name the file prompt takes.
 constexpr size_t MaxArgumentLength = 255;
+constexpr int MaxCommandLineFiles = 3;
 
 bool hasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
@@ -80,7 +91,7 @@ void collectArguments(int argc, char** argv) {
     editor.argumentsLeft = int(editor.arguments.size());
 }
 
-bool keyTableUsable() { return keyTableValid() && !bindingOf(46, 0).empty(); }
+bool keyTableUsable() { return keyTableValid() && !bindingOf(Command::OpenWindow, 0).empty(); }
 
 }  // namespace
 
@@ -90,6 +101,9 @@ void resetEditorState() {
     resetEditState();
     resetBlockState();
     resetFileState();
+    resetDosState();
+    resetPickListState();
+    resetToolkitState();
     resetMacroState();
     resetKeySequenceState();
     resetKeyboardState();
@@ -102,6 +116,9 @@ void resetEditorState() {
     resetVideoState();
     resetSettings();
     resetLineStore();
+    resetPrintEngine();
+    resetPagination();
+    resetTextStatistics();
     editor = EditorState{};
 }
 
@@ -113,9 +130,11 @@ void initialiseSubsystems() {
     initialiseWindows();
     initVideo();
     applyDisplaySettings();
+    initBrowser();
     deriveKeyStrings();
     initialiseEditState();
     initialiseDispatch();
+    setMacroKeyHandler(handleNextKey);
 }
 
 void initialiseEditor() {
@@ -123,31 +142,39 @@ void initialiseEditor() {
     createFirstWindow();
     editor.previousPosition = {windows.currentWindow->topLine, 1};
     openHelpFile();
-    // The macro file and the printer driver are loaded once those parts are
-    // in place.
+    loadStartMacroFile();
+    initPrinting(findHomeFile("MERIDOX.TRB", true));
     buildHintLine();
-    if (settingsReadFailed()) showMessage(612);
+    if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }
 
 void queueCommandLineFiles() {
     std::string queue;
     const std::string& openKeys = openWindowKeys();
-    const int count = std::min<int>(int(editor.arguments.size()), 3);
-    if (count == 0) {
-        queue = menuKeys1() + "DT";
-    } else {
-        for (int i = 0; i < count; ++i) {
-            const std::string& name = editor.arguments[size_t(i)];
-            if (hasWildcard(name) && i == 0) {
-                queue = menuKeys1() + "DT" + name + "\r";
-                break;
-            }
-            std::string keys = openKeys + name + "\r";
-            if (queue.size() + keys.size() > 255) break;
-            queue += keys;
-            if (hasWildcard(name)) break;
+    int files = 0;
+    std::string startLine;  // "+N" or "+" for the next name
+    for (const std::string& argument : editor.arguments) {
+        if (isStartLineArgument(argument)) {
+            startLine = argument;
+            continue;
         }
+        if (files == MaxCommandLineFiles) break;
+        const bool mask = hasWildcard(argument);
+        if (mask && files == 0) {
+            queue = menuKeys1() + "DT" + argument + "\r";
+            files = 1;
+            break;
+        }
+        std::string keys = openKeys + argument + "\r";
+        // A mask opens the file prompt's list: no line to go to there.
+        if (!startLine.empty() && !mask) keys += startLineKeys(startLine);
+        startLine.clear();
+        if (queue.size() + keys.size() > 255) break;
+        queue += keys;
+        ++files;
+        if (mask) break;
     }
+    if (files == 0) queue = menuKeys1() + "DT";
     editor.argumentsLeft = 0;
     if (queue.size() > 255) queue.resize(255);
     pushKeysFront(queue);
@@ -155,7 +182,7 @@ void queueCommandLineFiles() {
 
 void handleNextKey() {
     const uint8_t key = takeKey();
-    if (keySequenceLength() == 0 && key >= 32 && key != 127) {
+    if (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace) {
         Window* w = windows.currentWindow;
         editor.previousPosition = {w->currentLine, w->cursorColumn};
         const Line* before = w->currentLine;
@@ -169,7 +196,7 @@ void handleNextKey() {
         return;
     }
     appendKey(key);
-    int command = 0;
+    Command command = Command::NoChoice;
     switch (matchKeySequence(command)) {
     case KeyMatch::Complete:
         executeCommand(command);
@@ -197,15 +224,21 @@ bool runIdleSlices() {
     if (!markBlockLines() || keyWaiting()) return false;
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
-    // Font states are recomputed with pagination.
+    if (!scanFontStates() || keyWaiting()) return false;
+    if (editor.screenDirty) redrawScreen();
+    if (keyWaiting()) return false;
     if (printingActive()) printSlice(printSliceSize());
     if (keyWaiting()) return false;
     propagateModified();
     if (keyWaiting()) return false;
+    if (!paginateVisibleWindows() || keyWaiting()) return false;
+    if (!countTextStatistics()) return false;
+    // What pagination and counting changed shows first.
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
-    if (printingActive())
-        while (printingActive() && !keyWaiting()) printSlice(32767);
+    // The printer takes the rest of the pass, until it must be waited for.
+    while (printingActive() && !keyWaiting() && printSlice(PrintUntilKey)) {
+    }
     return true;
 }
 
@@ -230,7 +263,7 @@ int startProgram(int argc, char** argv) {
     heapReset();
     if (!keyTableUsable()) {
         consoleWrite("\r\n");
-        consoleWrite(messageText(62));
+        consoleWrite(messageText(Msg::OpenWindowMustBeBound));
         consoleWrite("\r\n");
         return 1;
     }

@@ -273,7 +273,7 @@ bool readSettingsImage(std::span<const uint8_t> image, Settings& into) {
 bool saveSettings() {
     refreshWindowDefaults();
     const bool ok = writeImage(buildSettingsImage(settings));
-    showMessage(ok ? 614 : 613);
+    showMessage(ok ? Msg::SettingsSaved : Msg::SettingsWriteError);
     return ok;
 }
 

@@ -35,7 +35,7 @@ ConfigImage buildSettingsImage(const Settings& from);
 // are replaced by their defaults. False, and `into` untouched, otherwise.
 bool readSettingsImage(std::span<const uint8_t> image, Settings& into);
 
-// Command 122: stores the settings (the current window's ones as the new
+// Command::SaveSettings: stores the settings (the current window's ones as the new
 // window defaults); message 614 when done, 613 when the file could not be
 // written, and then the old file is still there.
 bool saveSettings();

@@ -30,26 +30,11 @@ SettingsDialogState settingsDialogs;
 
 namespace {
 
-constexpr int MessageNoWildcards = 49;
-constexpr int MessageNeedEga = 71;
-constexpr int MessageTopBlank = 358;
-constexpr int MessageBottomBlank = 359;
-constexpr int MessagePageLength = 360;
-constexpr int MessageUndeleteLimit = 361;
-constexpr int MessageColoursTitle = 362;
-constexpr int MessageChoiceTitle = 374;
-constexpr int MessageColoursHint = 375;
-constexpr int MessageChoiceHint = 376;
-constexpr int MessageExtension = 377;
-constexpr int MessageRoleNames = 405;  // role i is message 405 + i
-constexpr int ColoursTopic = 121;
 
 constexpr int MaxPageLength = 384;
 constexpr int MaxUndeleteLimit = 32767;
 constexpr int RoleCount = 16;
 
-constexpr uint8_t KeyRight = 0x04, KeyUp = 0x05, KeyHelp = 0x0A, KeyEnter = 0x0D, KeyLeft = 0x13, KeyDown = 0x18,
-                  KeyEsc = 0x1B;
 
 // A window switch: nothing without a window; afterwards the window's
 // settings are the defaults and its display is redrawn.
@@ -134,7 +119,7 @@ void fitWindowsIntoTallScreen() {
 void drawRoleLine(int role, int selected) {
     const int row = 5 + role;
     fastWrite(role == selected ? "►"_cp : " ", row, 2, video.activeColours[ColourMenuText]);
-    std::string cells = messageText(MessageRoleNames + role);
+    std::string cells = messageText(Msg::FirstColourRole + role - 1);  // roles count from 1
     cells.resize(15, ' ');
     fastWrite(cells, row, 3, video.activeColours[size_t(role - 1)]);
 }
@@ -148,12 +133,12 @@ bool editRoleColour(int role) {
     int b = (original >> 4) & 0x07;
 
     BoxRecord box;
-    openTitledBox(DialogFrame, messageText(MessageChoiceTitle), 21, 13, 38, 22, box);
+    openTitledBox(DialogFrame, messageText(Msg::ChoiceTitle), 21, 13, 38, 22, box);
     for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < 16; ++fg) fastWrite("x", 14 + bg, 22 + fg, uint8_t(bg * 16 + fg));
-    setMessageLine(messageText(MessageChoiceHint));
+    setMessageLine(messageText(Msg::ColourChoiceHint));
 
-    const KeySet keys{KeyRight, KeyUp, KeyHelp, KeyEnter, KeyLeft, KeyDown, KeyEsc};
+    const KeySet keys{ChoiceRight, ChoiceUp, ChoiceHelp, KeyEnter, ChoiceLeft, ChoiceDown, KeyEsc};
     for (;;) {
         const auto attribute = uint8_t(b * 16 + f);
         colour = attribute;
@@ -168,17 +153,17 @@ bool editRoleColour(int role) {
         }
         if (key == KeyEnter) break;
         switch (key) {
-        case KeyRight: f = (f + 1) % 16; break;
-        case KeyLeft: f = (f + 15) % 16; break;
-        case KeyUp: b = (b + 7) % 8; break;
-        case KeyDown: b = (b + 1) % 8; break;
-        case KeyHelp: showHelp(ColoursTopic); break;
+        case ChoiceRight: f = (f + 1) % 16; break;
+        case ChoiceLeft: f = (f + 15) % 16; break;
+        case ChoiceUp: b = (b + 7) % 8; break;
+        case ChoiceDown: b = (b + 1) % 8; break;
+        case ChoiceHelp: showHelp(Command::ScreenColours); break;
         default: break;
         }
     }
     closeTitledBox(box);
     hideCursor();
-    setMessageLine(messageText(MessageColoursHint));
+    setMessageLine(messageText(Msg::CursorChangeHint));
     return colour != original;
 }
 
@@ -281,7 +266,7 @@ void toggleBlockCursor() {
 
 void toggle43Lines() {
     if (!video.egaPresent) {
-        showMessage(MessageNeedEga);
+        showMessage(Msg::NeedsEga);
         return;
     }
     settings.lines43 = !settings.lines43;
@@ -309,36 +294,36 @@ void toggle43Lines() {
 void setTopBlankLines() {
     Window* w = windows.currentWindow;
     if (!w) return;
-    if (askWindowNumber(w->topBlankLines, MessageTopBlank, 0, w->pageLength - w->bottomBlankLines - 1))
+    if (askWindowNumber(w->topBlankLines, Msg::TopMarginLabel, 0, w->pageLength - w->bottomBlankLines - 1))
         pageLayoutChanged(*w);
 }
 
 void setBottomBlankLines() {
     Window* w = windows.currentWindow;
     if (!w) return;
-    if (askWindowNumber(w->bottomBlankLines, MessageBottomBlank, 0, w->pageLength - w->topBlankLines - 1))
+    if (askWindowNumber(w->bottomBlankLines, Msg::BottomMarginLabel, 0, w->pageLength - w->topBlankLines - 1))
         pageLayoutChanged(*w);
 }
 
 void setPageLength() {
     Window* w = windows.currentWindow;
     if (!w) return;
-    if (askWindowNumber(w->pageLength, MessagePageLength, w->topBlankLines + w->bottomBlankLines + 1, MaxPageLength))
+    if (askWindowNumber(w->pageLength, Msg::PageLengthLabel, w->topBlankLines + w->bottomBlankLines + 1, MaxPageLength))
         pageLayoutChanged(*w);
 }
 
 void setUndeleteLimit() {
-    if (askWindowNumber(edit.undeleteLimit, MessageUndeleteLimit, 0, MaxUndeleteLimit))
-        settings.undoBufferSize = edit.undeleteLimit;
+    if (askWindowNumber(editState.undeleteLimit, Msg::UndeleteBufferLabel, 0, MaxUndeleteLimit))
+        settings.undoBufferSize = editState.undeleteLimit;
 }
 
 void setDefaultExtension() {
     for (;;) {
         std::string answer = settings.defaultExtension;
-        inputBox(messageText(MessageExtension), 10, 20, 6, answer);
+        inputBox(messageText(Msg::FileExtensionLabel), 10, 20, 6, answer);
         if (editor.escPressed) return;
         if (answer.find_first_of("*?") != std::string::npos) {
-            showMessage(MessageNoWildcards);
+            showMessage(Msg::NoWildcardsInExtension);
             // The box again, not the end of the command.
             editor.commandFailed = false;
             continue;
@@ -361,21 +346,21 @@ void screenColours() {
     role = std::clamp(role, 1, RoleCount);
 
     BoxRecord box;
-    openTitledBox(DialogFrame, messageText(MessageColoursTitle), 1, 5, 18, 22, box);
+    openTitledBox(DialogFrame, messageText(Msg::ColoursTitle), 1, 5, 18, 22, box);
     hideCursor();
     clearHint();
-    setMessageLine(messageText(MessageColoursHint));
+    setMessageLine(messageText(Msg::CursorChangeHint));
     for (int r = 1; r <= RoleCount; ++r) drawRoleLine(r, role);
 
     bool changed = false;
-    const KeySet keys{KeyRight, KeyUp, KeyHelp, KeyEnter, KeyLeft, KeyDown, KeyEsc};
+    const KeySet keys{ChoiceRight, ChoiceUp, ChoiceHelp, KeyEnter, ChoiceLeft, ChoiceDown, KeyEsc};
     for (;;) {
         const uint8_t key = readChoice(keys);
         if (editor.escPressed || key == KeyEsc) break;
         const int old = role;
-        if (key == KeyUp) role = role == 1 ? RoleCount : role - 1;
-        else if (key == KeyDown) role = role == RoleCount ? 1 : role + 1;
-        else if (key == KeyHelp) showHelp(ColoursTopic);
+        if (key == ChoiceUp) role = role == 1 ? RoleCount : role - 1;
+        else if (key == ChoiceDown) role = role == RoleCount ? 1 : role + 1;
+        else if (key == ChoiceHelp) showHelp(Command::ScreenColours);
         else if (key == KeyEnter && editRoleColour(role)) changed = true;
         if (role != old) {
             drawRoleLine(old, role);

@@ -14,29 +14,29 @@ extern SettingsDialogState settingsDialogs;
 void resetSettingsDialogs();
 
 // Switches of the current window.
-void toggleInsert();             // 106
-void toggleAutoIndent();         // 107
-void toggleWordWrap();           // 113
-void toggleJustify();            // 117
-void togglePageBreaks();         // 118
-void toggleFontDisplay();        // 119
-void toggleFixedTabs();          // 146
-void toggleCompress();           // 172
+void toggleInsert();
+void toggleAutoIndent();
+void toggleWordWrap();
+void toggleJustify();
+void togglePageBreaks();
+void toggleFontDisplay();
+void toggleFixedTabs();
+void toggleCompress();
 // Switches of the editor.
-void toggleReadTabsAsSpaces();   // 134
-void toggleReadWordStar();       // 149
-void toggleWriteSpacesAsTabs();  // 171
-void toggleZoomNewWindows();     // 173
+void toggleReadTabsAsSpaces();
+void toggleReadWordStar();
+void toggleWriteSpacesAsTabs();
+void toggleZoomNewWindows();
 // The display.
-void toggleSnowControl();        // 165
-void toggleBlockCursor();        // 166
-void toggle43Lines();            // 167
+void toggleSnowControl();
+void toggleBlockCursor();
+void toggle43Lines();
 // Number prompts.
-void setTopBlankLines();         // 130
-void setBottomBlankLines();      // 131
-void setPageLength();            // 132
-void setUndeleteLimit();         // 133
-void setDefaultExtension();      // 135
-void screenColours();            // 121
+void setTopBlankLines();
+void setBottomBlankLines();
+void setPageLength();
+void setUndeleteLimit();
+void setDefaultExtension();
+void screenColours();
 
 }  // namespace meridox

@@ -7,13 +7,13 @@ namespace meridox {
 
 struct Window;
 
-void markBlockBegin();        // 52
-void markBlockEnd();          // 53
-void gotoBlockBegin();        // 54
-void gotoBlockEnd();          // 55
-void hideBlock();             // 59
-void markWord();              // 60
-void toggleMarkerDisplay();   // 61
+void markBlockBegin();
+void markBlockEnd();
+void gotoBlockBegin();
+void gotoBlockEnd();
+void hideBlock();
+void markWord();
+void toggleMarkerDisplay();
 void gotoMarker(int n);       // 72..81
 
 bool noValidBlock();

@@ -314,12 +314,12 @@ void windowBottom() {
 void gotoPosition(const TextPosition& position) {
     Line* target = position.line;
     if (!target) {
-        showMessage(29);
+        showMessage(Msg::MarkerNotSet);
         return;
     }
     Window* owner = findWindowShowing(target);
     if (!owner) {
-        showMessage(30);
+        showMessage(Msg::MarkerNotFound);
         return;
     }
     if (owner != windows.currentWindow) {

@@ -1,5 +1,5 @@
-// Cursor movement and scrolling: commands 0 to 15 and the primitives other
-// subsystems use to place the cursor.
+// Cursor movement and scrolling: the commands CharLeft to WindowBottom and
+// the primitives other subsystems use to place the cursor.
 #pragma once
 
 #include "core/line.h"
@@ -9,22 +9,22 @@ namespace meridox {
 
 struct Window;
 
-void charLeft();       // 0
-void charRight();      // 1
-void wordLeft();       // 2
-void wordRight();      // 3
-void lineUp();         // 4
-void lineDown();       // 5
-void scrollUp();       // 6
-void scrollDown();     // 7
-void pageDown();       // 8
-void pageUp();         // 9
-void textBegin();      // 10
-void textEnd();        // 11
-void lineBegin();      // 12
-void lineEnd();        // 13
-void windowTop();      // 14
-void windowBottom();   // 15
+void charLeft();
+void charRight();
+void wordLeft();
+void wordRight();
+void lineUp();
+void lineDown();
+void scrollUp();
+void scrollDown();
+void pageDown();
+void pageUp();
+void textBegin();
+void textEnd();
+void lineBegin();
+void lineEnd();
+void windowTop();
+void windowBottom();
 
 bool isWordCharacter(uint8_t ch);
 void gotoPosition(const TextPosition& position);

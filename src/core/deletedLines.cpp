@@ -14,20 +14,20 @@ namespace {
 
 // Takes the oldest line off the stack and frees it.
 void dropOldest() {
-    Line* oldest = edit.deletedOldest;
-    edit.deletedOldest = oldest->prev;
-    if (edit.deletedOldest) edit.deletedOldest->next = nullptr;
-    else edit.deletedNewest = nullptr;
-    --edit.deletedCount;
+    Line* oldest = editState.deletedOldest;
+    editState.deletedOldest = oldest->prev;
+    if (editState.deletedOldest) editState.deletedOldest->next = nullptr;
+    else editState.deletedNewest = nullptr;
+    --editState.deletedCount;
     freeLine(oldest);
 }
 
 Line* popNewest() {
-    Line* line = edit.deletedNewest;
-    edit.deletedNewest = line->next;
-    if (edit.deletedNewest) edit.deletedNewest->prev = nullptr;
-    else edit.deletedOldest = nullptr;
-    --edit.deletedCount;
+    Line* line = editState.deletedNewest;
+    editState.deletedNewest = line->next;
+    if (editState.deletedNewest) editState.deletedNewest->prev = nullptr;
+    else editState.deletedOldest = nullptr;
+    --editState.deletedCount;
     line->next = line->prev = nullptr;
     return line;
 }
@@ -35,32 +35,32 @@ Line* popNewest() {
 }  // namespace
 
 void discardLine(Line* line) {
-    if (edit.undeleteLimit > 0)
-        while (edit.deletedCount >= edit.undeleteLimit && edit.deletedOldest) dropOldest();
+    if (editState.undeleteLimit > 0)
+        while (editState.deletedCount >= editState.undeleteLimit && editState.deletedOldest) dropOldest();
     clearMarkersOn(line);
-    if (edit.undeleteLimit <= 0) {
+    if (editState.undeleteLimit <= 0) {
         freeLine(line);
         return;
     }
     line->prev = nullptr;
-    line->next = edit.deletedNewest;
-    if (edit.deletedNewest) edit.deletedNewest->prev = line;
-    else edit.deletedOldest = line;
-    edit.deletedNewest = line;
-    ++edit.deletedCount;
+    line->next = editState.deletedNewest;
+    if (editState.deletedNewest) editState.deletedNewest->prev = line;
+    else editState.deletedOldest = line;
+    editState.deletedNewest = line;
+    ++editState.deletedCount;
 }
 
 void freeDeletedLines() {
-    while (edit.deletedNewest) freeLine(popNewest());
-    edit.deletedOldest = nullptr;
-    edit.deletedCount = 0;
+    while (editState.deletedNewest) freeLine(popNewest());
+    editState.deletedOldest = nullptr;
+    editState.deletedCount = 0;
 }
 
 void undeleteLine() {
-    if (edit.undeleteLimit <= 0 || edit.deletedCount == 0 || !edit.deletedNewest) return;
+    if (editState.undeleteLimit <= 0 || editState.deletedCount == 0 || !editState.deletedNewest) return;
     Window* w = windows.currentWindow;
     Line* here = w->currentLine;
-    Line* kept = edit.deletedNewest;
+    Line* kept = editState.deletedNewest;
     const bool onlyEmptyLine = !here->prev && !here->next && lineLength(here) == 0;
     // Grow first: a failure leaves the line on the stack and the text as
     // it was.

@@ -102,7 +102,7 @@ void deleteCharLeft() {
     const int length = lineLength(line);
     if (length > 0) {
         if (above + length > MaxLineCells) {
-            showMessage(41);
+            showMessage(Msg::LineTooLong);
             return;
         }
         if (!growLineTo(previous, above + length)) return;
@@ -175,10 +175,10 @@ void deleteLine() {
     forgetLine(line);
     if (replacement && lineLength(line) == 0) {
         // An empty last line is not worth keeping.
-        const int limit = edit.undeleteLimit;
-        edit.undeleteLimit = 0;
+        const int limit = editState.undeleteLimit;
+        editState.undeleteLimit = 0;
         discardLine(line);
-        edit.undeleteLimit = limit;
+        editState.undeleteLimit = limit;
     } else {
         discardLine(line);
     }

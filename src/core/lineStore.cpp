@@ -300,19 +300,19 @@ namespace {
 Line* newLine(int cells) {
     cells = std::max(cells, 1);
     if (cells > MaxLineCells) {
-        showMessage(41);
+        showMessage(Msg::LineTooLong);
         return nullptr;
     }
     const uint64_t size = uint64_t(allocationSize(cells));
     if (!enoughMemory(size + sizeof(Line), uint64_t(lineStore.heapReserve)) || !heapCharge(size + sizeof(Line))) {
-        showMessage(35);
+        showMessage(Msg::NoMemory);
         return nullptr;
     }
     Line* line = allocateRecord();
     if (!line || !allocateBuffer(line, size_t(size))) {
         if (line) releaseRecord(line);
         heapRelease(size + sizeof(Line));
-        showMessage(35);
+        showMessage(Msg::NoMemory);
         return nullptr;
     }
     line->flags = LineHasFontCodes;
@@ -354,7 +354,7 @@ Line* appendLineFrom(Line* after, const uint8_t* cells, int count) {
     Line* line = allocateRecord();
     if (!line) {
         heapRelease(charge);
-        showMessage(35);
+        showMessage(Msg::NoMemory);
         return nullptr;
     }
     uint8_t* text = reinterpret_cast<uint8_t*>(fillBlock) + fillBlock->used;
@@ -386,7 +386,7 @@ void freeLine(Line* line) {
 bool ensureCapacity(Line* line, int cells, bool keepText) {
     if (cells < line->capacity) return true;
     if (cells > MaxLineCells) {
-        showMessage(41);
+        showMessage(Msg::LineTooLong);
         return false;
     }
     // A grown line always gets a block of its own with room to type.
@@ -395,13 +395,13 @@ bool ensureCapacity(Line* line, int cells, bool keepText) {
     const int size = allocationSize(cells);
     lineStore.exactAllocation = exact;
     if (!enoughMemory(uint64_t(size), uint64_t(lineStore.heapReserve))) {
-        showMessage(35);
+        showMessage(Msg::NoMemory);
         return false;
     }
     uint8_t* buffer = slotAllocate(size_t(size));
     if (!buffer || !heapCharge(uint64_t(size))) {
         if (buffer) slotFree(buffer, size_t(size));
-        showMessage(35);
+        showMessage(Msg::NoMemory);
         return false;
     }
     const int oldCapacity = line->capacity;

@@ -33,41 +33,41 @@ bool putBack(TextPosition& end, Line* line, Line* savedLine, int savedColumn) {
 
 void saveLineForRestore() {
     Window* w = windows.currentWindow;
-    if (!w || !edit.restoreBuffer) return;
+    if (!w || !editState.restoreBuffer) return;
     Line* line = w->currentLine;
-    edit.restoreLine = line;
-    edit.restoreLength = std::min(int(line->capacity), int(edit.restoreBuffer->capacity));
-    edit.restoreFlags = line->flags;
-    std::memcpy(edit.restoreBuffer->text + 1, line->text + 1, size_t(edit.restoreLength));
-    edit.restoreColumn = w->cursorColumn;
-    edit.restoreBlockBeginLine = block.blockBegin.line;
-    edit.restoreBlockBeginColumn = block.blockBegin.column;
-    edit.restoreBlockEndLine = block.blockEnd.line;
-    edit.restoreBlockEndColumn = block.blockEnd.column;
+    editState.restoreLine = line;
+    editState.restoreLength = std::min(int(line->capacity), int(editState.restoreBuffer->capacity));
+    editState.restoreFlags = line->flags;
+    std::memcpy(editState.restoreBuffer->text + 1, line->text + 1, size_t(editState.restoreLength));
+    editState.restoreColumn = w->cursorColumn;
+    editState.restoreBlockBeginLine = block.blockBegin.line;
+    editState.restoreBlockBeginColumn = block.blockBegin.column;
+    editState.restoreBlockEndLine = block.blockEnd.line;
+    editState.restoreBlockEndColumn = block.blockEnd.column;
 }
 
 void restoreLine() {
     Window* w = windows.currentWindow;
-    if (edit.restoreLength == 0 || !w) return;
+    if (editState.restoreLength == 0 || !w) return;
     Line* line = w->currentLine;
     // The copy belongs to one line; on any other it would write foreign text.
-    if (line != edit.restoreLine) return;
+    if (line != editState.restoreLine) return;
 
-    bool moved = putBack(block.blockBegin, line, edit.restoreBlockBeginLine, edit.restoreBlockBeginColumn);
-    moved |= putBack(block.blockEnd, line, edit.restoreBlockEndLine, edit.restoreBlockEndColumn);
+    bool moved = putBack(block.blockBegin, line, editState.restoreBlockBeginLine, editState.restoreBlockBeginColumn);
+    moved |= putBack(block.blockEnd, line, editState.restoreBlockEndLine, editState.restoreBlockEndColumn);
     if (moved) clearBlockFlags();
-    if ((line->flags & LineHasMarker) && !(edit.restoreFlags & LineHasMarker)) clearMarkersOn(line);
+    if ((line->flags & LineHasMarker) && !(editState.restoreFlags & LineHasMarker)) clearMarkersOn(line);
 
-    line->flags = edit.restoreFlags;
+    line->flags = editState.restoreFlags;
     // The flags that say what points into the line are the present ones.
     refreshMarkerFlag(line);
     if (moved) line->flags &= uint16_t(~LineInBlock);
 
-    const int length = std::min(edit.restoreLength, int(line->capacity));
-    std::memcpy(line->text + 1, edit.restoreBuffer->text + 1, size_t(length));
+    const int length = std::min(editState.restoreLength, int(line->capacity));
+    std::memcpy(line->text + 1, editState.restoreBuffer->text + 1, size_t(length));
     std::memset(line->text + length + 1, ' ', size_t(line->capacity - length));
 
-    w->cursorColumn = edit.restoreColumn;
+    w->cursorColumn = editState.restoreColumn;
     w->leftColumn = 1;
     keepCursorVisibleHorizontally(w);
     markTextChanged();

@@ -23,7 +23,7 @@
 
 namespace meridox {
 
-EditState edit;
+EditState editState;
 
 namespace {
 
@@ -142,23 +142,23 @@ void markTextChanged() {
 
 void resetEditState() {
     freeDeletedLines();
-    unregisterLineReference(&edit.restoreLine);
-    unregisterLineReference(&edit.restoreBlockBeginLine);
-    unregisterLineReference(&edit.restoreBlockEndLine);
-    Line* buffer = edit.restoreBuffer;
-    edit = EditState{};
+    unregisterLineReference(&editState.restoreLine);
+    unregisterLineReference(&editState.restoreBlockBeginLine);
+    unregisterLineReference(&editState.restoreBlockEndLine);
+    Line* buffer = editState.restoreBuffer;
+    editState = EditState{};
     freeLine(buffer);
 }
 
 void initialiseEditState() {
-    if (!edit.restoreBuffer) edit.restoreBuffer = createLine(MaxLineCells);
-    edit.restoreLine = nullptr;
-    edit.restoreLength = 0;
-    edit.restoreColumn = 1;
-    edit.undeleteLimit = settings.undoBufferSize;
-    registerLineReference(&edit.restoreLine);
-    registerLineReference(&edit.restoreBlockBeginLine);
-    registerLineReference(&edit.restoreBlockEndLine);
+    if (!editState.restoreBuffer) editState.restoreBuffer = createLine(MaxLineCells);
+    editState.restoreLine = nullptr;
+    editState.restoreLength = 0;
+    editState.restoreColumn = 1;
+    editState.undeleteLimit = settings.undoBufferSize;
+    registerLineReference(&editState.restoreLine);
+    registerLineReference(&editState.restoreBlockBeginLine);
+    registerLineReference(&editState.restoreBlockEndLine);
 }
 
 // --- typing ----------------------------------------------------------------------
@@ -210,7 +210,7 @@ void literalChar() {
     editor.longOperation = false;
     const uint8_t key = readKey();
     if (editor.escPressed) return;
-    if (key == 0) {
+    if (key == KeyExtended) {
         // An extended key is no character: its scan code goes with it.
         readKey();
         return;
@@ -304,7 +304,7 @@ bool joinAtCursor() {
     const int length = lineLength(following);
     if (length > 0) {
         if (offset + length > MaxLineCells) {
-            showMessage(41);
+            showMessage(Msg::LineTooLong);
             return false;
         }
         if (!growLineTo(line, offset + length)) return false;

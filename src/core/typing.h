@@ -23,23 +23,23 @@ struct EditState {
     Line* restoreBlockEndLine = nullptr;
     int restoreBlockEndColumn = 0;
 };
-extern EditState edit;
+extern EditState editState;
 
 void resetEditState();           // frees the stack and the restore buffer
 void initialiseEditState();      // start-up: restore buffer, undelete limit
 
 void typeCharacter(uint8_t ch, bool redraw);
-void literalChar();              // 25
-void newLine();                  // 26
-void insertLineBreak();          // 27
-void deleteChar();               // 28
-void deleteCharLeft();           // 29
-void deleteWord();               // 30
-void deleteToLineEnd();          // 31
-void deleteLine();               // 32
-void undeleteLine();             // 22
-void restoreLine();              // 23
-void marginReleaseToggle();      // 168
+void literalChar();
+void newLine();
+void insertLineBreak();
+void deleteChar();
+void deleteCharLeft();
+void deleteWord();
+void deleteToLineEnd();
+void deleteLine();
+void undeleteLine();
+void restoreLine();
+void marginReleaseToggle();
 bool splitAtCursor();
 bool joinAtCursor();
 void discardLine(Line* line);

@@ -326,7 +326,7 @@ bool splitWindow(int index) {
     if (!w) return false;
     const int h = rowsOf(w) / 2;
     if (h <= 2) {
-        showMessage(22);
+        showMessage(Msg::WindowTooSmall);
         return false;
     }
     Window* n = newWindow(w->bottomRow - h + 1, h, 1, 1, "NONAME");
@@ -364,7 +364,7 @@ void removeWindow(int index) {
 
 void openWindow() {
     if (windows.windowCount >= MaxWindows) {
-        showMessage(127);
+        showMessage(Msg::CannotOpenWindowNow);
         return;
     }
     const bool wasZoomed = windows.zoomed;
@@ -392,7 +392,7 @@ void openWindow() {
 
     editor.commandFailed = false;
     editor.escPressed = false;
-    std::string name = promptFileName(320, files.lastEditName, true);
+    std::string name = promptFileName(Msg::PathNamePrompt, fileState.lastEditName, true);
     if (!name.empty()) loadFile(name);
     const bool loaded = !name.empty() && !editor.commandFailed && !editor.escPressed;
 
@@ -427,8 +427,8 @@ void closeWindow(bool quitIfLast) {
     }
     if (quitIfLast) {
         if (printingActive()) {
-            if (!askYesNo(messageText(388))) return;
-            editor.printing = false;
+            if (!askYesNo(messageText(Msg::StopPrintingQuestion))) return;
+            stopPrinting();
         }
         editor.quitRequested = true;
         windows.windowCount = 0;
@@ -441,7 +441,7 @@ void closeWindow(bool quitIfLast) {
     editor.redrawMayBeInterrupted = false;
     if (editor.menuOpen) closeAllMenus();
     clearScreen();
-    std::string queued = keys.menuKeys1;
+    std::string queued = keySequence.menuKeys1;
     queued += 'F';
     pushKeysFront(queued);
     windows.windowCount = 0;

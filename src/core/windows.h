@@ -20,10 +20,10 @@ bool textShownElsewhere(const Window* window);
 Window* windowAt(int index);   // 1 = firstWindow
 int indexOfCurrent();
 void makeWindowCurrent(int index);
-void nextWindow();             // command 49
-void previousWindow();         // command 153
+void nextWindow();
+void previousWindow();
 void toggleZoom(bool refitAll);
-void openWindow();             // command 46
+void openWindow();
 bool splitWindow(int index);
 void removeWindow(int index);
 void closeWindow(bool quitIfLast);

@@ -46,7 +46,7 @@ bool justifyLine(Line* line, int leftMargin, int rightMargin) {
 
     const int length = target - extra;
     if (length > MaxLineCells) {
-        showMessage(41);
+        showMessage(Msg::LineTooLong);
         return false;
     }
     std::array<uint8_t, MaxLineCells + 1> cells;

@@ -106,7 +106,7 @@ bool prepareSeams(std::array<Seam, N>& seams) {
         int& own = lengthOf(seams[i].line);
         if (following > 0) {
             if (seams[i].column + following > MaxLineCells) {
-                showMessage(41);
+                showMessage(Msg::LineTooLong);
                 return false;
             }
             own = seams[i].column + following;
@@ -154,7 +154,7 @@ bool copyWithinLine(Line* line, int column) {
     const int length = lineLength(line);
     const int needed = std::max(length, column - 1) + count;
     if (needed > MaxLineCells) {
-        showMessage(41);
+        showMessage(Msg::LineTooLong);
         return false;
     }
     std::array<uint8_t, MaxLineCells> copied;

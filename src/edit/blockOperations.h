@@ -9,8 +9,8 @@ constexpr int CopyReserve = 9998;
 constexpr int MoveReserve = 4004;
 constexpr int DeleteReserve = 6002;
 
-void copyBlock();    // 56
-void moveBlock();    // 57
-void deleteBlock();  // 58
+void copyBlock();
+void moveBlock();
+void deleteBlock();
 
 }  // namespace meridox

@@ -13,6 +13,7 @@
 #include "core/window.h"
 #include "menu/menu.h"
 #include "print/pagination.h"
+#include "print/textStatistics.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
@@ -105,30 +106,7 @@ void caseUpper() { convertCase(CaseMode::Upper); }
 void caseLower() { convertCase(CaseMode::Lower); }
 void caseToggle() { convertCase(CaseMode::Swap); }
 
-bool recomputeFontStates(Line* upTo) {
-    Line* first = upTo;
-    while (first->prev) first = first->prev;
-    uint8_t state = 0;
-    int sincePoll = 0;
-    for (Line* l = first; l; l = l->next) {
-        if (++sincePoll == 64) {
-            sincePoll = 0;
-            if (keyWaiting()) return false;
-        }
-        l->fontState = state;
-        bool hasCodes = false;
-        for (int c = 1; c <= l->capacity; ++c) {
-            const uint8_t cls = fontClassOf[l->text[c]];
-            if (cls != OrdinaryClass) {
-                state ^= uint8_t(1u << cls);
-                hasCodes = true;
-            }
-        }
-        setLineFlag(l, hasCodes, LineHasFontCodes);
-        if (l == upTo) break;
-    }
-    return true;
-}
+bool recomputeFontStates(Line* upTo) { return recomputeFontStates(windows.currentWindow, upTo->next); }
 
 void insertFontCode(uint8_t code) {
     Window* w = windows.currentWindow;
@@ -158,7 +136,7 @@ void insertFontCode(uint8_t code) {
 void showFontOfCursor() {
     Window* w = windows.currentWindow;
     if (!w->showFonts) {
-        showMessage(111);
+        showMessage(Msg::SwitchOnFontDisplay);
         return;
     }
     if (!recomputeFontStates(w->currentLine)) return;
@@ -178,14 +156,14 @@ void showFontOfCursor() {
     std::string text;
     for (int cls = 1; cls <= 7; ++cls) {
         if (!(state & (1u << cls))) continue;
-        std::string name = messageText(414 + cls);
+        std::string name = messageText(Msg::FirstFontClass + cls - 1);
         if (!text.empty()) {
             text += "+";
             name.erase(0, 1);  // one blank in front of the whole list
         }
         text += name;
     }
-    if (text.empty()) text = messageText(406);
+    if (text.empty()) text = messageText(Msg::ColourRoleText);
     if (editor.menuOpen) closeAllMenus();
     setMessageLineNow(text);
     placeCursor();

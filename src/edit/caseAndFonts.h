@@ -10,14 +10,15 @@ struct Line;
 enum class CaseMode { Upper = 0, Lower = 1, Swap = 2 };
 
 uint8_t changeCase(uint8_t ch, CaseMode mode);
-void caseUpper();       // 110
-void caseLower();       // 109
-void caseToggle();      // 108
+void caseUpper();
+void caseLower();
+void caseToggle();
 
-// Commands 158..164: the font code ^B ^D ^S ^T ^V ^A or ^N around the block,
-// or twice at the cursor with the cursor between them.
+// Command::InsertFontBold to InsertFontItalic: the font code ^B ^D ^S ^T
+// ^V ^A or ^N around the block, or twice at the cursor with the cursor
+// between them.
 void insertFontCode(uint8_t code);
-void showFontOfCursor();  // 157
+void showFontOfCursor();
 
 // The font state at the start of every line from the text's first line up
 // to `upTo` (inclusive); false when it stopped for a waiting key.

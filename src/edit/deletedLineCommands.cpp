@@ -5,22 +5,22 @@
 namespace meridox {
 
 void deleteLineNoUndo() {
-    const int limit = edit.undeleteLimit;
-    edit.undeleteLimit = 0;
+    const int limit = editState.undeleteLimit;
+    editState.undeleteLimit = 0;
     deleteLine();
-    edit.undeleteLimit = limit;
+    editState.undeleteLimit = limit;
 }
 
 void undeleteAll() {
-    while (edit.undeleteLimit > 0 && edit.deletedCount > 0) {
-        const int before = edit.deletedCount;
+    while (editState.undeleteLimit > 0 && editState.deletedCount > 0) {
+        const int before = editState.deletedCount;
         undeleteLine();
-        if (edit.deletedCount == before) break;  // it could not come back (memory)
+        if (editState.deletedCount == before) break;  // it could not come back (memory)
     }
 }
 
 void discardDeletedLines() {
-    if (edit.undeleteLimit == 0 || edit.deletedCount == 0) return;
+    if (editState.undeleteLimit == 0 || editState.deletedCount == 0) return;
     freeDeletedLines();
 }
 

@@ -13,11 +13,6 @@ namespace meridox {
 
 namespace {
 
-constexpr int MessageNoTemporaryMargin = 48;
-constexpr int MessageMarginRightOfRight = 63;
-constexpr int MessageEmptyForColumn = 256;
-constexpr int MessageRightMargin = 340;
-constexpr int MessageLeftMargin = 344;
 
 void endTemporaryMargin(Window* w) {
     w->leftMargin = w->permanentLeftMargin;
@@ -35,10 +30,10 @@ void setTemporaryMargin(Window* w, int column) {
 
 void setLeftMargin() {
     Window* w = windows.currentWindow;
-    setMessageLine(messageText(MessageEmptyForColumn));
+    setMessageLine(messageText(Msg::EmptyForCurrentColumn));
     int margin = w->permanentLeftMargin;
     bool empty = false;
-    if (askNumber(margin, MessageLeftMargin, 1, w->rightMargin - 1, empty)) w->permanentLeftMargin = margin;
+    if (askNumber(margin, Msg::LeftMarginPrompt, 1, w->rightMargin - 1, empty)) w->permanentLeftMargin = margin;
     else if (empty && w->cursorColumn < w->rightMargin) w->permanentLeftMargin = w->cursorColumn;
     endTemporaryMargin(w);
     refreshWindowDefaults();
@@ -46,10 +41,10 @@ void setLeftMargin() {
 
 void setRightMargin() {
     Window* w = windows.currentWindow;
-    setMessageLine(messageText(MessageEmptyForColumn));
+    setMessageLine(messageText(Msg::EmptyForCurrentColumn));
     int margin = w->rightMargin;
     bool empty = false;
-    if (askNumber(margin, MessageRightMargin, w->permanentLeftMargin + 1, MaxLineCells, empty))
+    if (askNumber(margin, Msg::RightMarginPrompt, w->permanentLeftMargin + 1, MaxLineCells, empty))
         w->rightMargin = margin;
     else if (empty && w->cursorColumn > w->permanentLeftMargin)
         w->rightMargin = w->cursorColumn;
@@ -60,12 +55,12 @@ void setRightMargin() {
 void tempMargin() {
     Window* w = windows.currentWindow;
     if (!w->wordWrap) {
-        showMessage(MessageNoTemporaryMargin);
+        showMessage(Msg::NoTemporaryMargin);
         return;
     }
     const int column = visibleColumn(w->currentLine, w->cursorColumn);
     if (column >= w->rightMargin) {
-        showMessage(MessageMarginRightOfRight);
+        showMessage(Msg::TemporaryMarginLeftOfRightOnly);
         return;
     }
     setTemporaryMargin(w, column);
@@ -74,7 +69,7 @@ void tempMargin() {
 void tempMarginNextTab() {
     Window* w = windows.currentWindow;
     if (!w->wordWrap || !w->fixedTabs) {
-        showMessage(MessageNoTemporaryMargin);
+        showMessage(Msg::NoTemporaryMargin);
         return;
     }
     const int stop = nextTabStop(w, w->leftMargin);

@@ -12,8 +12,8 @@ bool endsParagraph(const Line* line);
 // where it was set.
 void endTemporaryMarginIfLeft(Window* window);
 
-void setRightMargin();     // 111
-void setLeftMargin();      // 114
+void setRightMargin();
+void setLeftMargin();
 void tempMargin();         // 147: temporary left margin at the cursor
 void tempMarginNextTab();  // 140: temporary left margin at the next tab stop
 void centerLine();         // 120: centre the line between the margins

@@ -11,7 +11,7 @@ namespace meridox {
 
 void setMarker(int n) {
     if (n < 0 || n >= MarkerCount) {
-        showMessage(28);
+        showMessage(Msg::InvalidMarkerNumber);
         return;
     }
     Window* w = windows.currentWindow;

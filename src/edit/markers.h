@@ -3,8 +3,8 @@
 
 namespace meridox {
 
-// Commands 62..71: set marker n at the cursor, or clear it when it stands
-// there already.
+// Command::SetMarker0 + n: set marker n at the cursor, or clear it when it
+// stands there already.
 void setMarker(int n);
 
 }  // namespace meridox

@@ -21,12 +21,6 @@ namespace meridox {
 
 namespace {
 
-constexpr int MessageWordTooWide = 25;
-constexpr int MessageNoBlock = 26;
-constexpr int MessageLineTooLong = 41;
-constexpr int MessageCursorNotInBlock = 59;
-constexpr int MessageNeedsWordWrap = 60;
-constexpr int MessageBusy = 327;
 
 bool blankAt(const Line* line, int column) {
     return column < 1 || column > line->capacity || line->text[column] == ' ';
@@ -42,7 +36,7 @@ bool fillLine(Window* w, bool blockMode, int left, int right) {
         // One blank between the last word and the joined text; a cursor
         // column past the last cell is never made.
         if (length + 2 > MaxLineCells) {
-            showMessage(MessageLineTooLong);
+            showMessage(Msg::LineTooLong);
             return false;
         }
         w->cursorColumn = length + 2;
@@ -74,7 +68,7 @@ bool breakLine(Window* w, int left, int right) {
     w->cursorColumn = b;
     const int indent = w->autoIndent ? indentOf(line) : left;
     if (visibleColumn(line, b) <= indent) {
-        showMessage(MessageWordTooWide);
+        showMessage(Msg::WordTooWideForMargins);
         return false;
     }
     insertLineBreak();
@@ -141,7 +135,7 @@ void reformatStep(bool blockMode) {
 
 void reformatParagraph() {
     if (!windows.currentWindow->wordWrap) {
-        showMessage(MessageNeedsWordWrap);
+        showMessage(Msg::WordWrapMustBeOn);
         return;
     }
     reformatStep(false);
@@ -150,19 +144,19 @@ void reformatParagraph() {
 void reformatBlock() {
     Window* w = windows.currentWindow;
     if (!w->wordWrap) {
-        showMessage(MessageNeedsWordWrap);
+        showMessage(Msg::WordWrapMustBeOn);
         return;
     }
     if (noValidBlock()) {
-        showMessage(MessageNoBlock);
+        showMessage(Msg::NoBlockMarked);
         return;
     }
     if (!positionInBlock(w->currentLine, w->cursorColumn, true)) {
-        showMessage(MessageCursorNotInBlock);
+        showMessage(Msg::CursorMustBeInBlock);
         return;
     }
     if (block.blockBegin.line == block.blockEnd.line) return;
-    setMessageLine(messageText(MessageBusy));
+    setMessageLine(messageText(Msg::BusyWorking));
     gotoPosition(block.blockBegin);
     w = windows.currentWindow;
     while (w->currentLine != block.blockEnd.line && !editor.commandFailed && !editor.escPressed) {

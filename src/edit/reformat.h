@@ -18,7 +18,7 @@ bool isParagraphEnd(const Line* line, bool blockMode);
 // it only moves to the next line.
 void reformatStep(bool blockMode);
 
-void reformatParagraph();  // 112
-void reformatBlock();      // 141
+void reformatParagraph();
+void reformatBlock();
 
 }  // namespace meridox

@@ -15,7 +15,6 @@ namespace meridox {
 
 namespace {
 
-constexpr int MessageTabWidth = 356;
 constexpr int MaxTabWidth = 100;
 
 bool isBlank(const Line* line, int column) {
@@ -172,7 +171,7 @@ void tabsAtWordStarts() {
 void setTabWidth() {
     int width = settings.tabWidth;
     bool empty = false;
-    if (askNumber(width, MessageTabWidth, 1, MaxTabWidth, empty)) settings.tabWidth = width;
+    if (askNumber(width, Msg::TabWidthPrompt, 1, MaxTabWidth, empty)) settings.tabWidth = width;
 }
 
 void resetTabStops() {

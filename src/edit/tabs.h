@@ -22,12 +22,12 @@ void cursorToColumn(int column);
 void addTabStop(Window* window, int column);
 void removeTabStop(Window* window, int column);
 
-void tab();               // 24
-void backTab();           // 39
-void toggleTabLine();     // 115
-void tabsAtWordStarts();  // 136
-void setTabWidth();       // 137
-void editTabLine();       // 139
-void resetTabStops();     // 156
+void tab();
+void backTab();
+void toggleTabLine();
+void tabsAtWordStarts();
+void setTabWidth();
+void editTabLine();
+void resetTabStops();
 
 }  // namespace meridox

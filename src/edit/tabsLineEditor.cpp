@@ -1,4 +1,4 @@
-// Command 139: the tab stops edited on the tab line with the cursor keys.
+// Command::EditTabLine: the tab stops edited on the tab line with the cursor keys.
 #include <algorithm>
 
 #include "command/editorState.h"
@@ -19,22 +19,6 @@
 namespace meridox {
 
 namespace {
-
-constexpr int MessageNeedsFixedTabs = 513;
-constexpr int MessageTabLineKeys = 387;
-constexpr int HelpTopic = 139;
-
-constexpr uint8_t KeyEnd = 0x02;    // End, ^B
-constexpr uint8_t KeyRight = 0x04;  // Right, ^D
-constexpr uint8_t KeyTab = 0x09;
-constexpr uint8_t KeyHelp = 0x0A;   // F1, ^J
-constexpr uint8_t KeyEnter = 0x0D;
-constexpr uint8_t KeyInsert = 0x0E; // Ins, ^N
-constexpr uint8_t KeyLeft = 0x13;   // Left, ^S
-constexpr uint8_t KeyHome = 0x14;   // Home, ^T
-constexpr uint8_t KeyDelete = 0x19; // Del, ^Y
-constexpr uint8_t KeyEsc = 0x1B;
-constexpr uint8_t KeySpace = 0x20;
 
 // The tab line's own cursor column is what must be visible, whatever
 // font codes the current line holds.
@@ -66,7 +50,7 @@ int lastReachableStop(const Window* w) {
 void editTabLine() {
     Window* w = windows.currentWindow;
     if (!w->fixedTabs) {
-        showMessage(MessageNeedsFixedTabs);
+        showMessage(Msg::NeedsFixedTabs);
         return;
     }
     if (editor.menuOpen) closeAllMenus();
@@ -75,36 +59,36 @@ void editTabLine() {
         w->showTabLine = true;
         updateFirstTextRow(w);
     }
-    setMessageLine(messageText(MessageTabLineKeys));
+    setMessageLine(messageText(Msg::TabLineHint));
     const int savedColumn = w->cursorColumn;
     const int savedLeftColumn = w->leftColumn;
     const auto savedStops = w->tabStops;
     {
         ScopedValue noBlockCursor(settings.blockCursor, false);
-        const KeySet keys = {KeyRight, KeyLeft, KeyHome, KeyTab, KeyEnd, KeyInsert,
-                             KeyDelete, KeySpace, KeyHelp, KeyEnter, KeyEsc};
+        const KeySet keys = {ChoiceRight, ChoiceLeft, ChoiceHome, KeyTab, ChoiceEnd, ChoiceIns,
+                             ChoiceDel, KeySpace, ChoiceHelp, KeyEnter, KeyEsc};
         bool done = false;
         while (!done && !editor.escPressed) {
             drawTabLine(w);
             switch (readChoice(keys)) {
-            case KeyRight: w->cursorColumn = std::min(w->cursorColumn + 1, MaxLineCells); break;
-            case KeyLeft: w->cursorColumn = std::max(w->cursorColumn - 1, 1); break;
-            case KeyHome: w->cursorColumn = 1; break;
+            case ChoiceRight: w->cursorColumn = std::min(w->cursorColumn + 1, MaxLineCells); break;
+            case ChoiceLeft: w->cursorColumn = std::max(w->cursorColumn - 1, 1); break;
+            case ChoiceHome: w->cursorColumn = 1; break;
             case KeyTab:
                 if (const int stop = nextTabStop(w, w->cursorColumn)) w->cursorColumn = stop;
                 break;
-            case KeyEnd: w->cursorColumn = lastReachableStop(w); break;
-            case KeyInsert: addTabStop(w, w->cursorColumn); break;
-            case KeyDelete: removeTabStop(w, w->cursorColumn); break;
+            case ChoiceEnd: w->cursorColumn = lastReachableStop(w); break;
+            case ChoiceIns: addTabStop(w, w->cursorColumn); break;
+            case ChoiceDel: removeTabStop(w, w->cursorColumn); break;
             case KeySpace:
                 if (std::find(w->tabStops.begin(), w->tabStops.end(), w->cursorColumn) != w->tabStops.end())
                     removeTabStop(w, w->cursorColumn);
                 else
                     addTabStop(w, w->cursorColumn);
                 break;
-            case KeyHelp:
-                if (prompts.helpViewer) prompts.helpViewer(HelpTopic);
-                setMessageLine(messageText(MessageTabLineKeys));
+            case ChoiceHelp:
+                if (prompts.helpViewer) prompts.helpViewer(Command::EditTabLine);
+                setMessageLine(messageText(Msg::TabLineHint));
                 break;
             case KeyEnter: done = true; break;
             case KeyEsc:

@@ -104,10 +104,10 @@ bool failedOrCancelled() { return editor.commandFailed || editor.escPressed; }
 void writeCurrentText(std::string_view name, bool silent, bool askedAlready) {
     Window* window = windows.currentWindow;
     editor.longOperation = true;
-    setMessageLine(messageText(327));
+    setMessageLine(messageText(Msg::BusyWorking));
     if (window->incomplete && name == window->fileName && !askedAlready) {
         // The file holds more than the text: only on request is it replaced.
-        if (!askYesNo(messageText(319))) {
+        if (!askYesNo(messageText(Msg::OverwriteFileQuestion))) {
             editor.commandFailed = true;
             return;
         }
@@ -139,7 +139,7 @@ void loadIntoWindow() {
     Window* window = windows.currentWindow;
     for (bool first = true;; first = false) {
         if (!first && !takeFreshText(window)) return;
-        const std::string name = promptFileName(320, files.lastEditName, true);
+        const std::string name = promptFileName(Msg::PathNamePrompt, fileState.lastEditName, true);
         if (editor.escPressed || name.empty()) {
             editor.escPressed = false;
             closeWindow(false);
@@ -192,7 +192,7 @@ void loadFile(std::string_view requested) {
             // Proves that the file can be made, never touching one that is there.
             FileHandle handle = NoFile;
             if (dosCreateNew(name, handle) != DosOk) {
-                showMessage(5);
+                showMessage(Msg::AccessDenied);
                 return;
             }
             dosClose(handle);
@@ -203,7 +203,7 @@ void loadFile(std::string_view requested) {
         window->lineEnds = LineEnds::Dos;
         window->encoding = TextEncoding::Cp437;
         window->incomplete = false;
-        setMessageLine(messageText(301));
+        setMessageLine(messageText(Msg::NewFileCreated));
         redrawAndPause(NewFilePause);
         return;
     }
@@ -221,7 +221,7 @@ void writeText(std::string_view name, bool silent) { writeCurrentText(name, sile
 
 void writeBlock(std::string_view name, bool exists, bool append) {
     editor.longOperation = true;
-    setMessageLine(messageText(327));
+    setMessageLine(messageText(Msg::BusyWorking));
     const Window* holder = findWindowShowing(block.blockBegin.line);
     // The block goes out in the kind of its text.
     TextWriter writer = makeWriter(holder ? kindOf(holder) : TextKind{}, true, false);
@@ -264,11 +264,11 @@ void writeBlock(std::string_view name, bool exists, bool append) {
 
 bool saveAs() {
     std::string remembered;
-    const std::string name = promptFileName(386, remembered, true);
+    const std::string name = promptFileName(Msg::FileToWriteBlock, remembered, true);
     if (editor.escPressed || name.empty()) return false;
     bool asked = false;
     if (fileExists(name)) {
-        if (!askYesNo(messageText(319))) return false;
+        if (!askYesNo(messageText(Msg::OverwriteFileQuestion))) return false;
         asked = true;
     } else if (editor.commandFailed) {
         return false;
@@ -289,7 +289,7 @@ bool confirmSaveOnClose() {
     if (!window->modified || textShownElsewhere(window)) return true;
     std::string question(1, ' ');
     question += fileNamePart(window->fileName);
-    question += messageText(306);
+    question += messageText(Msg::NotSavedSaveQuestion);
     const bool yes = askYesNo(question);
     if (editor.escPressed) return false;
     if (!yes) return true;
@@ -299,10 +299,10 @@ bool confirmSaveOnClose() {
 void changeDirectory() {
     std::string current;
     if (dosGetCurrentDirectory(current) != DosOk) current.clear();
-    std::string path = promptFileName(317, current, false);
+    std::string path = promptFileName(Msg::NewPathPrompt, current, false);
     if (path.empty()) return;
     if (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (dosChangeDirectory(path) != DosOk) showMessage(122);
+    if (dosChangeDirectory(path) != DosOk) showMessage(Msg::InvalidPath);
 }
 
 void editOtherFile() {
@@ -319,7 +319,7 @@ void quitProgram() {
 }
 
 void readFileCommand() {
-    const std::string name = promptFileName(321, files.lastInsertName, true);
+    const std::string name = promptFileName(Msg::InsertFilePrompt, fileState.lastInsertName, true);
     if (!name.empty()) readTextFile(name, true);
 }
 
@@ -335,10 +335,10 @@ void saveText() {
 
 void writeBlockCommand() {
     if (noValidBlock()) {
-        showMessage(26);
+        showMessage(Msg::NoBlockMarked);
         return;
     }
-    const std::string name = promptFileName(310, files.lastBlockName, true);
+    const std::string name = promptFileName(Msg::FileToWrite, fileState.lastBlockName, true);
     if (editor.escPressed || name.empty()) return;
     const bool exists = fileExists(name);
     if (editor.commandFailed) return;
@@ -347,10 +347,10 @@ void writeBlockCommand() {
         ChoiceList choice;
         choice.left = AppendChoiceLeft;
         choice.top = boxRow(4);
-        choice.titleMessage = 309;  // " Datei existiert!"
-        choice.hintMessage = 304;
+        choice.titleMessage = Msg::FileExists;
+        choice.hintMessage = Msg::ArrowsScrollEscAborts;
         // "Anhängen" first and preselected, then "Überschreiben".
-        if (!setChoiceEntries(choice, {messageText(371), messageText(372)}, 0)) return;
+        if (!setChoiceEntries(choice, {messageText(Msg::AppendLabel), messageText(Msg::OverwriteLabel)}, 0)) return;
         choice.current = 0;
         chooseFromList(choice);
         if (editor.escPressed) return;

@@ -12,13 +12,13 @@
 
 namespace meridox {
 
-FileState files;
+FileState fileState;
 
 void resetFileState() {
-    files.transferBuffer.fill(0);
-    files.lastEditName.clear();
-    files.lastInsertName.clear();
-    files.lastBlockName.clear();
+    fileState.transferBuffer.fill(0);
+    fileState.lastEditName.clear();
+    fileState.lastInsertName.clear();
+    fileState.lastBlockName.clear();
 }
 
 namespace {
@@ -27,7 +27,7 @@ constexpr int PromptWidth = 66;
 constexpr int PromptLeft = (80 - PromptWidth) / 2;
 
 // The prompts that open a file start from a mask when nothing is remembered.
-bool opensFile(int promptMessage) { return promptMessage == 320 || promptMessage == 321; }
+bool opensFile(int promptMessage) { return promptMessage == Msg::PathNamePrompt || promptMessage == Msg::InsertFilePrompt; }
 
 std::string defaultMask() {
     if (!editor.defaultFileMask.empty()) return editor.defaultFileMask;
@@ -36,21 +36,30 @@ std::string defaultMask() {
 
 bool blankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+bool namesDirectory(std::string_view name) {
+    FileStatus status;
+    return dosFileStatus(name, status) == DosOk && status.exists && status.directory;
+}
+
 }  // namespace
 
-std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension) {
-    if (editor.macroKeysPending == 0) setMessageLine(messageText(302));
+std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension, int row) {
+    if (editor.macroKeysPending == 0) setMessageLine(messageText(Msg::EditFileMaskHint));
     std::string text = rememberedName;
     if (text.empty() && opensFile(promptMessage)) text = defaultMask();
     for (;;) {
-        inputBox(messageText(promptMessage), PromptLeft, boxRow(3), PromptWidth, text, FileNameLength);
+        inputBox(messageText(promptMessage), PromptLeft, row > 0 ? row : boxRow(3), PromptWidth, text, FileNameLength);
         if (editor.escPressed || blankText(text)) return std::string();
         std::string name = normaliseFileName(text);
         rememberedName = name;
-        if (hasWildcards(name)) {
-            if (files.browseDirectory) name = files.browseDirectory(name);
-            else showMessage(MsgNoWildcards);
-            if (name.empty() || hasWildcards(name)) {
+        // A directory given where a file is to be opened is browsed, as a
+        // mask is.
+        const bool browse = hasWildcards(name) || (opensFile(promptMessage) && namesDirectory(name));
+        if (browse) {
+            if (!hasWildcards(name)) name = withBackslash(name);
+            if (fileState.browseDirectory) name = fileState.browseDirectory(name);
+            else showMessage(Msg::NoWildcardsInFileName);
+            if (name.empty()) {
                 // Nothing chosen: the prompt asks again.
                 editor.commandFailed = false;
                 editor.escPressed = false;
@@ -58,7 +67,8 @@ std::string promptFileName(int promptMessage, std::string& rememberedName, bool 
                 continue;
             }
         }
-        if (addExtension) {
+        // A file chosen in the browser is that file, whatever its name.
+        if (addExtension && !(browse && fileExists(name))) {
             name = normaliseFileName(name);
             addDefaultExtension(settings.defaultExtension, name);
         }

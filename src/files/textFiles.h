@@ -20,10 +20,6 @@ constexpr int ReadPieceMax = 998;
 // is carried over to the next load.
 constexpr int CarryThreshold = 3097;
 
-// Messages of the file commands beyond the catalogue's own.
-constexpr int MsgIncompleteLoad = 700;  // the load stopped before the end of the file
-constexpr int MsgNoWildcards = 701;     // no directory browser to take a mask
-
 // The directory browser plugs in here once it is there (start-up sets it):
 // it returns the chosen file's full name, "" when nothing was chosen.
 using DirectoryBrowser = std::string (*)(std::string_view mask);
@@ -35,12 +31,13 @@ struct FileState {
     std::string lastBlockName;
     DirectoryBrowser browseDirectory = nullptr;
 };
-extern FileState files;
+extern FileState fileState;
 
 // Remembered names back to empty; the browser stays as start-up set it.
 void resetFileState();
 
-std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension);
+// The file-name prompt under the window (or with its top on `row`).
+std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension, int row = 0);
 bool fileExists(std::string_view name);
 bool isDevice(std::string_view name);
 void loadFile(std::string_view name);
@@ -50,17 +47,17 @@ void writeBlock(std::string_view name, bool exists, bool append);
 bool makeBackup(std::string_view name);
 bool saveAs();
 bool confirmSaveOnClose();
-void changeDirectory();       // 127
+void changeDirectory();
 
-void editOtherFile();         // 40
-void quitProgram();           // 41
-void readFileCommand();       // 42
-void saveText();              // 43
-void writeBlockCommand();     // 44
-void saveAllAndQuit();        // 45
-void saveAndEditOther();      // 48
-void closeWindowCommand();    // 142
-void saveAsCommand();         // 151
+void editOtherFile();
+void quitProgram();
+void readFileCommand();
+void saveText();
+void writeBlockCommand();
+void saveAllAndQuit();
+void saveAndEditOther();
+void closeWindowCommand();
+void saveAsCommand();
 
 // SIGHUP/SIGTERM: every modified text written beside its file as NAME.SAV.
 void emergencySave();

@@ -116,7 +116,7 @@ enum class ReadEnd {
 // Decodes the bytes of this load behind the carried cells. False when the
 // lines stored so far were decoded but the file is no UTF-8 text after all.
 bool decodeLoad(Decoding& decoding, int rawStart, int& filled, bool lastPass) {
-    auto& buffer = files.transferBuffer;
+    auto& buffer = fileState.transferBuffer;
     const int count = filled - rawStart + 1;
     const Utf8Decoding d = decodeUtf8Cells(&buffer[size_t(rawStart)], count);
     decoding.converted = decoding.converted || d.converted;
@@ -155,7 +155,7 @@ int lineEndFrom(const uint8_t* buffer, int start, int filled, Kind kind) {
 
 // Reads the open file into lines after sink.last.
 ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decoding) {
-    auto& buffer = files.transferBuffer;
+    auto& buffer = fileState.transferBuffer;
     int carry = 0;
     for (int pass = 0;; ++pass) {
         // The abort key is looked for every few loads: asking the terminal
@@ -245,11 +245,11 @@ bool refusedAsText(std::string_view name) {
     FileStatus status;
     if (dosFileStatus(name, status) != DosOk || !status.exists) return false;
     if (status.directory) {
-        showMessage(5);
+        showMessage(Msg::AccessDenied);
         return true;
     }
     if (status.device) {
-        showMessage(34);
+        showMessage(Msg::CannotReadDevice);
         return true;
     }
     return false;
@@ -258,7 +258,7 @@ bool refusedAsText(std::string_view name) {
 void readTextFile(std::string_view name, bool insert) {
     if (editor.escPressed || name.empty()) return;
     Window* window = windows.currentWindow;
-    setMessageLine(messageText(325));
+    setMessageLine(messageText(Msg::BusyReading));
     if (refusedAsText(name)) return;
     FileHandle handle = NoFile;
     const int opened = dosOpen(name, OpenMode::Read, handle);
@@ -373,7 +373,7 @@ void readTextFile(std::string_view name, bool insert) {
     if (!complete) {
         // The abort key has had its own message; this one must wait for Esc.
         ScopedValue<bool> notAborted(editor.escPressed, false);
-        showMessage(MsgIncompleteLoad);
+        showMessage(Msg::TextIncomplete);
     }
 }
 

@@ -68,7 +68,7 @@ bool moveToBackup(std::string_view name, bool quiet) {
     if (backup == name) return true;
     FileStatus status;
     if (dosFileStatus(backup, status) == DosOk && status.exists && status.directory) {
-        if (!quiet) showMessage(103);
+        if (!quiet) showMessage(Msg::CannotDeleteOldBackup);
         return false;
     }
     if (dosRename(name, backup) == DosOk) return true;
@@ -76,12 +76,12 @@ bool moveToBackup(std::string_view name, bool quiet) {
     // goes first.
     if (dosFileStatus(backup, status) == DosOk && status.exists) {
         if (dosDelete(backup) != DosOk) {
-            if (!quiet) showMessage(103);
+            if (!quiet) showMessage(Msg::CannotDeleteOldBackup);
             return false;
         }
         if (dosRename(name, backup) == DosOk) return true;
     }
-    if (!quiet) showMessage(104);
+    if (!quiet) showMessage(Msg::CannotCreateBackup);
     return false;
 }
 
@@ -110,14 +110,14 @@ bool flushWriter(TextWriter& writer) {
     if (writer.failed) return false;
     if (writer.used > 0) {
         uint32_t written = 0;
-        const int result = dosWrite(writer.handle, &files.transferBuffer[1], uint32_t(writer.used), written);
+        const int result = dosWrite(writer.handle, &fileState.transferBuffer[1], uint32_t(writer.used), written);
         if (result != DosOk) {
             reportDosError(result, writer.quiet);
             writer.failed = true;
             return false;
         }
         if (written < uint32_t(writer.used)) {
-            if (!writer.quiet) showMessage(240);
+            if (!writer.quiet) showMessage(Msg::ShortWrite);
             writer.failed = true;
             return false;
         }
@@ -149,7 +149,7 @@ void putUtf8Piece(TextWriter& writer, const uint8_t* cells, int length, int limi
     if (writer.used + length * MaxUtf8BytesPerCell > limit &&
         writer.used + utf8LengthOfCells(from, length) > limit && !flushWriter(writer))
         return;
-    writer.used += encodeUtf8Cells(from, length, &files.transferBuffer[size_t(1 + writer.used)]);
+    writer.used += encodeUtf8Cells(from, length, &fileState.transferBuffer[size_t(1 + writer.used)]);
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ void putPiece(TextWriter& writer, const uint8_t* cells, int length) {
     }
     if (writer.used + length > limit && !flushWriter(writer)) return;
     if (length <= 0) return;
-    uint8_t* out = &files.transferBuffer[size_t(1 + writer.used)];
+    uint8_t* out = &fileState.transferBuffer[size_t(1 + writer.used)];
     if (writer.compress) {
         writer.used += compressBlanks(cells, length, writer.tabWidth, out);
     } else {
@@ -175,14 +175,14 @@ void putPiece(TextWriter& writer, const uint8_t* cells, int length) {
 void putLineEnd(TextWriter& writer) {
     if (writer.failed) return;
     // putPiece left room for it.
-    for (char ch : lineEndOf(writer.lineEnds)) files.transferBuffer[size_t(1 + writer.used++)] = uint8_t(ch);
+    for (char ch : lineEndOf(writer.lineEnds)) fileState.transferBuffer[size_t(1 + writer.used++)] = uint8_t(ch);
 }
 
 bool finishWriter(TextWriter& writer) {
     if (writer.failed) return false;
     if (writer.lineEnds == LineEnds::Dos && !writer.device) {
         if (writer.used == TransferBufferSize && !flushWriter(writer)) return false;
-        files.transferBuffer[size_t(1 + writer.used++)] = CtrlZ;
+        fileState.transferBuffer[size_t(1 + writer.used++)] = CtrlZ;
     }
     const bool poll = writer.pollKeys;
     writer.pollKeys = false;  // every line is in the buffer: no abort now
@@ -211,10 +211,10 @@ bool openForAppend(std::string_view name, TextWriter& writer) {
         int64_t at = 0;
         uint32_t got = 0;
         result = dosSeek(writer.handle, from, SeekFrom::Start, at);
-        if (result == DosOk) result = dosRead(writer.handle, &files.transferBuffer[1], uint32_t(size - from), got);
+        if (result == DosOk) result = dosRead(writer.handle, &fileState.transferBuffer[1], uint32_t(size - from), got);
         if (result == DosOk) {
-            const auto* eof = static_cast<const uint8_t*>(std::memchr(&files.transferBuffer[1], CtrlZ, got));
-            if (eof) position = from + (eof - &files.transferBuffer[1]);
+            const auto* eof = static_cast<const uint8_t*>(std::memchr(&fileState.transferBuffer[1], CtrlZ, got));
+            if (eof) position = from + (eof - &fileState.transferBuffer[1]);
         }
     }
     int64_t at = 0;
@@ -235,7 +235,7 @@ bool beginReplacement(std::string_view name, Replacement& replacement, TextWrite
     if (result != DosOk) replacement.old = FileStatus{};
     if (replacement.old.exists) {
         if (replacement.old.directory) {
-            if (!writer.quiet) showMessage(5);
+            if (!writer.quiet) showMessage(Msg::AccessDenied);
             else editor.commandFailed = true;
             return false;
         }

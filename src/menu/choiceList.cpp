@@ -17,12 +17,6 @@ namespace meridox {
 
 namespace {
 
-constexpr int MessageNoMemory = 35;
-constexpr uint8_t KeyUp = 0x05;
-constexpr uint8_t KeyHelp = 0x0A;
-constexpr uint8_t KeyEnter = 0x0D;
-constexpr uint8_t KeyDown = 0x18;
-constexpr uint8_t KeyEsc = 0x1B;
 
 uint8_t hotLetterOf(const std::string& text) {
     std::string letter(1, firstNonBlank(text));
@@ -71,7 +65,7 @@ bool setChoiceEntries(ChoiceList& list, std::vector<std::string> texts, int firs
     uint64_t bytes = 0;
     for (const std::string& t : texts) bytes += t.size() + sizeof(std::string);
     if (!enoughMemory(bytes, reserve) || !heapCharge(bytes)) {
-        showMessage(MessageNoMemory);
+        showMessage(Msg::NoMemory);
         return false;
     }
     list.chargedBytes = bytes;
@@ -86,6 +80,8 @@ void freeChoiceEntries(ChoiceList& list) {
     heapRelease(list.chargedBytes);
     list.chargedBytes = 0;
 }
+
+int longestChoiceEntry(int left) { return video.screenColumns - left - 3; }
 
 void chooseFromList(ChoiceList& list) {
     editor.longOperation = true;
@@ -131,11 +127,11 @@ void chooseFromList(ChoiceList& list) {
         if (byLetter) break;
         if (key >= '0' && key <= '9' && key - '0' >= list.first && key - '0' <= list.last) {
             selected = key - '0';
-        } else if (key == KeyUp) {
+        } else if (key == ChoiceUp) {
             list.current = list.current > list.first ? list.current - 1 : list.last;
-        } else if (key == KeyDown) {
+        } else if (key == ChoiceDown) {
             list.current = list.current < list.last ? list.current + 1 : list.first;
-        } else if (key == KeyHelp) {
+        } else if (key == ChoiceHelp) {
             showHelp(editor.lastCommand);
             if (drawn) setMessageLine(hint);
         } else if (key == KeyEnter) {

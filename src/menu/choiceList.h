@@ -13,7 +13,7 @@
 namespace meridox {
 
 // Up, Ctrl-J/F1, Enter, Down, Esc.
-inline const KeySet StandardChoiceKeys{0x05, 0x0A, 0x0D, 0x18, 0x1B};
+inline const KeySet StandardChoiceKeys{ChoiceUp, ChoiceHelp, KeyEnter, ChoiceDown, KeyEsc};
 // The standard keys and the digits 0 to 9.
 KeySet choiceKeysWithDigits();
 
@@ -41,6 +41,9 @@ struct ChoiceList {
 // budget cannot give them.
 bool setChoiceEntries(ChoiceList& list, std::vector<std::string> texts, int first, uint64_t reserve = 2000);
 void freeChoiceEntries(ChoiceList& list);
+// The longest entry a list whose left frame stands in that column shows
+// with its right frame still on the screen.
+int longestChoiceEntry(int left);
 
 // Lets the user choose; the choice is left in current, Esc sets
 // escPressed. The entries are freed afterwards.

@@ -21,21 +21,11 @@ HelpState help;
 
 namespace {
 
-constexpr int MessageIndexReadError = 51;
-constexpr int MessageNoHelp = 52;
-constexpr int MessageTextReadError = 53;
-constexpr int MessageTextTooLarge = 54;
-constexpr int MessageNoHelpFile = 64;
-constexpr int MessageHelpTitle = 247;
-constexpr int MessageTopicsFirst = 282;
-constexpr int MessageLeaveHelp = 298;
-constexpr int MessageNextPage = 299;
-constexpr int MessagePreviousPage = 300;
-constexpr int MessageTopicHint = 304;
-constexpr int MessageTopicTitle = 324;
 
-constexpr int GeneralTopic = 175;
-constexpr int TopicListBase = 174;  // entry n shows topic 174 + n
+// The general topics: entry n of the list (1-based) shows the topic
+// n - 1 places after the first, named by message n - 1 after the first.
+constexpr Command FirstListedTopic = Command::HelpTopic175;
+constexpr Command GeneralTopic = FirstListedTopic;
 constexpr int TopicEntries = 14;
 constexpr uint64_t HelpReserve = 2000;
 
@@ -45,8 +35,6 @@ constexpr int BoxLeft = 5, BoxTop = 7, BoxRight = 68, BoxBottom = 24;
 constexpr int TextRowBase = 7, TextColumnBase = 6;
 constexpr int FooterRow = 23, FooterEnd = 64;
 
-constexpr uint8_t KeyEnd = 0x02, KeyPgDn = 0x03, KeyUp = 0x05, KeyPgUp = 0x12, KeyHome = 0x14, KeyDown = 0x18,
-                  KeyEsc = 0x1B;
 
 uint8_t switchedAttribute(uint8_t code, const ColourTable& c) {
     switch (code) {
@@ -78,6 +66,27 @@ struct HeapShare {
 
 uint32_t readLe32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 uint16_t readLe16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// The topic's index entry; false after a failure was shown. Every command
+// byte has its entry. The results of these calls decide, not
+// commandFailed: an earlier failure of the same command (a list that shows
+// help again) must not silence this one.
+bool readIndexEntry(Command topic, uint8_t (&entry)[HelpIndexEntrySize]) {
+    static_assert(HelpTopicCount > UINT8_MAX);
+    int64_t position = 0;
+    const int seek = dosSeek(help.file, int64_t(commandNumber(topic)) * HelpIndexEntrySize, SeekFrom::Start, position);
+    if (seek != DosOk) {
+        checkIoError(seek);
+        return false;
+    }
+    uint32_t got = 0;
+    if (!readBlockChecked(help.file, entry, HelpIndexEntrySize, got)) return false;
+    if (got < HelpIndexEntrySize) {
+        showMessage(Msg::HelpIndexReadError);
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -150,48 +159,32 @@ void drawHelpPage(std::span<const uint8_t> text, const HelpPageTable& table, int
     }
 
     std::string footer;
-    if (page >= 2) footer = messageText(MessagePreviousPage);
+    if (page >= 2) footer = messageText(Msg::BackWithPgUp);
     if (page < table.count) {
         if (!footer.empty()) footer += ",";
-        footer += messageText(MessageNextPage);
+        footer += messageText(Msg::NextWithPgDn);
     }
     if (!footer.empty()) fastWrite(footer, FooterRow, FooterEnd + 1 - int(footer.size()), c[ColourMenuHilite]);
 }
 
-void showHelp(int topic) {
+void showHelp(Command topic) {
     if (!editor.helpAvailable || help.file == NoFile) {
-        showMessage(MessageNoHelpFile);
+        showMessage(Msg::HelpFileNotFound);
         return;
     }
     editor.longOperation = false;
 
     uint8_t entry[HelpIndexEntrySize] = {};
-    uint32_t got = 0;
-    if (topic >= 0 && topic < HelpTopicCount) {
-        // The results of this call decide, not commandFailed: an earlier
-        // failure of the same command (a list that shows help again) must
-        // not silence this one.
-        int64_t position = 0;
-        const int seek = dosSeek(help.file, int64_t(topic) * HelpIndexEntrySize, SeekFrom::Start, position);
-        if (seek != DosOk) {
-            checkIoError(seek);
-            return;
-        }
-        if (!readBlockChecked(help.file, entry, HelpIndexEntrySize, got)) return;
-        if (got < HelpIndexEntrySize) {
-            showMessage(MessageIndexReadError);
-            return;
-        }
-    }
+    if (!readIndexEntry(topic, entry)) return;
     const uint32_t offset = readLe32(entry);
     const uint16_t length = readLe16(entry + 4);
     if (offset == 0 || length == 0) {
-        promptBox(messageText(MessageNoHelp), 13, {KeyEsc}, BoxNormal);
+        promptBox(messageText(Msg::NoHelpForItem), 13, {KeyEsc}, BoxNormal);
         return;
     }
     HeapShare share;
     if (!enoughMemory(length, HelpReserve) || !heapCharge(length)) {
-        showMessage(MessageTextTooLarge);
+        showMessage(Msg::HelpTextTooLarge);
         return;
     }
     share.bytes = length;
@@ -199,20 +192,21 @@ void showHelp(int topic) {
 
     SavedMessageLine savedLine;
     clearHint();
-    setMessageLine(messageText(MessageLeaveHelp));
+    setMessageLine(messageText(Msg::EscLeavesHelp));
     BoxRecord box;
-    openTitledBox(DialogFrame, messageText(MessageHelpTitle), BoxLeft, BoxTop, BoxRight, BoxBottom, box);
+    openTitledBox(DialogFrame, messageText(Msg::HelpTitle), BoxLeft, BoxTop, BoxRight, BoxBottom, box);
     hideCursor();
 
     int64_t position = 0;
     const int seek = dosSeek(help.file, offset, SeekFrom::Start, position);
     if (seek != DosOk) checkIoError(seek);
+    uint32_t got = 0;
     if (seek != DosOk || !readBlockChecked(help.file, text.data(), length, got)) {
         closeTitledBox(box);
         return;
     }
     if (got < length) {
-        showMessage(MessageTextReadError);
+        showMessage(Msg::HelpTextReadError);
         closeTitledBox(box);
         return;
     }
@@ -220,15 +214,15 @@ void showHelp(int topic) {
     const HelpPageTable table = buildHelpPages(text, video.activeColours);
     int page = 1;
     drawHelpPage(text, table, page);
-    const KeySet keys{KeyEnd, KeyPgDn, KeyUp, KeyPgUp, KeyHome, KeyDown, KeyEsc};
+    const KeySet keys{ChoiceEnd, ChoicePgDn, ChoiceUp, ChoicePgUp, ChoiceHome, ChoiceDown, KeyEsc};
     for (;;) {
         const uint8_t key = readChoice(keys);
         if (editor.escPressed || key == KeyEsc) break;
         int next = page;
-        if (key == KeyPgDn || key == KeyDown) next = std::min(page + 1, table.count);
-        else if (key == KeyPgUp || key == KeyUp) next = std::max(page - 1, 1);
-        else if (key == KeyHome) next = 1;
-        else if (key == KeyEnd) next = table.count;
+        if (key == ChoicePgDn || key == ChoiceDown) next = std::min(page + 1, table.count);
+        else if (key == ChoicePgUp || key == ChoiceUp) next = std::max(page - 1, 1);
+        else if (key == ChoiceHome) next = 1;
+        else if (key == ChoiceEnd) next = table.count;
         if (next != page) {
             page = next;
             drawHelpPage(text, table, page);
@@ -239,26 +233,26 @@ void showHelp(int topic) {
 
 void helpTopicList() {
     if (!editor.helpAvailable) {
-        showMessage(MessageNoHelpFile);
+        showMessage(Msg::HelpFileNotFound);
         return;
     }
     int entry = 1;
     for (;;) {
         std::vector<std::string> texts;
-        for (int i = 0; i < TopicEntries; ++i) texts.push_back(messageText(MessageTopicsFirst + i));
+        for (int i = 0; i < TopicEntries; ++i) texts.push_back(messageText(Msg::FirstHelpTopic + i));
         ChoiceList list;
         list.left = 24;
         list.top = 7;
         list.current = entry;
-        list.titleMessage = MessageTopicTitle;
-        list.hintMessage = MessageTopicHint;
+        list.titleMessage = Msg::HelpTopicsTitle;
+        list.hintMessage = Msg::ArrowsScrollEscAborts;
         list.extraKeys = StandardChoiceKeys;
         list.hotLetters = false;
         if (!setChoiceEntries(list, std::move(texts), 1, HelpReserve)) return;
         chooseFromList(list);
         if (editor.escPressed) return;
         entry = list.current;
-        showHelp(TopicListBase + entry);
+        showHelp(commandAfter(FirstListedTopic, entry - 1));
     }
 }
 

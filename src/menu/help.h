@@ -1,7 +1,7 @@
 // The help viewer and the help file MERIDOX.HLP.
 //
 // The file starts with an index of 256 entries of 6 bytes, one per topic
-// (topic numbers are command numbers): the text's offset in the file
+// (a topic is a command's number): the text's offset in the file
 // (32 bits) and its length (16 bits), little-endian; both non-zero when
 // the topic has help. A text is code page 437 with these control bytes:
 // 01h, 02h, 03h switch to the colours Menu Hilite, Menu Wahl, Menu Text;
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+#include "command/commands.h"
 #include "config/settings.h"
 #include "platform/dos.h"
 
@@ -42,13 +43,13 @@ void resetHelp();
 // F1 in input lines shows help from now on.
 bool openHelpFile();
 
-// Shows the text of a topic (0 to 255) in the help window.
-void showHelp(int topic);
-// Command 174: the list of general topics, until Esc.
+// Shows the text of a command's topic in the help window.
+void showHelp(Command topic);
+// Command::HelpMenu: the list of general topics, until Esc.
 void helpTopicList();
-// Command 50: the general help page.
+// Command::HelpIndex: the general help page.
 void helpIndex();
-// Commands 175 to 190: the topic of the command's own number.
+// Command::HelpTopic175 to HelpTopic190: the topic of the command itself.
 void showHelpOfLastCommand();
 
 // Where each page of a text starts (0-based index into the text) and the

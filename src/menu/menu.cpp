@@ -25,16 +25,7 @@ namespace meridox {
 
 namespace {
 
-constexpr int MessageHelpInSubmenu = 55;
-constexpr int MessageContinue = 305;
 constexpr int HelpPromptRow = 13;
-
-// Menu actions after the extended keys were turned into control codes.
-constexpr uint8_t KeyNextBarItem = 0x04;  // Right, Ctrl-D
-constexpr uint8_t KeyUp = 0x05;           // Up, Ctrl-E
-constexpr uint8_t KeyHelp = 0x0A;         // F1, Ctrl-J
-constexpr uint8_t KeyPrevBarItem = 0x13;  // Left, Ctrl-S
-constexpr uint8_t KeyDown = 0x18;         // Down, Ctrl-X
 
 bool textOpen() { return windows.windowCount > 0; }
 
@@ -166,8 +157,8 @@ void goBack(Menu& m) {
 }
 
 void showItemHelp(const MenuItem& item) {
-    if (item.command == SubmenuCommand || item.command == SubmenuAlwaysCommand) {
-        const std::string text = messageText(MessageHelpInSubmenu) + "-" + messageText(MessageContinue);
+    if (item.command == Command::Submenu || item.command == Command::SubmenuWithoutText) {
+        const std::string text = messageText(Msg::HelpInSubmenu) + "-" + messageText(Msg::EscToContinue);
         promptBox(text, HelpPromptRow, {KeyEsc}, BoxNormal);
     } else {
         showHelp(item.command);
@@ -183,44 +174,44 @@ std::string onOff(bool on) { return std::string(on ? " AN"_cp : "AUS"_cp); }
 bool itemEnabled(const Menu& menu, int index) {
     if (index < 1 || index > menu.itemCount) return false;
     if (textOpen()) return true;
-    const int command = menu.items[size_t(index - 1)].command;
-    return command == commandNumber(Command::SubmenuWithoutText) || commandHasFlag(command, WithoutText);
+    const Command command = menu.items[size_t(index - 1)].command;
+    return command == Command::SubmenuWithoutText || commandHasFlag(command, WithoutText);
 }
 
 std::string itemValueText(const MenuItem& item) {
     if (item.kind == ItemKind::Plain) return {};
     const Window* w = windows.currentWindow;
     switch (item.command) {
-    case 51: return onOff(windows.zoomed);
-    case 134: return onOff(settings.readTabsAsSpaces);
-    case 149: return onOff(settings.readWordStarFormat);
-    case 152: return onOff(settings.showKeysInMenus);
-    case 171: return onOff(settings.writeSpacesAsTabs);
-    case 173: return onOff(settings.zoomNewWindows);
-    case 165: return onOff(video.snowCheck);
-    case 166: return onOff(settings.blockCursor);
-    case 167: return onOff(settings.lines43);
-    case 133: return std::to_string(edit.undeleteLimit);
-    case 137: return std::to_string(settings.tabWidth);
-    case 135: return settings.defaultExtension;
+    case Command::ZoomWindow: return onOff(windows.zoomed);
+    case Command::ToggleReadTabsAsSpaces: return onOff(settings.readTabsAsSpaces);
+    case Command::ToggleReadWordStar: return onOff(settings.readWordStarFormat);
+    case Command::ToggleMenuKeyDisplay: return onOff(settings.showKeysInMenus);
+    case Command::ToggleWriteSpacesAsTabs: return onOff(settings.writeSpacesAsTabs);
+    case Command::ToggleZoomNewWindows: return onOff(settings.zoomNewWindows);
+    case Command::ToggleSnowControl: return onOff(video.snowCheck);
+    case Command::ToggleBlockCursor: return onOff(settings.blockCursor);
+    case Command::Toggle43Lines: return onOff(settings.lines43);
+    case Command::SetUndeleteLimit: return std::to_string(editState.undeleteLimit);
+    case Command::SetTabWidth: return std::to_string(settings.tabWidth);
+    case Command::SetDefaultExtension: return settings.defaultExtension;
     default: break;
     }
     if (!w) return {};
     switch (item.command) {
-    case 106: return onOff(w->insertMode);
-    case 107: return onOff(w->autoIndent);
-    case 113: return onOff(w->wordWrap);
-    case 115: return onOff(w->showTabLine);
-    case 117: return onOff(w->justify);
-    case 118: return onOff(w->showPageBreaks);
-    case 119: return onOff(w->showFonts);
-    case 146: return onOff(w->fixedTabs);
-    case 172: return onOff(w->compressSpaces);
-    case 111: return std::to_string(w->rightMargin);
-    case 114: return std::to_string(w->permanentLeftMargin);
-    case 130: return std::to_string(w->topBlankLines);
-    case 131: return std::to_string(w->bottomBlankLines);
-    case 132: return std::to_string(w->pageLength);
+    case Command::ToggleInsert: return onOff(w->insertMode);
+    case Command::ToggleAutoIndent: return onOff(w->autoIndent);
+    case Command::ToggleWordWrap: return onOff(w->wordWrap);
+    case Command::ToggleTabLine: return onOff(w->showTabLine);
+    case Command::ToggleJustify: return onOff(w->justify);
+    case Command::TogglePageBreaks: return onOff(w->showPageBreaks);
+    case Command::ToggleFontDisplay: return onOff(w->showFonts);
+    case Command::ToggleFixedTabs: return onOff(w->fixedTabs);
+    case Command::ToggleCompress: return onOff(w->compressSpaces);
+    case Command::SetRightMargin: return std::to_string(w->rightMargin);
+    case Command::SetLeftMargin: return std::to_string(w->permanentLeftMargin);
+    case Command::SetTopBlankLines: return std::to_string(w->topBlankLines);
+    case Command::SetBottomBlankLines: return std::to_string(w->bottomBlankLines);
+    case Command::SetPageLength: return std::to_string(w->pageLength);
     default: return {};
     }
 }
@@ -286,7 +277,7 @@ void redrawOpenMenus() {
     drawMenu(*menus.rootMenu);
 }
 
-void showCommandKeys(int command) {
+void showCommandKeys(Command command) {
     if (keyWaiting()) return;
     const std::string names = keySequenceDisplay(bindingOf(command, 0));
     setMessageLine(names.empty() ? std::string() : " " + names);
@@ -300,11 +291,11 @@ void toggleMenuKeyDisplay() {
     }
 }
 
-int runMenu(bool& commandDone) {
+Command runMenu(bool& commandDone) {
     Menu* root = menus.rootMenu;
     if (!root) {
         commandDone = true;
-        return commandNumber(Command::NoChoice);
+        return Command::NoChoice;
     }
     hideCursor();
     clearHint();
@@ -316,7 +307,7 @@ int runMenu(bool& commandDone) {
     drawMenu(*root);
     editor.menuOpen = true;
 
-    int command = commandNumber(Command::NoChoice);
+    Command command = Command::NoChoice;
     for (bool chosen = false; !chosen;) {
         Menu& m = *menus.currentMenu;
         const bool horizontal = styleOf(m).horizontal;
@@ -325,33 +316,33 @@ int runMenu(bool& commandDone) {
         uint8_t key = readKey();
         if (editor.escPressed) {
             key = KeyEsc;  // an abort leaves the menu like Esc
-        } else if (key == 0) {
+        } else if (key == KeyExtended) {
             const uint8_t scan = readKey();
             if (editor.escPressed) key = KeyEsc;
             else switch (scan) {
-                case 0x4D: key = KeyNextBarItem; break;
-                case 0x48: key = KeyUp; break;
-                case 0x4B: key = KeyPrevBarItem; break;
-                case 0x50: key = KeyDown; break;
-                case 0x3B: key = KeyHelp; break;
+                case ScanRight: key = ChoiceRight; break;
+                case ScanUp: key = ChoiceUp; break;
+                case ScanLeft: key = ChoiceLeft; break;
+                case ScanDown: key = ChoiceDown; break;
+                case ScanF1: key = ChoiceHelp; break;
                 default: key = 0; break;
                 }
         }
 
         switch (key) {
-        case KeyHelp:
+        case ChoiceHelp:
             showItemHelp(currentItem(m));
             break;
-        case KeyUp:
+        case ChoiceUp:
             if (!horizontal) setCurrent(m, neighbour(m, -1));
             break;
-        case KeyDown:
+        case ChoiceDown:
             if (m.level == 1) openSubmenu(m);
             else if (!horizontal) setCurrent(m, neighbour(m, +1));
             break;
-        case KeyPrevBarItem:
-        case KeyNextBarItem:
-            if (m.level <= 2) moveBarHighlight(key == KeyNextBarItem ? +1 : -1);
+        case ChoiceLeft:
+        case ChoiceRight:
+            if (m.level <= 2) moveBarHighlight(key == ChoiceRight ? +1 : -1);
             break;
         case KeyEnter:
             if (!openSubmenu(m)) {
@@ -361,7 +352,7 @@ int runMenu(bool& commandDone) {
             break;
         case KeyEsc:
             if (m.level == 1) {
-                command = commandNumber(Command::NoChoice);
+                command = Command::NoChoice;
                 chosen = true;
                 if (textOpen()) closeAllMenus();
             } else {
@@ -387,7 +378,7 @@ int runMenu(bool& commandDone) {
     }
 
     commandDone = !menuStaysOpen(command);
-    if (command == commandNumber(Command::NoChoice) && !textOpen()) commandDone = false;
+    if (command == Command::NoChoice && !textOpen()) commandDone = false;
     if (commandDone && !settings.blockCursor) placeCursor();
     return command;
 }

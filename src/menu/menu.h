@@ -9,9 +9,9 @@
 namespace meridox {
 
 // Shows the menu bar and its pull-downs and returns the chosen command
-// (193 when left without a choice); commandDone becomes false when the menu
-// must open again after the command.
-int runMenu(bool& commandDone);
+// (NoChoice when left without a choice); commandDone becomes false when the
+// menu must open again after the command.
+Command runMenu(bool& commandDone);
 // Puts back the screen under every open menu box; the menu is closed.
 void closeAllMenus();
 
@@ -30,8 +30,8 @@ void redrawOpenMenus();
 
 // The key names of the command's first binding on the message line, unless
 // a key is waiting.
-void showCommandKeys(int command);
-// Command 152.
+void showCommandKeys(Command command);
+// Command::ToggleMenuKeyDisplay.
 void toggleMenuKeyDisplay();
 
 }  // namespace meridox

@@ -13,10 +13,6 @@ MenuState menus;
 
 namespace {
 
-constexpr int MessageNoMemory = 35;
-constexpr int MessageBarFirst = 106;
-constexpr int MessageTooManySubmenus = 107;
-constexpr int MessageBadLevel = 108;
 constexpr uint64_t MenuReserve = 8000;
 
 // ╔╗╚╝═║╠╣ and, for the pull-downs of the bar, ╦╦ on top to join its frame.
@@ -70,12 +66,12 @@ int buildMenusFrom(std::span<const uint8_t> table) {
     for (;;) {
         if (!in.fits(1)) {
             freeMenus();
-            return MessageBadLevel;
+            return Msg::BadSubmenuLevel;
         }
         if (in.bytes[in.at] == MenuTableEnd) break;
         if (!in.fits(6)) {
             freeMenus();
-            return MessageBadLevel;
+            return Msg::BadSubmenuLevel;
         }
         auto menu = std::make_unique<Menu>();
         menu->level = in.next();
@@ -90,7 +86,7 @@ int buildMenusFrom(std::span<const uint8_t> table) {
             const uint64_t size = sizeof(Menu) + uint64_t(menu->itemCount) * sizeof(MenuItem);
             if (!enoughMemory(size, MenuReserve) || !heapCharge(size)) {
                 freeMenus();
-                return MessageNoMemory;
+                return Msg::NoMemory;
             }
             menus.chargedBytes += size;
         }
@@ -102,12 +98,12 @@ int buildMenusFrom(std::span<const uint8_t> table) {
         case 2:
             if (!menus.rootMenu) {
                 freeMenus();
-                return MessageBarFirst;
+                return Msg::MainMenuMustComeFirst;
             }
             attachTo = nextAttachment(menus.rootMenu);
             if (!attachTo) {
                 freeMenus();
-                return MessageTooManySubmenus;
+                return Msg::TooManySubmenus;
             }
             break;
         case 3: {
@@ -116,28 +112,28 @@ int buildMenusFrom(std::span<const uint8_t> table) {
                 parent = menus.rootMenu->items[size_t(menus.rootMenu->current - 1)].submenu;
             if (!parent) {
                 freeMenus();
-                return MessageBarFirst;
+                return Msg::MainMenuMustComeFirst;
             }
             attachTo = nextAttachment(parent);
             if (!attachTo) {
                 freeMenus();
-                return MessageTooManySubmenus;
+                return Msg::TooManySubmenus;
             }
             break;
         }
         default:
             freeMenus();
-            return MessageBadLevel;
+            return Msg::BadSubmenuLevel;
         }
 
         menu->items.reserve(menu->itemCount);
         for (int i = 0; i < menu->itemCount; ++i) {
             if (!in.fits(5)) {
                 freeMenus();
-                return MessageBadLevel;
+                return Msg::BadSubmenuLevel;
             }
             MenuItem item;
-            item.command = in.next();
+            item.command = Command(in.next());
             item.position = in.next();
             const uint8_t kind = in.next();
             item.kind = kind <= 3 ? ItemKind(kind) : ItemKind::Plain;
@@ -145,7 +141,7 @@ int buildMenusFrom(std::span<const uint8_t> table) {
             const uint8_t length = in.next();
             if (!in.fits(length)) {
                 freeMenus();
-                return MessageBadLevel;
+                return Msg::BadSubmenuLevel;
             }
             item.text = std::string_view(reinterpret_cast<const char*>(in.bytes.data() + in.at), length);
             in.at += length;
@@ -160,7 +156,7 @@ int buildMenusFrom(std::span<const uint8_t> table) {
     }
     if (!menus.rootMenu) {
         freeMenus();
-        return MessageBarFirst;
+        return Msg::MainMenuMustComeFirst;
     }
     for (auto& m : menus.ownedMenus) {
         m->current = 1;

@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "command/commands.h"
 #include "screen/prompts.h"
 
 namespace meridox {
 
-constexpr int SubmenuCommand = 193;        // opens a submenu; needs a text
-constexpr int SubmenuAlwaysCommand = 194;  // opens a submenu, also without a text
 constexpr int MenuLevels = 3;
 
 enum class ItemKind : uint8_t { Plain = 0, OnOff = 1, Number = 2, Text = 3 };
@@ -22,7 +21,7 @@ enum class ItemKind : uint8_t { Plain = 0, OnOff = 1, Number = 2, Text = 3 };
 struct Menu;
 
 struct MenuItem {
-    uint8_t command = 0;
+    Command command = Command::CharLeft;  // Submenu or SubmenuWithoutText: opens submenu
     uint8_t position = 0;   // row offset, or column offset in the bar
     ItemKind kind = ItemKind::Plain;
     uint8_t hotIndex = 1;   // 1-based index of the hot letter in the text

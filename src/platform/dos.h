@@ -65,11 +65,19 @@ constexpr uint8_t AttrDirectory = 0x10;
 constexpr uint8_t AttrArchive = 0x20;
 constexpr uint8_t AttrAll = 0x3F;
 
+// A moment in local time, for showing it.
+struct FileTime {
+    int64_t year = 1970;
+    int month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
 struct FindData {
     uint8_t attribute = 0;
     uint16_t time = 0;      // packed DOS time of the modification time
-    uint16_t date = 0;      // packed DOS date
+    uint16_t date = 0;      // packed DOS date (1980..2107 only)
     int64_t size = 0;
+    int64_t modified = 0;   // the modification time in seconds, for any year
+    FileTime modifiedLocal; // the same in local time
     std::string name;       // code page 437, without directory
     // Search state of the layer.
     std::string directory;  // host directory being listed

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace meridox {
 
@@ -107,6 +109,12 @@ void waitForInput(int milliseconds);
 void printerInterrupt(Registers& r);
 // Ends the job on a port: the output is handed to the spooler.
 void printerClose(int port);
+// The port's target is a command (a print spooler) rather than a device or
+// a file: it takes text, not printer codes.
+bool printerIsCommand(int port);
+// Hands the bytes the port still holds to its target as far as it takes
+// them now, without waiting; true when none are left.
+bool printerDrained(int port);
 
 // Mouse driver (interrupt 33h): 00h reset, 03h position and buttons,
 // 04h set position, 05h press information. Reporting is on only while
@@ -141,6 +149,16 @@ int executeProgram(std::string_view command, int& exitCode);
 // empty, is written after a command (not after an interactive shell) or
 // after a failed start, and then one key is awaited.
 int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText);
+// Everything a run may ask for.
+struct ProgramRun {
+    std::string_view command;    // empty: the interpreter interactively
+    std::string_view before;     // written first (code page 437)
+    std::string_view pauseText;  // see above
+    bool clearScreen = false;    // the screen cleared before `before`
+    // Variables set for the program on top of the editor's environment.
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+int executeProgram(const ProgramRun& run, int& exitCode);
 
 // The editor's answer to SIGHUP and SIGTERM: called once, outside signal
 // context, at the next keyboard poll or wait; the backend then ends the

@@ -36,6 +36,8 @@ enum ScanCode : uint8_t {
     ScanAltI = 0x17,
     ScanAltO = 0x18,
     ScanAltP = 0x19,
+    ScanAltLeftBracket = 0x1A,
+    ScanAltRightBracket = 0x1B,
     ScanAltEnter = 0x1C,
     ScanAltA = 0x1E,
     ScanAltS = 0x1F,
@@ -46,6 +48,10 @@ enum ScanCode : uint8_t {
     ScanAltJ = 0x24,
     ScanAltK = 0x25,
     ScanAltL = 0x26,
+    ScanAltSemicolon = 0x27,
+    ScanAltQuote = 0x28,
+    ScanAltBackquote = 0x29,
+    ScanAltBackslash = 0x2B,
     ScanAltZ = 0x2C,
     ScanAltX = 0x2D,
     ScanAltC = 0x2E,
@@ -53,7 +59,10 @@ enum ScanCode : uint8_t {
     ScanAltB = 0x30,
     ScanAltN = 0x31,
     ScanAltM = 0x32,
-    ScanF1 = 0x3B,
+    ScanAltComma = 0x33,
+    ScanAltPeriod = 0x34,
+    ScanAltSlash = 0x35,
+    ScanF1 = 0x3B,  // F1 .. F10 follow in order, as do the Shift, Ctrl and Alt forms
     ScanF2 = 0x3C,
     ScanF3 = 0x3D,
     ScanF4 = 0x3E,
@@ -66,9 +75,11 @@ enum ScanCode : uint8_t {
     ScanHome = 0x47,
     ScanUp = 0x48,
     ScanPgUp = 0x49,
+    ScanAltKeypadMinus = 0x4A,
     ScanLeft = 0x4B,
     ScanKeypad5 = 0x4C,
     ScanRight = 0x4D,
+    ScanAltKeypadPlus = 0x4E,
     ScanEnd = 0x4F,
     ScanDown = 0x50,
     ScanPgDn = 0x51,
@@ -85,10 +96,55 @@ enum ScanCode : uint8_t {
     ScanCtrlPgDn = 0x76,
     ScanCtrlHome = 0x77,
     ScanAlt1 = 0x78,  // Alt-1 .. Alt-9 follow in order
+    ScanAlt6 = 0x7D,
     ScanAlt0 = 0x81,
+    ScanAltMinus = 0x82,
+    ScanAltEquals = 0x83,
     ScanCtrlPgUp = 0x84,
     ScanF11 = 0x85,
     ScanF12 = 0x86,
+    ScanShiftF11 = 0x87,
+    ScanShiftF12 = 0x88,
+    ScanCtrlF11 = 0x89,
+    ScanCtrlF12 = 0x8A,
+    ScanAltF11 = 0x8B,
+    ScanAltF12 = 0x8C,
+    ScanCtrlUp = 0x8D,
+    ScanCtrlKeypadMinus = 0x8E,
+    ScanCtrlKeypad5 = 0x8F,
+    ScanCtrlKeypadPlus = 0x90,
+    ScanCtrlDown = 0x91,
+    ScanCtrlIns = 0x92,
+    ScanCtrlDel = 0x93,
+    ScanCtrlTab = 0x94,
+    ScanAltHome = 0x97,
+    ScanAltUp = 0x98,
+    ScanAltPgUp = 0x99,
+    ScanAltLeft = 0x9B,
+    ScanAltKeypad5 = 0x9C,
+    ScanAltRight = 0x9D,
+    ScanAltEnd = 0x9F,
+    ScanAltDown = 0xA0,
+    ScanAltPgDn = 0xA1,
+    ScanAltIns = 0xA2,
+    ScanAltDel = 0xA3,
+    ScanAltTab = 0xA5,
+    // Ctrl with digits and symbols, where a keyboard gives them codes
+    ScanCtrlEquals = 0xB1,
+    ScanCtrlQuote = 0xB2,
+    ScanCtrlBackquote = 0xB3,
+    ScanCtrlComma = 0xB4,
+    ScanCtrlSlash = 0xB5,
+    ScanCtrl0 = 0xB8,
+    ScanCtrl1 = 0xB9,
+    ScanCtrlSemicolon = 0xBA,
+    ScanCtrl3 = 0xBB,
+    ScanCtrl4 = 0xBC,
+    ScanCtrl5 = 0xBD,
+    ScanCtrlPeriod = 0xBE,
+    ScanCtrl7 = 0xBF,
+    ScanCtrl8 = 0xC0,
+    ScanCtrl9 = 0xC1,
 };
 
 // What readChoice makes of the extended keys, so that lists and menus are
@@ -104,7 +160,10 @@ constexpr uint8_t ChoiceLeft = 0x13;   // also Ctrl-S
 constexpr uint8_t ChoiceHome = 0x14;
 constexpr uint8_t ChoiceDown = 0x18;   // also Ctrl-X
 constexpr uint8_t ChoiceDel = 0x19;    // also Ctrl-Y
+// The letters of a question box's answers, folded to control codes.
 constexpr uint8_t ChoiceYes = 0x0A;    // J or j in a yes/no question
 constexpr uint8_t ChoiceNo = 0x0E;     // N or n
+constexpr uint8_t ChoiceAll = 0x01;    // A or a
+constexpr uint8_t ChoiceQuit = 0x11;   // Q or q
 
 }  // namespace meridox

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/hostNames.h"
+#include "platform/keyCodes.h"
 
 namespace meridox {
 
@@ -12,59 +13,87 @@ namespace {
 
 enum Named : int {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, Keypad5,
+    Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, Keypad5, KeypadMinus, KeypadPlus,
     Tab, Enter, Backspace, Esc, NamedCount
 };
 
-// Scan codes of the PC keyboard; extended keys are 00h + scan code.
-#define EXT(x) std::string_view("\0" x, 2)
-const std::array<std::pair<std::string_view, std::array<std::string_view, 4>>, NamedCount> keyTable = {{
-    {"F1", {{EXT("\x3B"), EXT("\x54"), EXT("\x5E"), EXT("\x68")}}},
-    {"F2", {{EXT("\x3C"), EXT("\x55"), EXT("\x5F"), EXT("\x69")}}},
-    {"F3", {{EXT("\x3D"), EXT("\x56"), EXT("\x60"), EXT("\x6A")}}},
-    {"F4", {{EXT("\x3E"), EXT("\x57"), EXT("\x61"), EXT("\x6B")}}},
-    {"F5", {{EXT("\x3F"), EXT("\x58"), EXT("\x62"), EXT("\x6C")}}},
-    {"F6", {{EXT("\x40"), EXT("\x59"), EXT("\x63"), EXT("\x6D")}}},
-    {"F7", {{EXT("\x41"), EXT("\x5A"), EXT("\x64"), EXT("\x6E")}}},
-    {"F8", {{EXT("\x42"), EXT("\x5B"), EXT("\x65"), EXT("\x6F")}}},
-    {"F9", {{EXT("\x43"), EXT("\x5C"), EXT("\x66"), EXT("\x70")}}},
-    {"F10", {{EXT("\x44"), EXT("\x5D"), EXT("\x67"), EXT("\x71")}}},
-    {"F11", {{EXT("\x85"), EXT("\x87"), EXT("\x89"), EXT("\x8B")}}},
-    {"F12", {{EXT("\x86"), EXT("\x88"), EXT("\x8A"), EXT("\x8C")}}},
-    {"Home", {{EXT("\x47"), {}, EXT("\x77"), EXT("\x97")}}},
-    {"Up", {{EXT("\x48"), {}, EXT("\x8D"), EXT("\x98")}}},
-    {"PgUp", {{EXT("\x49"), {}, EXT("\x84"), EXT("\x99")}}},
-    {"Left", {{EXT("\x4B"), {}, EXT("\x73"), EXT("\x9B")}}},
-    {"Right", {{EXT("\x4D"), {}, EXT("\x74"), EXT("\x9D")}}},
-    {"End", {{EXT("\x4F"), {}, EXT("\x75"), EXT("\x9F")}}},
-    {"Down", {{EXT("\x50"), {}, EXT("\x91"), EXT("\xA0")}}},
-    {"PgDn", {{EXT("\x51"), {}, EXT("\x76"), EXT("\xA1")}}},
-    {"Ins", {{EXT("\x52"), {}, EXT("\x92"), EXT("\xA2")}}},
-    {"Del", {{EXT("\x53"), {}, EXT("\x93"), EXT("\xA3")}}},
-    {"Keypad5", {{EXT("\x4C"), {}, EXT("\x8F"), {}}}},
-    {"Tab", {{"\x09", EXT("\x0F"), EXT("\x94"), EXT("\xA5")}}},
-    {"Enter", {{"\x0D", {}, "\x0A", EXT("\x1C")}}},
-    {"Backspace", {{"\x08", {}, "\x7F", EXT("\x0E")}}},
-    {"Esc", {{"\x1B", {}, {}, EXT("\x01")}}},
+// The key bytes of a key with a modifier: one byte, or KeyExtended and a
+// scan code; none when the PC has no code for the combination.
+struct KeyBytes {
+    uint8_t bytes[2] = {};
+    uint8_t length = 0;
+    std::string_view view() const { return {reinterpret_cast<const char*>(bytes), length}; }
+};
+constexpr KeyBytes ext(uint8_t scanCode) { return {{KeyExtended, scanCode}, 2}; }
+constexpr KeyBytes plain(uint8_t key) { return {{key, 0}, 1}; }
+constexpr KeyBytes none{};
+
+// The codes of a named key: plain, with Shift, with Ctrl, with Alt.
+using KeyForms = std::array<KeyBytes, 4>;
+// F1 .. F10: each form's codes follow in order from F1's.
+constexpr KeyForms functionKey(int n) {
+    const int k = n - 1;
+    return {ext(uint8_t(ScanF1 + k)), ext(uint8_t(ScanShiftF1 + k)), ext(uint8_t(ScanCtrlF1 + k)),
+            ext(uint8_t(ScanAltF1 + k))};
+}
+
+constexpr std::array<KeyForms, NamedCount> keyTable = {{
+    functionKey(1), functionKey(2), functionKey(3), functionKey(4), functionKey(5),
+    functionKey(6), functionKey(7), functionKey(8), functionKey(9), functionKey(10),
+    {ext(ScanF11), ext(ScanShiftF11), ext(ScanCtrlF11), ext(ScanAltF11)},
+    {ext(ScanF12), ext(ScanShiftF12), ext(ScanCtrlF12), ext(ScanAltF12)},
+    {ext(ScanHome), none, ext(ScanCtrlHome), ext(ScanAltHome)},
+    {ext(ScanUp), none, ext(ScanCtrlUp), ext(ScanAltUp)},
+    {ext(ScanPgUp), none, ext(ScanCtrlPgUp), ext(ScanAltPgUp)},
+    {ext(ScanLeft), none, ext(ScanCtrlLeft), ext(ScanAltLeft)},
+    {ext(ScanRight), none, ext(ScanCtrlRight), ext(ScanAltRight)},
+    {ext(ScanEnd), none, ext(ScanCtrlEnd), ext(ScanAltEnd)},
+    {ext(ScanDown), none, ext(ScanCtrlDown), ext(ScanAltDown)},
+    {ext(ScanPgDn), none, ext(ScanCtrlPgDn), ext(ScanAltPgDn)},
+    {ext(ScanIns), none, ext(ScanCtrlIns), ext(ScanAltIns)},
+    {ext(ScanDel), none, ext(ScanCtrlDel), ext(ScanAltDel)},
+    {ext(ScanKeypad5), none, ext(ScanCtrlKeypad5), ext(ScanAltKeypad5)},
+    {plain('-'), none, ext(ScanCtrlKeypadMinus), ext(ScanAltKeypadMinus)},
+    {plain('+'), none, ext(ScanCtrlKeypadPlus), ext(ScanAltKeypadPlus)},
+    {plain(KeyTab), ext(ScanShiftTab), ext(ScanCtrlTab), ext(ScanAltTab)},
+    {plain(KeyEnter), none, plain(KeyCtrlJ), ext(ScanAltEnter)},
+    {plain(KeyBackspace), none, plain(KeyCtrlBackspace), ext(ScanAltBackspace)},
+    {plain(KeyEsc), none, none, ext(ScanAltEsc)},
 }};
-#undef EXT
 
 constexpr int ModShift = 1, ModAlt = 2, ModCtrl = 4, ModMeta = 8;
 
 // The PC gives Alt before Ctrl before Shift; a variant without a code of
 // its own is the plain key.
 std::string_view codeOf(int key, int mods) {
-    const auto& codes = keyTable[size_t(key)].second;
+    const KeyForms& codes = keyTable[size_t(key)];
     std::string_view chosen;
-    if (mods & (ModAlt | ModMeta)) chosen = codes[3];
-    else if (mods & ModCtrl) chosen = codes[2];
-    else if (mods & ModShift) chosen = codes[1];
-    return chosen.empty() ? codes[0] : chosen;
+    if (mods & (ModAlt | ModMeta)) chosen = codes[3].view();
+    else if (mods & ModCtrl) chosen = codes[2].view();
+    else if (mods & ModShift) chosen = codes[1].view();
+    return chosen.empty() ? codes[0].view() : chosen;
 }
 
-// Letters' scan codes on the PC keyboard, a..z.
-constexpr uint8_t letterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-                                    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+// The Alt form of each letter, a..z.
+constexpr uint8_t letterScan[26] = {ScanAltA, ScanAltB, ScanAltC, ScanAltD, ScanAltE, ScanAltF, ScanAltG,
+                                    ScanAltH, ScanAltI, ScanAltJ, ScanAltK, ScanAltL, ScanAltM, ScanAltN,
+                                    ScanAltO, ScanAltP, ScanAltQ, ScanAltR, ScanAltS, ScanAltT, ScanAltU,
+                                    ScanAltV, ScanAltW, ScanAltX, ScanAltY, ScanAltZ};
+
+// Ctrl-Space, Ctrl-@ and Ctrl-2: the PC's extended code, not a NUL key.
+constexpr KeyBytes CtrlAtKey = ext(ScanCtrlAt);
+
+// Ctrl with a digit or symbol key, as keyboards with codes of their own for
+// them give it (Ctrl-2, Ctrl-6 and Ctrl-- are the control codes).
+uint8_t ctrlScanOf(char c) {
+    static constexpr std::string_view symbols = "='`,/01;345.789";
+    static constexpr uint8_t scans[] = {ScanCtrlEquals, ScanCtrlQuote, ScanCtrlBackquote, ScanCtrlComma,
+                                        ScanCtrlSlash,  ScanCtrl0,     ScanCtrl1,         ScanCtrlSemicolon,
+                                        ScanCtrl3,      ScanCtrl4,     ScanCtrl5,         ScanCtrlPeriod,
+                                        ScanCtrl7,      ScanCtrl8,     ScanCtrl9};
+    const size_t at = symbols.find(c);
+    return at == std::string_view::npos ? 0 : scans[at];
+}
 
 // A shifted symbol of the US layout -> the key it is on.
 char unshifted(char c) {
@@ -111,8 +140,8 @@ struct Decoder {
     }
 
     void plainByte(uint8_t b) {
-        if (b == 0x7F || b == 0x08) out.keys.push_back('\x08');
-        else if (b == 0x00) out.keys += std::string_view("\0\x03", 2);
+        if (b == KeyCtrlBackspace || b == KeyBackspace) out.keys.push_back(char(KeyBackspace));
+        else if (b == 0) out.keys += CtrlAtKey.view();
         else out.keys.push_back(char(b));
     }
 
@@ -151,15 +180,17 @@ struct Decoder {
             }
             if (mods & ModCtrl) {
                 const char lower = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-                if (lower >= 'a' && lower <= 'z') { out.keys.push_back(char(lower - 'a' + 1)); return; }
+                if (lower >= 'a' && lower <= 'z') { out.keys.push_back(char(ctrlKey(lower))); return; }
                 switch (c) {
-                case ' ': case '@': case '2': out.keys += std::string_view("\0\x03", 2); return;
-                case '[': out.keys.push_back('\x1B'); return;
-                case '\\': out.keys.push_back('\x1C'); return;
-                case ']': out.keys.push_back('\x1D'); return;
-                case '^': case '6': out.keys.push_back('\x1E'); return;
-                case '_': case '-': out.keys.push_back('\x1F'); return;
+                case ' ': case '@': case '2': out.keys += CtrlAtKey.view(); return;
+                case '[': case '\\': case ']': case '^': case '_': out.keys.push_back(char(ctrlKey(c))); return;
+                case '6': out.keys.push_back(char(ctrlKey('^'))); return;
+                case '-': out.keys.push_back(char(ctrlKey('_'))); return;
                 default: break;
+                }
+                if (const uint8_t scan = ctrlScanOf(c); scan != 0) {
+                    out.keys += ext(scan).view();
+                    return;
                 }
             }
             if ((mods & ModShift) && c >= 'a' && c <= 'z') { out.keys.push_back(char(c - 32)); return; }
@@ -243,7 +274,7 @@ struct Decoder {
         case 'Q': named(F2, mods); return;
         case 'R': named(F3, mods); return;
         case 'S': named(F4, mods); return;
-        case 'M': out.keys.push_back('\x0D'); return;  // keypad Enter
+        case 'M': out.keys.push_back(char(KeyEnter)); return;  // keypad Enter
         case 'I': named(Tab, mods); return;
         case ' ': out.keys.push_back(' '); return;
         default: break;
@@ -256,8 +287,8 @@ struct Decoder {
         case 'l': out.keys.push_back(','); return;
         case 'o': out.keys.push_back('/'); return;
         case 'j': out.keys.push_back('*'); return;
-        case 'm': out.keys.push_back('-'); return;
-        case 'k': out.keys.push_back('+'); return;
+        case 'm': named(KeypadMinus, mods); return;
+        case 'k': named(KeypadPlus, mods); return;
         case 'X': out.keys.push_back('='); return;
         default: return;
         }
@@ -292,7 +323,7 @@ Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
         i += need ? have : 1;
         return Step::Done;
     }
-    if (b != 0x1B) {
+    if (b != KeyEsc) {
         d.plainByte(b);
         ++i;
         return Step::Done;
@@ -356,9 +387,9 @@ Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
                 return Step::Done;
             }
             MouseReport r;
-            const int b = uint8_t(s[j + 1]) - 32;
-            r.buttonCode = b;  // 3: a release, of whichever button
-            r.press = (b & 3) != 3;
+            const int button = uint8_t(s[j + 1]) - 32;
+            r.buttonCode = button;  // 3: a release, of whichever button
+            r.press = (button & 3) != 3;
             r.column = uint8_t(s[j + 2]) - 32;
             r.row = uint8_t(s[j + 3]) - 32;
             if (r.buttonCode >= 0 && r.column >= 1 && r.row >= 1) d.out.mouse.push_back(r);
@@ -370,7 +401,7 @@ Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
         i = j + 1;
         return Step::Done;
     }
-    if (next == 0x1B) {
+    if (next == KeyEsc) {
         // ESC ESC followed by a sequence: Alt with a cursor or function key.
         if (i + 2 < s.size() && (s[i + 2] == '[' || s[i + 2] == 'O')) {
             DecodedInput inner;
@@ -381,8 +412,8 @@ Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
             // Turn the key into its Alt form where it has one.
             std::string keys = inner.keys;
             for (int key = 0; key < NamedCount; ++key) {
-                const auto& codes = keyTable[size_t(key)].second;
-                if (keys == codes[0] && !codes[3].empty()) { keys = std::string(codes[3]); break; }
+                const KeyForms& codes = keyTable[size_t(key)];
+                if (keys == codes[0].view() && codes[3].length > 0) { keys = std::string(codes[3].view()); break; }
             }
             d.out.keys += keys;
             d.out.mouse.insert(d.out.mouse.end(), inner.mouse.begin(), inner.mouse.end());
@@ -411,39 +442,39 @@ Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
 }  // namespace
 
 std::string altKeyOf(uint8_t byte) {
-    auto ext = [](uint8_t scan) { return std::string{'\0', char(scan)}; };
+    auto alt = [](uint8_t scan) { return std::string(ext(scan).view()); };
     switch (byte) {
-    case 0x09: return ext(0xA5);
-    case 0x0D: return ext(0x1C);
-    case 0x08:
-    case 0x7F: return ext(0x0E);
-    case 0x1B: return ext(0x01);
-    case 0x00: return std::string("\0\x03", 2);
-    case 0x1C: return ext(0x2B);
-    case 0x1D: return ext(0x1B);
-    case 0x1E: return ext(0x7D);
-    case 0x1F: return ext(0x82);
+    case KeyTab: return alt(ScanAltTab);
+    case KeyEnter: return alt(ScanAltEnter);
+    case KeyBackspace:
+    case KeyCtrlBackspace: return alt(ScanAltBackspace);
+    case KeyEsc: return alt(ScanAltEsc);
+    case 0: return std::string(CtrlAtKey.view());
+    case ctrlKey('\\'): return alt(ScanAltBackslash);
+    case ctrlKey(']'): return alt(ScanAltRightBracket);
+    case ctrlKey('^'): return alt(ScanAlt6);
+    case ctrlKey('_'): return alt(ScanAltMinus);
     default: break;
     }
-    if (byte >= 0x01 && byte <= 0x1A) return ext(letterScan[byte - 1]);
+    if (byte >= ctrlKey('A') && byte <= ctrlKey('Z')) return alt(letterScan[byte - ctrlKey('A')]);
     if (byte >= 0x80) return {};
     char c = unshifted(char(byte));
     if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    if (c >= 'a' && c <= 'z') return ext(letterScan[c - 'a']);
-    if (c >= '1' && c <= '9') return ext(uint8_t(0x78 + (c - '1')));
+    if (c >= 'a' && c <= 'z') return alt(letterScan[c - 'a']);
+    if (c >= '1' && c <= '9') return alt(uint8_t(ScanAlt1 + (c - '1')));
     switch (c) {
-    case '0': return ext(0x81);
-    case '-': return ext(0x82);
-    case '=': return ext(0x83);
-    case '[': return ext(0x1A);
-    case ']': return ext(0x1B);
-    case ';': return ext(0x27);
-    case '\'': return ext(0x28);
-    case '`': return ext(0x29);
-    case '\\': return ext(0x2B);
-    case ',': return ext(0x33);
-    case '.': return ext(0x34);
-    case '/': return ext(0x35);
+    case '0': return alt(ScanAlt0);
+    case '-': return alt(ScanAltMinus);
+    case '=': return alt(ScanAltEquals);
+    case '[': return alt(ScanAltLeftBracket);
+    case ']': return alt(ScanAltRightBracket);
+    case ';': return alt(ScanAltSemicolon);
+    case '\'': return alt(ScanAltQuote);
+    case '`': return alt(ScanAltBackquote);
+    case '\\': return alt(ScanAltBackslash);
+    case ',': return alt(ScanAltComma);
+    case '.': return alt(ScanAltPeriod);
+    case '/': return alt(ScanAltSlash);
     default: return {};
     }
 }

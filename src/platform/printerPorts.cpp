@@ -85,6 +85,11 @@ uint8_t statusOf(const PrinterPort& p) {
     return p.pending.size() >= PrinterBufferLimit ? PrinterBusy : PrinterReady;
 }
 
+// A full buffer goes to the target (as far as it takes it now).
+void flushWhenFull(PrinterPort& p) {
+    if (p.pending.size() >= PrinterBufferLimit) flush(p);
+}
+
 PrinterPort* ready(int port) {
     reapFinished();
     if (!validPort(port)) return nullptr;
@@ -98,11 +103,21 @@ PrinterPort* ready(int port) {
             p.failed = true;
         }
     }
-    flush(p);
+    flushWhenFull(p);
     return &p;
 }
 
 }  // namespace
+
+bool printerTargetConfigured(int port) {
+    const char* v = std::getenv(port == 1 ? "MERIDOX_LPT2" : "MERIDOX_LPT1");
+    return validPort(port) && v && *v;
+}
+
+bool printerTargetIsCommand(int port) {
+    const std::string target = printerTarget(port);
+    return !target.empty() && target[0] == '|';
+}
 
 std::string printerTarget(int port) {
     const char* v = std::getenv(port == 1 ? "MERIDOX_LPT2" : "MERIDOX_LPT1");
@@ -126,17 +141,19 @@ uint8_t printerPortStatus(int port) {
 uint8_t printerPortWrite(int port, uint8_t byte) {
     PrinterPort* p = ready(port);
     if (!p || p->failed || p->fd < 0) return PrinterNotReady;
-    // A full target holds the byte back briefly, as a busy printer does;
-    // the byte is kept either way, so nothing is lost.
-    uint8_t extra = 0;
-    if (p->pending.size() >= PrinterBufferLimit) {
-        if (waitWritable(*p, 20)) flush(*p);
-        if (p->pending.size() >= PrinterBufferLimit) extra = PrinterTimeOut;
-    }
-    if (p->failed) return PrinterNotReady;
+    // A writer that ignores busy still loses nothing: the byte is kept and
+    // the time-out bit tells that the printer did not take it yet.
+    const uint8_t extra = p->pending.size() >= PrinterBufferLimit ? PrinterTimeOut : 0;
     p->pending.push_back(char(byte));
-    flush(*p);
+    flushWhenFull(*p);
     return uint8_t(statusOf(*p) | extra);
+}
+
+bool printerPortDrain(int port) {
+    PrinterPort* p = ready(port);
+    if (!p || p->failed || p->fd < 0) return true;
+    flush(*p);
+    return p->pending.empty() || p->failed;
 }
 
 void printerPortClose(int port) {

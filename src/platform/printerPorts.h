@@ -35,15 +35,26 @@ void resetPrinterPorts();
 
 // The target of a port: MERIDOX_LPTn or "|lp".
 std::string printerTarget(int port);
+// MERIDOX_LPTn is set for the port.
+bool printerTargetConfigured(int port);
+// The target is a command ("|...").
+bool printerTargetIsCommand(int port);
 
 // Interrupt 17h on the real targets: status (02h), print a byte (00h).
+// Bytes are handed on in blocks; a target that cannot take a full block
+// now (a full pipe) makes the port busy, without waiting, and a target that
+// cannot be opened or started, or fails a write, makes it not ready.
 uint8_t printerPortStatus(int port);
 uint8_t printerPortWrite(int port, uint8_t byte);
+// Hands on what waits without waiting; true when nothing is left (or the
+// target is gone, so nothing can be).
+bool printerPortDrain(int port);
 // Ends the job: remaining bytes are delivered (a bounded wait), the pipe is
 // closed and the command reaped when it has finished.
 void printerPortClose(int port);
 
-// More bytes than this waiting make the port busy.
-constexpr size_t PrinterBufferLimit = 4096;
+// Bytes are handed to the target in blocks of this size; that many still
+// waiting make the port busy.
+constexpr size_t PrinterBufferLimit = 512;
 
 }  // namespace meridox

@@ -16,15 +16,35 @@ namespace meridox {
 namespace {
 
 constexpr int KeyIgnored = -1;
-constexpr int KeyEsc = 0x1B;
-constexpr int KeyCtrlP = 0x10;
 
-// Extended keys of the input line and the control keys they act as.
+// The input line's keys are control keys; the extended keys act as these.
+constexpr uint8_t EditWordLeft = ctrlKey('A');
+constexpr uint8_t EditLineBegin = ctrlKey('B');
+constexpr uint8_t EditCharRight = ctrlKey('D');
+constexpr uint8_t EditLineEnd = ctrlKey('E');
+constexpr uint8_t EditWordRight = ctrlKey('F');
+constexpr uint8_t EditDeleteChar = ctrlKey('G');
+constexpr uint8_t EditHelp = ctrlKey('J');
+constexpr uint8_t EditLiteral = ctrlKey('P');  // the next key is taken as a character
+constexpr uint8_t EditRestoreProposal = ctrlKey('R');
+constexpr uint8_t EditCharLeft = ctrlKey('S');
+constexpr uint8_t EditInsertToggle = ctrlKey('V');
+constexpr uint8_t EditClear = ctrlKey('X');
+constexpr uint8_t EditDeleteToEnd = ctrlKey('Y');
+
 int translateEditKey(uint8_t scanCode) {
-    constexpr std::string_view scanCodes = "sMtSGOKRwu;";
-    constexpr uint8_t codes[] = {0x01, 0x04, 0x06, 0x07, 0x02, 0x05, 0x13, 0x16, 0x18, 0x19, 0x0A};
-    const size_t at = scanCodes.find(char(scanCode));
-    return at == std::string_view::npos ? KeyIgnored : codes[at];
+    struct Translation {
+        uint8_t scanCode, key;
+    };
+    static constexpr Translation translations[] = {
+        {ScanCtrlLeft, EditWordLeft},  {ScanRight, EditCharRight},   {ScanCtrlRight, EditWordRight},
+        {ScanDel, EditDeleteChar},     {ScanHome, EditLineBegin},    {ScanEnd, EditLineEnd},
+        {ScanLeft, EditCharLeft},      {ScanIns, EditInsertToggle},  {ScanCtrlHome, EditClear},
+        {ScanCtrlEnd, EditDeleteToEnd}, {ScanF1, EditHelp},
+    };
+    for (const Translation& t : translations)
+        if (t.scanCode == scanCode) return t.key;
+    return KeyIgnored;
 }
 
 // The next key of the editor: an extended key as its control code, or
@@ -32,13 +52,13 @@ int translateEditKey(uint8_t scanCode) {
 int readEditKey() {
     const uint8_t key = readKey();
     if (editor.escPressed) return KeyEsc;
-    if (key != 0) return key;
+    if (key != KeyExtended) return key;
     const uint8_t scan = readKey();
     if (editor.escPressed) return KeyEsc;
     return translateEditKey(scan);
 }
 
-bool typesCharacter(int key) { return key > 0x1A && key != 0x7F; }
+bool typesCharacter(int key) { return key > ctrlKey('Z') && key != KeyCtrlBackspace; }
 
 struct LineEdit {
     int left, row, fieldWidth, maxLength;
@@ -62,8 +82,9 @@ struct LineEdit {
             uint8_t attr = textAttr;
             if (at < length()) {
                 const auto ch = uint8_t(text[size_t(at)]);
-                shown = char(ch < 0x20 ? ch + 0x40 : ch);
-                if (ch < 0x20) attr = controlAttr;
+                // A control character shows as its letter.
+                shown = char(ch < KeySpace ? ch + '@' : ch);
+                if (ch < KeySpace) attr = controlAttr;
             }
             fastWrite(std::string_view(&shown, 1), row, left + 1 + i, attr);
         }
@@ -111,48 +132,48 @@ void editLine(int left, int row, int width, int maxLength, bool visible, std::st
         if (firstKey) {
             // Typing replaces the proposal; an editing key keeps it.
             firstKey = false;
-            if (key == KeyCtrlP || typesCharacter(key)) {
+            if (key == EditLiteral || typesCharacter(key)) {
                 e.text.clear();
                 e.p = 1;
             }
         }
         switch (key) {
-        case 0x01: e.wordLeft(); break;
-        case 0x02: e.p = 1; break;
-        case 0x04: e.p = std::min(e.p + 1, e.length() + 1); break;
-        case 0x05: e.p = e.length() + 1; break;
-        case 0x06: e.wordRight(); break;
-        case 0x07:
+        case EditWordLeft: e.wordLeft(); break;
+        case EditLineBegin: e.p = 1; break;
+        case EditCharRight: e.p = std::min(e.p + 1, e.length() + 1); break;
+        case EditLineEnd: e.p = e.length() + 1; break;
+        case EditWordRight: e.wordRight(); break;
+        case EditDeleteChar:
             if (e.p <= e.length()) e.text.erase(size_t(e.p - 1), 1);
             break;
-        case 0x08:
-        case 0x7F:
+        case KeyBackspace:
+        case KeyCtrlBackspace:
             if (e.p > 1) e.text.erase(size_t(--e.p - 1), 1);
             break;
-        case 0x0A:
+        case EditHelp:
             if (prompts.helpViewer != nullptr) prompts.helpViewer(editor.lastCommand);
             break;
-        case 0x0D: text = e.text; return;
-        case KeyCtrlP: {
+        case KeyEnter: text = e.text; return;
+        case EditLiteral: {
             const int next = readEditKey();
             if (editor.escPressed) {
                 text.clear();
                 return;
             }
-            if (next != KeyIgnored) e.type(char(next & 0x1F));
+            if (next != KeyIgnored) e.type(char(ctrlKey(char(next))));
             break;
         }
-        case 0x12:
+        case EditRestoreProposal:
             e.text = proposal;
             e.p = e.length() + 1;
             break;
-        case 0x13: e.p = std::max(e.p - 1, 1); break;
-        case 0x16: keyboard.inputInsertMode = !keyboard.inputInsertMode; break;
-        case 0x18:
+        case EditCharLeft: e.p = std::max(e.p - 1, 1); break;
+        case EditInsertToggle: keyboard.inputInsertMode = !keyboard.inputInsertMode; break;
+        case EditClear:
             e.text.clear();
             e.p = 1;
             break;
-        case 0x19: e.text.erase(size_t(e.p - 1)); break;
+        case EditDeleteToEnd: e.text.erase(size_t(e.p - 1)); break;
         case KeyEsc:
             editor.escPressed = true;
             text.clear();

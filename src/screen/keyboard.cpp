@@ -2,6 +2,7 @@
 
 #include "command/editorState.h"
 #include "command/keyTable.h"
+#include "macro/macroRecording.h"
 #include "macro/macroSlots.h"
 #include "platform/host.h"
 #include "print/printEngine.h"
@@ -14,10 +15,6 @@ KeyboardState keyboard;
 
 namespace {
 
-constexpr int MessageRingFull = 21;
-constexpr int MessageAborted = 37;
-// A recording stops when a key arrives with this many bytes recorded.
-constexpr size_t RecordingStopLength = 253;
 // While printing, the wait wakes this often to feed the printer.
 constexpr int PrintingWaitMs = 10;
 
@@ -26,24 +23,15 @@ int retreat(int index) { return (index + KeyRingSize - 1) % KeyRingSize; }
 
 bool ringFull() { return advance(keyboard.ringHead) == keyboard.ringTail; }
 
-void recordKey(uint8_t key) {
-    std::string& recording = macros.slots[0];
-    if (recording.size() >= RecordingStopLength) {
-        // The recording is full: it ends as if the record key had been
-        // pressed, and never grows past a macro's length.
-        editor.macroRecording = false;
-        recording += keys.recordKeys1;
-        if (recording.size() > size_t(MaxMacroLength)) recording.resize(size_t(MaxMacroLength));
-        return;
-    }
-    recording.push_back(char(key));
+void recordKey(uint8_t key, bool firstByte) {
+    if (!recordKeyByte(macros.macroText[0], key, firstByte, keyboard.recordScanCode)) editor.macroRecording = false;
 }
 
 void abortLongOperation() {
     if (keyboard.abortShowing) return;
     keyboard.abortShowing = true;
     editor.escPressed = false;
-    showMessage(MessageAborted);
+    showMessage(Msg::CommandAborted);
     editor.escPressed = true;
     keyboard.abortShowing = false;
 }
@@ -62,14 +50,15 @@ bool pollKeyboard() {
         const uint8_t key = consoleReadKey();
         // The scan code after 00h is never a key of its own (Alt-Y is 00h 15h).
         const bool firstByte = !keyboard.scanCodeNext;
-        keyboard.scanCodeNext = firstByte && key == 0;
-        if (firstByte && key == keys.abortKey && (editor.longOperation || editor.macroKeysPending > 0)) {
+        keyboard.scanCodeNext = firstByte && key == KeyExtended;
+        if (firstByte && key == keySequence.abortKey && (editor.longOperation || editor.macroKeysPending > 0)) {
             abortLongOperation();
             continue;
         }
         keyboard.keyRing[size_t(keyboard.ringHead)] = key;
         keyboard.ringHead = advance(keyboard.ringHead);
-        if (editor.macroRecording) recordKey(key);
+        if (editor.macroRecording) recordKey(key, firstByte);
+        else keyboard.recordScanCode = false;
     }
     return !ringEmpty();
 }
@@ -90,7 +79,7 @@ uint8_t takeKey() {
 
 bool pushKeyFront(uint8_t key) {
     if (ringFull()) {
-        showMessage(MessageRingFull);
+        showMessage(Msg::KeyBufferFull);
         return false;
     }
     keyboard.ringTail = retreat(keyboard.ringTail);
@@ -111,6 +100,7 @@ int pushKeysFront(std::string_view text) {
 }
 
 void flushKeys() {
+    ++keyboard.flushCount;
     keyboard.ringHead = keyboard.ringTail;
     editor.macroKeysPending = 0;
 }
@@ -133,17 +123,24 @@ uint8_t readKey() {
 }
 
 uint8_t translateChoiceKey(uint8_t scanCode) {
-    constexpr std::string_view scanCodes = "OQIGMHRKPS;";
-    constexpr uint8_t codes[] = {0x02, 0x03, 0x12, 0x14, 0x04, 0x05, 0x0E, 0x13, 0x18, 0x19, 0x0A};
-    const size_t at = scanCodes.find(char(scanCode));
-    return at == std::string_view::npos ? 0 : codes[at];
+    struct Translation {
+        uint8_t scanCode, choice;
+    };
+    static constexpr Translation translations[] = {
+        {ScanEnd, ChoiceEnd},   {ScanPgDn, ChoicePgDn}, {ScanPgUp, ChoicePgUp}, {ScanHome, ChoiceHome},
+        {ScanRight, ChoiceRight}, {ScanUp, ChoiceUp},   {ScanIns, ChoiceIns},   {ScanLeft, ChoiceLeft},
+        {ScanDown, ChoiceDown}, {ScanDel, ChoiceDel},   {ScanF1, ChoiceHelp},
+    };
+    for (const Translation& t : translations)
+        if (t.scanCode == scanCode) return t.choice;
+    return 0;
 }
 
 uint8_t readChoice(const KeySet& allowed) {
     for (;;) {
         uint8_t key = readKey();
         if (editor.escPressed) return 0;
-        if (key == 0) {
+        if (key == KeyExtended) {
             const uint8_t scan = readKey();
             if (editor.escPressed) return 0;
             key = translateChoiceKey(scan);

@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/keyCodes.h"
+
 namespace meridox {
 
 constexpr int KeyRingSize = 256;
@@ -23,6 +25,11 @@ struct KeyboardState {
     // The last byte moved from the console began an extended key, so the
     // next one is its scan code.
     bool scanCodeNext = false;
+    // The 0 of an extended key was recorded: its scan code goes with it.
+    bool recordScanCode = false;
+    // Counts the flushes of the ring: every message box makes them, so a
+    // macro run from a command can tell that one came up.
+    int flushCount = 0;
 };
 extern KeyboardState keyboard;
 

@@ -17,9 +17,6 @@ MessageLineState messageLineState;
 
 namespace {
 
-constexpr int MessageBusy = 327;
-constexpr int MessageMenu = 394;
-constexpr int MessageHelp = 395;
 
 std::string blankLine() { return std::string(size_t(messageLineState.messageLineWidth), ' '); }
 
@@ -33,11 +30,11 @@ void resetMessageLine() {
 
 void buildHintLine() {
     MessageLineState& m = messageLineState;
-    std::string hint = keySequenceDisplay(bindingOf(CommandHelpMenu, 0));
-    hint += messageText(MessageHelp);
+    std::string hint = keySequenceDisplay(bindingOf(Command::HelpMenu, 0));
+    hint += messageText(Msg::HelpHint);
     hint += "   ";
-    hint += keySequenceDisplay(bindingOf(CommandMenu, 0));
-    hint += messageText(MessageMenu);
+    hint += keySequenceDisplay(bindingOf(Command::Menu, 0));
+    hint += messageText(Msg::MenuHint);
     const int width = m.messageLineWidth;
     if (int(hint.size()) > width) hint.resize(size_t(width));
     m.hintColumn = (width - int(hint.size()) + 1) / 2;
@@ -98,6 +95,6 @@ void setMessageLineNow(std::string_view text) {
     setMessageLine(text);
 }
 
-void showBusy() { setMessageLine(messageText(MessageBusy)); }
+void showBusy() { setMessageLine(messageText(Msg::BusyWorking)); }
 
 }  // namespace meridox

@@ -19,15 +19,6 @@ PromptState prompts;
 
 namespace {
 
-constexpr int MessageContinue = 305;
-constexpr int MessageBadNumber = 36;
-constexpr int MessageOutOfRange = 72;
-constexpr int MessageCriticalError = 128;
-constexpr int MessageShortWrite = 240;
-constexpr uint8_t KeyEsc = 0x1B;
-constexpr uint8_t KeyYes = 0x0A;  // J
-constexpr uint8_t KeyNo = 0x0E;   // N
-
 // The longest text a one-line box shows with its frame on the screen.
 constexpr int MaxBoxText = ScreenColumns - 4;
 
@@ -128,7 +119,7 @@ uint8_t promptBox(std::string_view text, int row, const KeySet& allowed, int att
         for (;;) {
             const uint8_t k = readKey();
             if (editor.escPressed) break;
-            if (k == 0) {
+            if (k == KeyExtended) {
                 // An extended key: its scan code is no answer, whatever letter it looks like.
                 readKey();
                 if (editor.escPressed) break;
@@ -155,27 +146,30 @@ uint8_t promptBox(std::string_view text, int row, const KeySet& allowed, int att
 bool askYesNo(std::string_view text) {
     const int row = boxRow(3);
     editor.longOperation = true;
-    const uint8_t key = promptBox(text, row, {KeyYes, KeyNo, KeyEsc}, BoxNormal);
+    const uint8_t key = promptBox(text, row, {ChoiceYes, ChoiceNo, KeyEsc}, BoxNormal);
     if (key == KeyEsc) editor.escPressed = true;
-    return key == KeyYes;
+    return key == ChoiceYes;
 }
 
 void showMessage(int number) {
     flushKeys();
     editor.commandFailed = true;
-    const Window* w = windows.currentWindow;
-    int row = w != nullptr ? w->firstTextRow + w->cursorRow - 1 : 20;
-    row = std::min(row, video.windowAreaRows - 3);
-    const std::string text = messageText(number) + "-" + messageText(MessageContinue);
-    promptBox(text, row, {KeyEsc}, BoxAlert);
+    const std::string text = messageText(number) + "-" + messageText(Msg::EscToContinue);
+    promptBox(text, messageBoxRow(), {KeyEsc}, BoxAlert);
     flushKeys();
     editor.cursorDirty = true;
     clearMessageLine();
 }
 
+int messageBoxRow() {
+    const Window* w = windows.currentWindow;
+    const int row = w != nullptr ? w->firstTextRow + w->cursorRow - 1 : 20;
+    return std::min(row, video.windowAreaRows - 3);
+}
+
 bool checkIoError(int dosResult) {
-    if (dosResult > 0 && dosResult <= 100) showMessage(dosResult);
-    else if (dosResult != 0) showMessage(MessageCriticalError);
+    if (dosResult > 0 && dosResult <= Msg::LastDosErrorCode) showMessage(dosResult);
+    else if (dosResult != 0) showMessage(Msg::CriticalDosError);
     return editor.commandFailed;
 }
 
@@ -203,7 +197,7 @@ bool parseInt(std::string_view text, int& value) {
     }
     if (!digits || i != text.size() || number > INT_MAX) {
         value = 0;
-        showMessage(MessageBadNumber);
+        showMessage(Msg::InvalidInteger);
         return false;
     }
     value = int(negative ? -number : number);
@@ -243,7 +237,7 @@ bool askNumber(int& value, int promptMessage, int low, int high, bool& emptyAnsw
     int number = 0;
     if (!parseInt(answer, number)) return false;
     if (number < low || number > high) {
-        showMessage(MessageOutOfRange);
+        showMessage(Msg::IntegerOutOfRange);
         return false;
     }
     value = number;
@@ -276,7 +270,7 @@ bool writeBlockChecked(FileHandle file, const void* data, uint32_t count) {
         return false;
     }
     if (written < count) {
-        showMessage(MessageShortWrite);
+        showMessage(Msg::ShortWrite);
         return false;
     }
     return true;

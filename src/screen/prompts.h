@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "command/commands.h"
+#include "command/messageNumbers.h"
 #include "platform/dos.h"
 #include "screen/keyboard.h"
 
@@ -43,7 +45,7 @@ struct BoxRecord {
 
 // F1 in an input line shows the help page of a command; start-up sets the
 // viewer once the help subsystem is there.
-using HelpViewer = void (*)(int topic);
+using HelpViewer = void (*)(Command topic);
 struct PromptState {
     HelpViewer helpViewer = nullptr;
 };
@@ -71,6 +73,8 @@ bool askYesNo(std::string_view text);
 // The message box of catalogue message n, closed by Esc only; sets
 // commandFailed.
 void showMessage(int number);
+// The row of a message box: under the cursor's row, kept above the bottom.
+int messageBoxRow();
 // Reports the DOS result of an operation: 1..100 as the message of that
 // number, anything else but 0 as message 128. Returns commandFailed.
 bool checkIoError(int dosResult);

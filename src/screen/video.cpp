@@ -44,6 +44,8 @@ int rowsFromBios() {
 
 void callVideo(Registers& r) { videoInterrupt(r); }
 
+} // namespace
+
 // One access to the video memory inside a retrace, as a CGA needs it.
 void waitForRetrace() {
     uint8_t (*port)() = video.statusPort ? video.statusPort : readStatusPort;
@@ -59,6 +61,8 @@ void waitForRetrace() {
         }
     }
 }
+
+namespace {
 
 uint8_t* cellPointer(int row, int column) {
     return videoMemory() + (size_t(row - 1) * ScreenColumns + size_t(column - 1)) * 2;
@@ -144,12 +148,14 @@ void selectLines25() {
     setTextWindowFull();
 }
 
-namespace {
-
-const ColourTable& coloursForAdapter() {
+ColourTable& storedColoursInUse() {
     const bool blackAndWhite = !video.colourAdapter || video.startVideoMode == 0 || video.startVideoMode == 2;
     return blackAndWhite ? settings.monoColours : settings.colourColours;
 }
+
+namespace {
+
+const ColourTable& coloursForAdapter() { return storedColoursInUse(); }
 
 } // namespace
 

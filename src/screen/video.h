@@ -81,6 +81,13 @@ void handleScreenResize();
 // boxFrameAttrs.
 void buildFontAttributeTable();
 void buildDerivedAttributes();
+// The stored table of the settings that initVideo takes for this adapter
+// (monochrome or colour).
+ColourTable& storedColoursInUse();
+
+// Waits for the moment a CGA can take one access to its memory without
+// snow (the status port of 3DAh, or the test's own).
+void waitForRetrace();
 
 // Output primitives.
 void fastWrite(std::string_view text, int row, int column, uint8_t attribute);

@@ -7,6 +7,7 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "platform/host.h"
+#include "print/pagination.h"
 #include "print/printEngine.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
@@ -112,7 +113,22 @@ void showMatch(int firstColumn, int lastColumn, uint8_t attribute, bool waitForK
     if (settings.blockCursor) paintBlockCursor();
 
     if (!waitForKey) return;
+    // While the match waits, page breaks go on until they change the
+    // status line once.
+    bool statusUpdated = !w->showPageBreaks;
     while (!editor.escPressed && !pollKeyboard()) {
+        if (!statusUpdated) {
+            const bool dirty = editor.screenDirty;
+            editor.screenDirty = false;
+            paginateWindow(w);
+            if (editor.screenDirty) {
+                drawWindowStatusLine(w);
+                statusUpdated = true;
+            }
+            editor.screenDirty = dirty;
+            if (!statusUpdated && !w->paginationDone) continue;
+            statusUpdated = true;
+        }
         if (printingActive()) {
             printSlice(printSliceSize());
             waitForInput(PrinterWaitStep);

@@ -23,16 +23,10 @@
 
 namespace meridox {
 
-SearchState search;
+SearchState searchState;
 
 namespace {
 
-constexpr int MessageBadNumber = 36;
-constexpr int MessageNoBlock = 26;
-constexpr int MessageNotFound = 38;
-constexpr int MessageSearchFor = 323;
-constexpr int MessageFindOptions = 318;
-constexpr int MessageSearching = 326;
 
 constexpr int FindBoxRows = 4;
 constexpr int FindBoxMaxTop = 21;
@@ -57,14 +51,14 @@ bool isWholeWord(std::span<const uint8_t> copy, int hit, int length, int end) {
 // Searches the copy of one line in cells 1..end; returns the hit or 0.
 int searchCopy(std::span<const uint8_t> copy, int column, int end, std::string_view pattern) {
     const int length = int(pattern.size());
-    if (!search.searchBackward) {
+    if (!searchState.searchBackward) {
         int hit = posForward(copy, column, end, pattern);
-        while (hit > 0 && search.wholeWords && !isWholeWord(copy, hit, length, end))
+        while (hit > 0 && searchState.wholeWords && !isWholeWord(copy, hit, length, end))
             hit = posForward(copy, hit + 1, end, pattern);
         return hit;
     }
     int hit = posBackward(copy, std::min(column, end), pattern);
-    while (hit > 0 && search.wholeWords && !isWholeWord(copy, hit, length, end))
+    while (hit > 0 && searchState.wholeWords && !isWholeWord(copy, hit, length, end))
         hit = posBackward(copy, hit + length - 2, pattern);
     return hit;
 }
@@ -73,11 +67,11 @@ int searchCopy(std::span<const uint8_t> copy, int column, int end, std::string_v
 // line's capacity as blanks), with CR LF in the last two when another line
 // follows, so a pattern can end at the line end.
 void copyLine(const Line* line, int end) {
-    uint8_t* buffer = files.transferBuffer.data();
+    uint8_t* buffer = fileState.transferBuffer.data();
     const int cells = std::min<int>(end, line->capacity);
     std::memcpy(buffer + 1, line->text + 1, size_t(cells));
     if (cells < end) std::memset(buffer + 1 + cells, ' ', size_t(end - cells));
-    if (search.ignoreCase) upcaseBuffer(files.transferBuffer, end);
+    if (searchState.ignoreCase) upcaseBuffer(fileState.transferBuffer, end);
     if (line->next) {
         buffer[end - 1] = '\r';
         buffer[end] = '\n';
@@ -86,23 +80,23 @@ void copyLine(const Line* line, int end) {
 
 }  // namespace
 
-void resetSearchState() { search = SearchState{}; }
+void resetSearchState() { searchState = SearchState{}; }
 
 bool parseSearchOptions() {
-    search.ignoreCase = search.searchBackward = search.wholeWords = false;
-    search.searchGlobal = search.withinBlock = false;
-    search.askEach = true;
-    search.repeatCount = 1;
-    const std::string& text = search.optionText;
+    searchState.ignoreCase = searchState.searchBackward = searchState.wholeWords = false;
+    searchState.searchGlobal = searchState.withinBlock = false;
+    searchState.askEach = true;
+    searchState.repeatCount = 1;
+    const std::string& text = searchState.optionText;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         switch (c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c) {
-        case 'U': search.ignoreCase = true; break;
-        case 'B': search.searchBackward = true; break;
-        case 'G': search.searchGlobal = true; break;
-        case 'W': search.wholeWords = true; break;
-        case 'L': search.withinBlock = true; break;
-        case 'N': search.askEach = false; break;
+        case 'U': searchState.ignoreCase = true; break;
+        case 'B': searchState.searchBackward = true; break;
+        case 'G': searchState.searchGlobal = true; break;
+        case 'W': searchState.wholeWords = true; break;
+        case 'L': searchState.withinBlock = true; break;
+        case 'N': searchState.askEach = false; break;
         default:
             if (c >= '0' && c <= '9') {
                 long number = 0;
@@ -110,11 +104,11 @@ bool parseSearchOptions() {
                 for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j)
                     number = std::min<long>(number * 10 + (text[j] - '0'), MaxRepeatCount + 1L);
                 if (number > MaxRepeatCount) {
-                    search.repeatCount = 1;
-                    showMessage(MessageBadNumber);
+                    searchState.repeatCount = 1;
+                    showMessage(Msg::InvalidInteger);
                     return false;
                 }
-                search.repeatCount = int(number);
+                searchState.repeatCount = int(number);
                 i = j - 1;
             }
             break;
@@ -125,9 +119,9 @@ bool parseSearchOptions() {
 
 Line* searchNextMatch(int& column, std::string_view pattern, Line* line) {
     std::string folded(pattern);
-    if (search.ignoreCase) upcaseString(folded);
-    const bool forward = !search.searchBackward;
-    const bool limited = search.withinBlock;
+    if (searchState.ignoreCase) upcaseString(folded);
+    const bool forward = !searchState.searchBackward;
+    const bool limited = searchState.withinBlock;
     const Line* limitLine = forward ? block.blockEnd.line : block.blockBegin.line;
     // Starting on the limit line already makes it the last one searched.
     bool passedLimit = limited && line == limitLine;
@@ -145,7 +139,7 @@ Line* searchNextMatch(int& column, std::string_view pattern, Line* line) {
         if (!forward) col = std::min(col, end);
         if (col > 0 && end >= col) {
             copyLine(line, end);
-            hit = searchCopy(std::span<const uint8_t>(files.transferBuffer), col, end, folded);
+            hit = searchCopy(std::span<const uint8_t>(fileState.transferBuffer), col, end, folded);
             if (hit > 0) break;
         }
         if (limited && passedLimit) return nullptr;
@@ -178,56 +172,56 @@ void moveCursorToLine(Line* target, int column, bool forward) {
 
 void find() {
     editor.longOperation = true;
-    const bool prompting = search.promptsEnabled;
+    const bool prompting = searchState.promptsEnabled;
     {
         SearchBox box(FindBoxRows, FindBoxMaxTop, FindBoxMenuTop, prompting && !macroPlaying());
         if (prompting) {
-            box.setTitle(MessageSearchFor);
-            if (!box.edit(1, MaxSearchText, search.searchText)) return;
+            box.setTitle(Msg::SearchForPrompt);
+            if (!box.edit(1, MaxSearchText, searchState.searchText)) return;
         }
-        if (search.searchText.empty()) return;
-        search.lastSearchKind = SearchKind::Find;
+        if (searchState.searchText.empty()) return;
+        searchState.lastSearchKind = SearchKind::Find;
         if (prompting) {
-            box.setTitle(MessageFindOptions);
-            if (!box.edit(2, MaxOptionText, search.optionText)) return;
+            box.setTitle(Msg::FindOptionsPrompt);
+            if (!box.edit(2, MaxOptionText, searchState.optionText)) return;
         }
         if (!parseSearchOptions()) return;
     }
     if (editor.escPressed || editor.commandFailed) return;
 
-    if (search.withinBlock) {
+    if (searchState.withinBlock) {
         if (noValidBlock()) {
-            showMessage(MessageNoBlock);
+            showMessage(Msg::NoBlockMarked);
             return;
         }
-        gotoPosition(search.searchBackward ? block.blockEnd : block.blockBegin);
+        gotoPosition(searchState.searchBackward ? block.blockEnd : block.blockBegin);
         if (editor.commandFailed) return;
-    } else if (search.searchGlobal) {
-        if (search.searchBackward) textEnd();
+    } else if (searchState.searchGlobal) {
+        if (searchState.searchBackward) textEnd();
         else textBegin();
     }
-    setMessageLine(messageText(MessageSearching));
+    setMessageLine(messageText(Msg::BusySearching));
 
-    const int length = int(search.searchText.size());
-    int count = search.repeatCount;
+    const int length = int(searchState.searchText.size());
+    int count = searchState.repeatCount;
     Line* hit = nullptr;
     do {
         Window* w = windows.currentWindow;
-        int column = w->cursorColumn - (search.searchBackward ? 1 : 0);
-        hit = searchNextMatch(column, search.searchText, w->currentLine);
+        int column = w->cursorColumn - (searchState.searchBackward ? 1 : 0);
+        hit = searchNextMatch(column, searchState.searchText, w->currentLine);
         --count;
         if (hit) {
-            moveCursorToLine(hit, search.searchBackward ? column : column + length, !search.searchBackward);
+            moveCursorToLine(hit, searchState.searchBackward ? column : column + length, !searchState.searchBackward);
             if (count <= 0) showMatch(column, column + length - 1, video.activeColours[ColourStatusLine], true);
         } else if (!editor.escPressed) {
-            showMessage(MessageNotFound);
+            showMessage(Msg::NotFound);
         }
     } while (count > 0 && hit);
 }
 
 void repeatFind() {
-    ScopedValue noPrompts(search.promptsEnabled, false);
-    switch (search.lastSearchKind) {
+    ScopedValue noPrompts(searchState.promptsEnabled, false);
+    switch (searchState.lastSearchKind) {
     case SearchKind::Find: find(); break;
     case SearchKind::Replace: replace(); break;
     case SearchKind::MacroSearch: replaceWithMacro(); break;

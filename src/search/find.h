@@ -29,7 +29,7 @@ struct SearchState {
     int searchMacro = 0;
     bool promptsEnabled = true;   // false while ^L runs
 };
-extern SearchState search;
+extern SearchState searchState;
 
 void resetSearchState();
 
@@ -47,7 +47,7 @@ Line* searchNextMatch(int& column, std::string_view pattern, Line* line);
 // direction from its current line, keeping the line number and rows right.
 void moveCursorToLine(Line* target, int column, bool forward);
 
-void find();        // 34
-void repeatFind();  // 37
+void find();
+void repeatFind();
 
 }  // namespace meridox

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "command/editorState.h"
+#include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "core/block.h"
 #include "core/blockCommands.h"
@@ -11,10 +12,14 @@
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
 #include "core/window.h"
+#include "macro/macroList.h"
+#include "macro/macroPlayback.h"
+#include "macro/macroSlots.h"
 #include "print/pagination.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
+#include "screen/scopedValue.h"
 #include "screen/video.h"
 #include "screen/windowDisplay.h"
 #include "search/find.h"
@@ -24,31 +29,10 @@ namespace meridox {
 
 namespace {
 
-constexpr int MessageNoBlock = 26;
-constexpr int MessageNoMemory = 35;
-constexpr int MessageNotFound = 38;
-constexpr int MessageLineTooLong = 41;
-constexpr int MessageMacroNotHere = 73;
-constexpr int MessageSearchFor = 323;
-constexpr int MessageSearching = 326;
-constexpr int MessageBusy = 327;
-constexpr int MessageAnswers = 329;
-constexpr int MessageReplaceOptions = 337;
-constexpr int MessageReplaceWith = 338;
-constexpr int MessageReplaceQuestion = 339;
-// Command 36 until macros can be played at a hit.
-constexpr int MessageMacroSearchMissing = 750;
-
 constexpr int ReplaceBoxRows = 5;
 constexpr int ReplaceBoxMaxTop = 20;
+constexpr int MacroSearchBoxMaxTop = 10;
 constexpr int ReplaceBoxMenuTop = 10;
-
-// The answers of the question box, as letters fold to control codes.
-constexpr uint8_t AnswerYes = 0x0A;   // J
-constexpr uint8_t AnswerNo = 0x0E;    // N
-constexpr uint8_t AnswerAll = 0x01;   // A
-constexpr uint8_t AnswerQuit = 0x11;  // Q
-constexpr uint8_t AnswerEsc = 0x1B;
 
 constexpr std::string_view LineEnd = "\r\n";
 
@@ -65,40 +49,107 @@ uint8_t askAboutHit(std::string_view question) {
     const Window* w = windows.currentWindow;
     const int screenRow = w->firstTextRow + w->cursorRow - 1;
     const int row = screenRow < 5 ? screenRow + 1 : screenRow - 4;
-    return promptBox(question, row, {AnswerYes, AnswerNo, AnswerAll, AnswerQuit, AnswerEsc}, BoxNormal);
+    return promptBox(question, row, {ChoiceYes, ChoiceNo, ChoiceAll, ChoiceQuit, KeyEsc}, BoxNormal);
 }
 
 // The end of the command: every window follows the changed text.
 void finishReplace(bool nothingFound) {
-    if (nothingFound) showMessage(MessageNotFound);
+    if (nothingFound) showMessage(Msg::NotFound);
     editor.commandDone = true;
     syncAllWindows();
 }
 
 // Goes to the start the options ask for; false when the command must end.
 bool goToSearchStart() {
-    if (search.withinBlock) {
+    if (searchState.withinBlock) {
         if (noValidBlock()) {
-            showMessage(MessageNoBlock);
+            showMessage(Msg::NoBlockMarked);
             return false;
         }
-        gotoPosition(search.searchBackward ? block.blockEnd : block.blockBegin);
+        gotoPosition(searchState.searchBackward ? block.blockEnd : block.blockBegin);
         return !editor.commandFailed;
     }
-    if (search.searchGlobal) {
-        if (search.searchBackward) textEnd();
+    if (searchState.searchGlobal) {
+        if (searchState.searchBackward) textEnd();
         else textBegin();
     }
     return true;
 }
 
+// The second field of the box: the replacement, or the macro to play at
+// each hit (its description shown). False when the command ends there.
+bool askReplacement(SearchBox& box, SearchKind kind) {
+    if (kind == SearchKind::Replace) {
+        box.setTitle(Msg::ReplaceWithPrompt);
+        return box.edit(2, MaxSearchText, searchState.replaceText);
+    }
+    box.setTitle(Msg::MacroToUse);
+    const int slot = chooseMacroSlot(Msg::ArrowsScrollEscAborts);
+    if (!isMacroSlot(slot)) return false;
+    searchState.searchMacro = slot;
+    if (!macros.macroText[size_t(slot)].empty()) box.showText(2, macros.macroDescription[size_t(slot)]);
+    return true;
+}
+
+// The box of replace and the macro search: the search text, the second
+// field and the options, then the start the options ask for. False when
+// the command ends there; a search macro cannot start either of them.
+bool askReplaceStrings(int maxTop, SearchKind kind) {
+    if (editor.replaceMacroRunning) {
+        showMessage(Msg::MacroNotApplicableHere);
+        return false;
+    }
+    editor.longOperation = true;
+    searchState.lastSearchKind = SearchKind::Nothing;
+    const bool prompting = searchState.promptsEnabled;
+    {
+        SearchBox box(ReplaceBoxRows, maxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
+        if (prompting) {
+            box.setTitle(Msg::SearchForPrompt);
+            if (!box.edit(1, MaxSearchText, searchState.searchText)) return false;
+        }
+        if (searchState.searchText.empty()) return false;
+        if (prompting && !askReplacement(box, kind)) return false;
+        if (kind == SearchKind::MacroSearch) searchState.replaceText.clear();
+        searchState.lastSearchKind = kind;
+        if (prompting) {
+            box.setTitle(Msg::ReplaceOptionsPrompt);
+            if (!box.edit(3, MaxOptionText, searchState.optionText)) return false;
+        }
+        if (!parseSearchOptions()) return false;
+    }
+    if (editor.escPressed || editor.commandFailed) return false;
+    return goToSearchStart();
+}
+
+// The search macro at a hit, its keys handled to their end with the
+// search's own state kept aside: whatever the macro finds or sets, the
+// search goes on as it was, and the macro's prompts are shown even when ^L
+// repeats the search. False when the search must end: the macro failed or
+// was aborted (a message box came up), or no text is left.
+bool playMacroAtHit() {
+    const SearchState saved = searchState;
+    searchState.promptsEnabled = true;
+    bool complete = false;
+    {
+        ScopedValue running(editor.replaceMacroRunning, true);
+        complete = runMacroToEnd(saved.searchMacro);
+    }
+    searchState = saved;
+    searchState.lastSearchKind = SearchKind::MacroSearch;
+    editor.longOperation = true;
+    return complete && windows.windowCount > 0 && !editor.quitRequested;
+}
+
 // The hits one by one, from the cursor, until the count, the range or the
-// user ends it.
-void replaceLoop() {
-    const bool backward = search.searchBackward;
-    const int searchLength = int(search.searchText.size());
-    const std::string question = messageText(MessageReplaceQuestion) + messageText(MessageAnswers);
-    int count = search.repeatCount;
+// user ends it. With a macro, the macro is played at each hit instead of
+// replacing it, and the search goes on from where it left the cursor.
+void replaceLoop(bool withMacro) {
+    const bool backward = searchState.searchBackward;
+    const int searchLength = int(searchState.searchText.size());
+    const std::string question =
+        messageText(withMacro ? Msg::UseMacroQuestion : Msg::ReplaceQuestion) + messageText(Msg::ReplaceAnswers);
+    int count = searchState.repeatCount;
     bool nothingFound = true;
     bool firstPass = true;
     bool busyShown = false;
@@ -107,17 +158,17 @@ void replaceLoop() {
 
     for (;;) {
         if (firstPass) {
-            setMessageLine(messageText(MessageSearching));
+            setMessageLine(messageText(Msg::BusySearching));
             redrawScreen();
-            firstPass = search.askEach;
-        } else if (!search.askEach && !busyShown && !keyWaiting()) {
+            firstPass = searchState.askEach;
+        } else if (!searchState.askEach && !busyShown && !keyWaiting()) {
             // The text stays on the line once it is there.
-            setMessageLine(messageText(MessageBusy));
+            setMessageLine(messageText(Msg::BusyWorking));
             busyShown = true;
         }
 
         int hitColumn = column;
-        Line* hit = searchNextMatch(hitColumn, search.searchText, w->currentLine);
+        Line* hit = searchNextMatch(hitColumn, searchState.searchText, w->currentLine);
         if (editor.escPressed) {
             finishReplace(false);
             return;
@@ -129,14 +180,14 @@ void replaceLoop() {
 
         bool act = true;
         bool finish = false;
-        if (search.askEach) {
+        if (searchState.askEach) {
             clearMessageLine();
             showMatch(column, column + searchLength - 1, video.activeColours[ColourStatusLine], false);
             switch (askAboutHit(question)) {
-            case AnswerYes: break;
-            case AnswerNo: act = false; break;
-            case AnswerAll: search.askEach = false; break;
-            case AnswerQuit:
+            case ChoiceYes: break;
+            case ChoiceNo: act = false; break;
+            case ChoiceAll: searchState.askEach = false; break;
+            case ChoiceQuit:
                 act = false;
                 finish = true;
                 break;
@@ -146,25 +197,35 @@ void replaceLoop() {
             }
         }
         // A hit whose trailing CR LF is the line end has dealt with the line.
-        const bool tookLineEnd = search.searchText.ends_with(LineEnd) && hit->next &&
+        const bool tookLineEnd = searchState.searchText.ends_with(LineEnd) && hit->next &&
                                  column + searchLength - 1 == lineLength(hit) + 2;
-        if (act && !replaceAt(column)) break;
-        const int replaceLength = int(search.replaceText.size());
+        if (act && withMacro) {
+            if (!playMacroAtHit()) {
+                finishReplace(false);
+                return;
+            }
+            w = windows.currentWindow;
+        } else if (act && !replaceAt(column)) {
+            break;
+        }
+        // The macro leaves the cursor where the search goes on.
+        const bool cursorPlaced = act && withMacro;
+        const int replaceLength = int(searchState.replaceText.size());
         // A skipped hit is passed over whole, so the text right behind it
         // is still searched whatever the replacement's length; a replaced
         // one is left behind with its line end, which is never searched
         // twice.
         const int behind = column + (act ? replaceLength + (tookLineEnd ? 2 : 0) : searchLength);
 
-        if (!finish && !search.withinBlock && !search.searchGlobal && --count < 1) finish = true;
+        if (!finish && !searchState.withinBlock && !searchState.searchGlobal && --count < 1) finish = true;
         if (finish) {
-            if (!backward)
+            if (!backward && !cursorPlaced)
                 w->cursorColumn = std::clamp(column + (act ? replaceLength : searchLength), 1, MaxLineCells);
             break;
         }
 
         if (backward) {
-            w->cursorColumn = column - 1;
+            w->cursorColumn = (cursorPlaced ? w->cursorColumn : column) - 1;
             column = w->cursorColumn;
             if (w->cursorColumn < searchLength) {
                 Line* previous = w->currentLine->prev;
@@ -174,7 +235,7 @@ void replaceLoop() {
                 column = lineLength(previous) + 2;
             }
         } else {
-            w->cursorColumn = std::clamp(behind, 1, MaxLineCells);
+            if (!cursorPlaced) w->cursorColumn = std::clamp(behind, 1, MaxLineCells);
             // The line is done when no hit fits into its text and line end
             // any more; its buffer may end right behind the text (a loaded
             // line), so the buffer's size does not tell.
@@ -188,7 +249,7 @@ void replaceLoop() {
             }
             column = w->cursorColumn;
         }
-        if (search.withinBlock && !positionInBlock(w->currentLine, w->cursorColumn, false)) break;
+        if (searchState.withinBlock && !positionInBlock(w->currentLine, w->cursorColumn, false)) break;
     }
     finishReplace(nothingFound);
 }
@@ -198,8 +259,8 @@ void replaceLoop() {
 bool replaceAt(int column) {
     Window* w = windows.currentWindow;
     Line* line = w->currentLine;
-    const std::string_view from = search.searchText;
-    const std::string_view to = search.replaceText;
+    const std::string_view from = searchState.searchText;
+    const std::string_view to = searchState.replaceText;
     const int length = lineLength(line);
     int s = int(from.size());
     // A line end matched by a trailing CR LF stays where it is.
@@ -211,12 +272,12 @@ bool replaceAt(int column) {
     // The text's own end decides, not the size its buffer has grown to.
     const int newEnd = std::max(column + t - 1, tailStart + tailLength - 1 + delta);
     if (newEnd > MaxLineCells) {
-        showMessage(MessageLineTooLong);
-        showMessage(MessageNoMemory);
+        showMessage(Msg::LineTooLong);
+        showMessage(Msg::NoMemory);
         return false;
     }
     if (newEnd > line->capacity && !ensureCapacity(line, newEnd, true)) {
-        showMessage(MessageNoMemory);
+        showMessage(Msg::NoMemory);
         return false;
     }
     w->modified = true;
@@ -234,47 +295,15 @@ bool replaceAt(int column) {
 }
 
 void replace() {
-    if (editor.replaceMacroRunning) {
-        showMessage(MessageMacroNotHere);
-        return;
-    }
-    editor.longOperation = true;
-    search.lastSearchKind = SearchKind::Nothing;
-    const bool prompting = search.promptsEnabled;
-    {
-        SearchBox box(ReplaceBoxRows, ReplaceBoxMaxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
-        if (prompting) {
-            box.setTitle(MessageSearchFor);
-            if (!box.edit(1, MaxSearchText, search.searchText)) return;
-        }
-        if (search.searchText.empty()) return;
-        if (prompting) {
-            box.setTitle(MessageReplaceWith);
-            if (!box.edit(2, MaxSearchText, search.replaceText)) return;
-        }
-        search.lastSearchKind = SearchKind::Replace;
-        if (prompting) {
-            box.setTitle(MessageReplaceOptions);
-            if (!box.edit(3, MaxOptionText, search.optionText)) return;
-        }
-        if (!parseSearchOptions()) return;
-    }
-    if (editor.escPressed || editor.commandFailed) return;
-    if (!goToSearchStart()) return;
-
+    if (!askReplaceStrings(ReplaceBoxMaxTop, SearchKind::Replace)) return;
     // Replacing "x" CR LF by "y" CR LF changes the x and keeps the line end.
-    if (endsInLineEnd(search.searchText) && search.replaceText.size() > 1 && endsInLineEnd(search.replaceText))
-        search.replaceText.resize(search.replaceText.size() - 2);
-    replaceLoop();
+    if (endsInLineEnd(searchState.searchText) && searchState.replaceText.size() > 1 && endsInLineEnd(searchState.replaceText))
+        searchState.replaceText.resize(searchState.replaceText.size() - 2);
+    replaceLoop(false);
 }
 
 void replaceWithMacro() {
-    if (editor.replaceMacroRunning) {
-        showMessage(MessageMacroNotHere);
-        return;
-    }
-    search.lastSearchKind = SearchKind::Nothing;
-    showMessage(MessageMacroSearchMissing);
+    if (askReplaceStrings(MacroSearchBoxMaxTop, SearchKind::MacroSearch)) replaceLoop(true);
 }
 
 }  // namespace meridox

@@ -9,7 +9,7 @@ namespace meridox {
 // 35) when the line cannot take the longer text; nothing changes then.
 bool replaceAt(int column);
 
-void replace();           // 35
-void replaceWithMacro();  // 36
+void replace();
+void replaceWithMacro();
 
 }  // namespace meridox

@@ -55,6 +55,13 @@ bool SearchBox::edit(int offset, int maxLength, std::string& text) {
     return true;
 }
 
+void SearchBox::showText(int offset, std::string_view text) {
+    if (!open) return;
+    std::string field(text.substr(0, size_t(BoxWidth - 2)));
+    field.resize(size_t(BoxWidth - 2), ' ');
+    fastWrite(field, top + offset, BoxLeft + 1, video.activeColours[ColourMenuText]);
+}
+
 void SearchBox::close() {
     if (!open) return;
     closeBox(saved, BoxLeft, top, BoxWidth, height);

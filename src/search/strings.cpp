@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/keyCodes.h"
+
 namespace meridox {
 
 namespace {
@@ -73,7 +75,7 @@ void lowercaseString(std::string& text) {
 }
 
 uint8_t controlCodeOf(uint8_t ch) {
-    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return uint8_t(ch & 0x1F);
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return ctrlKey(char(ch));
     return ch;
 }
 
@@ -94,6 +96,25 @@ std::string padField(std::string_view text, int width) {
     std::string field(size_t(width), ' ');
     field.replace(1, std::min(text.size(), size_t(width - 1)), text.substr(0, size_t(width - 1)));
     return field;
+}
+
+std::string shortenWithMark(std::string_view text, int room) {
+    if (room <= 0) return {};
+    if (int(text.size()) <= room) return std::string(text);
+    const int tail = std::min(8, (room - 1) / 2);
+    const int head = room - 1 - tail;
+    std::string shown(text.substr(0, size_t(head)));
+    shown += CutMark;
+    shown += text.substr(text.size() - size_t(tail));
+    return shown;
+}
+
+int compareNamesFolded(std::string_view a, std::string_view b) {
+    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : uint8_t(c); };
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]) ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 char firstNonBlank(std::string_view text) {

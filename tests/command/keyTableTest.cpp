@@ -18,6 +18,9 @@ namespace {
 
 using KeyTableTest = ScreenTest;
 
+constexpr uint8_t OpenWindowByte = commandByte(Command::OpenWindow);
+constexpr uint8_t AbortKeyByte = commandByte(Command::AbortKey);
+
 struct Walk {
     int entries = 0, oneKey = 0, twoKeys = 0, bytesUsed = 0;
     std::vector<int> commands;
@@ -57,13 +60,13 @@ TEST_F(KeyTableTest, AreaHasTheInstallationLayout) {
 }
 
 TEST_F(KeyTableTest, BindingLookupAndDerivedKeys) {
-    EXPECT_EQ(bindingOf(43, 0), "\x0B\x13");
-    EXPECT_EQ(bindingOf(43, 1), bytes("\x00\x3C"));
-    EXPECT_EQ(bindingOf(6, 0), "\x17");
-    EXPECT_EQ(bindingOf(6, 1), "");
-    EXPECT_EQ(bindingOf(82, 0), "");
-    EXPECT_EQ(bindingOf(29, 1), "\x7F");
-    EXPECT_EQ(bindingOf(174, 0), bytes("\x00\x3B"));
+    EXPECT_EQ(bindingOf(Command::SaveText, 0), "\x0B\x13");
+    EXPECT_EQ(bindingOf(Command::SaveText, 1), bytes("\x00\x3C"));
+    EXPECT_EQ(bindingOf(Command::ScrollUp, 0), "\x17");
+    EXPECT_EQ(bindingOf(Command::ScrollUp, 1), "");
+    EXPECT_EQ(bindingOf(Command::LoadMacroFile, 0), "");
+    EXPECT_EQ(bindingOf(Command::DeleteCharLeft, 1), "\x7F");
+    EXPECT_EQ(bindingOf(Command::HelpMenu, 0), bytes("\x00\x3B"));
 
     EXPECT_EQ(abortKey(), 0x15);
     EXPECT_EQ(menuKeys1(), bytes("\x00\x44"));
@@ -75,10 +78,10 @@ TEST_F(KeyTableTest, BindingLookupAndDerivedKeys) {
 
 TEST_F(KeyTableTest, AbortKeyFallsBackToCtrlU) {
     KeyAreaPatch patch;
-    const uint8_t table[] = {2, 0x0F, 0x01, 46, 1, 0x03, 192};
+    const uint8_t table[] = {2, 0x0F, 0x01, OpenWindowByte, 1, 0x03, AbortKeyByte};
     patch.replace(table);
     EXPECT_EQ(abortKey(), 0x03);
-    const uint8_t without[] = {2, 0x0F, 0x01, 46};
+    const uint8_t without[] = {2, 0x0F, 0x01, OpenWindowByte};
     patch.replace(without);
     EXPECT_EQ(abortKey(), 0x15);
     EXPECT_EQ(menuKeys1(), "");
@@ -88,29 +91,29 @@ struct MatchCase {
     const char* name;
     std::string typed;  // appended one by one, matching after each
     std::vector<KeyMatch> results;
-    int command;        // of the last complete match
+    Command command;    // of the last complete match
 };
 
 TEST_F(KeyTableTest, SequencesMatchCompletelyAsPrefixOrNotAtAll) {
     using enum KeyMatch;
     const MatchCase cases[] = {
-        {"Ctrl-Q Ctrl-R", "\x11\x12", {Prefix, Complete}, 10},
-        {"Ctrl-Q r", "\x11r", {Prefix, Complete}, 10},
-        {"Ctrl-Q R", "\x11R", {Prefix, Complete}, 10},
-        {"Ctrl-K 5", "\x0B" "5", {Prefix, Complete}, 67},
-        {"Ctrl-K Esc", "\x0B\x1B", {Prefix, None}, 0},
-        {"Esc", "\x1B", {None}, 0},
-        {"Ctrl-J alone", "\x0A", {Prefix}, 0},
-        {"F1", bytes("\x00\x3B"), {Prefix, Complete}, 174},
-        {"F11 is unbound", bytes("\x00\x85"), {Prefix, None}, 0},
-        {"scan code never folded", bytes("\x00\x73"), {Prefix, Complete}, 2},
-        {"Ctrl-Backspace", "\x7F", {Complete}, 29},
-        {"Ctrl-U", "\x15", {Complete}, 192},
+        {"Ctrl-Q Ctrl-R", "\x11\x12", {Prefix, Complete}, Command::TextBegin},
+        {"Ctrl-Q r", "\x11r", {Prefix, Complete}, Command::TextBegin},
+        {"Ctrl-Q R", "\x11R", {Prefix, Complete}, Command::TextBegin},
+        {"Ctrl-K 5", "\x0B" "5", {Prefix, Complete}, Command::SetMarker5},
+        {"Ctrl-K Esc", "\x0B\x1B", {Prefix, None}, Command::NoChoice},
+        {"Esc", "\x1B", {None}, Command::NoChoice},
+        {"Ctrl-J alone", "\x0A", {Prefix}, Command::NoChoice},
+        {"F1", bytes("\x00\x3B"), {Prefix, Complete}, Command::HelpMenu},
+        {"F11 is unbound", bytes("\x00\x85"), {Prefix, None}, Command::NoChoice},
+        {"scan code never folded", bytes("\x00\x73"), {Prefix, Complete}, Command::WordLeft},
+        {"Ctrl-Backspace", "\x7F", {Complete}, Command::DeleteCharLeft},
+        {"Ctrl-U", "\x15", {Complete}, Command::AbortKey},
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(c.name);
         resetKeySequenceState();
-        int command = -1;
+        Command command = Command::NoChoice;
         for (size_t i = 0; i < c.typed.size(); ++i) {
             appendKey(uint8_t(c.typed[i]));
             EXPECT_EQ(matchKeySequence(command), c.results[i]) << "after key " << i;
@@ -138,19 +141,20 @@ TEST_F(KeyTableTest, SecondKeysAreNormalisedButScanCodesAreNot) {
 TEST_F(KeyTableTest, SequenceNeverGrowsPastFourBytes) {
     for (int i = 0; i < 10; ++i) appendKey(0x0B);
     EXPECT_EQ(keySequenceLength(), 4);
-    int command = 0;
+    Command command = Command::NoChoice;
     EXPECT_EQ(matchKeySequence(command), KeyMatch::None);
 }
 
 TEST_F(KeyTableTest, ShorterEntryIsNoPrefixOfLongerKeys) {
     KeyAreaPatch patch;
-    const uint8_t table[] = {1, 0x0B, 99, 2, 0x0B, 0x02, 52, 2, 0x0F, 0x01, 46};
+    const uint8_t table[] = {1, 0x0B, commandByte(Command::PlayScratchMacro5), 2, 0x0B, 0x02, commandByte(Command::MarkBlockBegin), 2, 0x0F, 0x01,
+                             OpenWindowByte};
     patch.replace(table);
     appendKey(0x0B);
     appendKey(0x02);
-    int command = 0;
+    Command command = Command::NoChoice;
     EXPECT_EQ(matchKeySequence(command), KeyMatch::Complete);
-    EXPECT_EQ(command, 52);
+    EXPECT_EQ(command, Command::MarkBlockBegin);
     resetKeySequenceState();
     appendKey(0x0B);
     appendKey(0x03);
@@ -164,20 +168,20 @@ struct BrokenTable {
 
 TEST_F(KeyTableTest, RewrittenTablesAreCheckedAndWalkedWithinTheArea) {
     std::vector<uint8_t> full;
-    while (full.size() + 4 <= 1024) full.insert(full.end(), {2, 0x0F, 0x01, 46});
+    while (full.size() + 4 <= 1024) full.insert(full.end(), {2, 0x0F, 0x01, OpenWindowByte});
     std::vector<uint8_t> overhang(1024, 0);
     for (size_t i = 0; i < 1020; i += 3) {
         overhang[i] = 1;
         overhang[i + 1] = 0x05;
-        overhang[i + 2] = 4;
+        overhang[i + 2] = commandByte(Command::LineUp);
     }
     overhang[1020] = 4;  // four keys and a command byte need six bytes; four are left
     overhang[1021] = 0x0F;
     overhang[1022] = 0x01;
     overhang[1023] = 0x0F;
     const BrokenTable cases[] = {
-        {"five keys", {5, 1, 2, 3, 4, 5, 46}},
-        {"key count 255", {2, 0x0F, 0x01, 46, 255, 1}},
+        {"five keys", {5, 1, 2, 3, 4, 5, OpenWindowByte}},
+        {"key count 255", {2, 0x0F, 0x01, OpenWindowByte, 255, 1}},
         {"no room for the end entry", full},
         {"last entry runs past the area", overhang},
     };
@@ -191,18 +195,18 @@ TEST_F(KeyTableTest, RewrittenTablesAreCheckedAndWalkedWithinTheArea) {
         }
         EXPECT_FALSE(keyTableValid());
         // Every walk stops inside the area, whatever follows.
-        for (int command = 0; command < 256; ++command) bindingOf(command, 1);
+        for (int number = 0; number < 256; ++number) bindingOf(Command(number), 1);
         resetKeySequenceState();
         appendKey(0x0F);
         appendKey(0x01);
-        int command = 0;
+        Command command = Command::NoChoice;
         matchKeySequence(command);
     }
 }
 
 TEST_F(KeyTableTest, TableWithoutOpenWindowIsStillValid) {
     KeyAreaPatch patch;
-    const uint8_t table[] = {1, 0x15, 192};
+    const uint8_t table[] = {1, 0x15, AbortKeyByte};
     patch.replace(table);
     EXPECT_TRUE(keyTableValid());
     EXPECT_EQ(openWindowKeys(), "");
@@ -255,7 +259,7 @@ TEST_F(KeyTableTest, DisplayForms) {
     EXPECT_EQ(compactKeyText(std::string(100, '\x0B')).size(), 80u);
 
     // While printer codes are edited, 00h is a byte of its own.
-    keys.keyCodeMode = false;
+    keySequence.keyCodeMode = false;
     size_t index = 0;
     EXPECT_EQ(keyDisplayText(bytes("\x00\x3B"), index).text, "<Null>");
     EXPECT_EQ(keyDisplayText(bytes("\x00\x3B"), index).text, ";");

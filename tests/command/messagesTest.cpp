@@ -12,22 +12,22 @@ namespace {
 TEST(Messages, TextsCarryTheLeadingBlankAndTheirOwnBlanks) {
     struct Case { int number; std::string_view expected; };
     const Case cases[] = {
-        {33, " zum Fortfahren "_cp},
-        {2, " Datei nicht gefunden"_cp},
-        {257, "  Aus Menü wählen, <Esc> um Prüfung abzubrechen"_cp},
-        {305, "  <Esc> zum Fortfahren "_cp},
-        {513, " Befehl macht nur Sinn mit: \"Feste Tabs AN\""_cp},
-        {612, " Fehler beim Lesen von \"MERIDOX.KFG\" "_cp},
-        {614, " Vorgaben gesichert in \"MERIDOX.KFG\" "_cp},
+        {Msg::ToContinue, " zum Fortfahren "_cp},
+        {Msg::FileNotFound, " Datei nicht gefunden"_cp},
+        {Msg::ChooseFromMenuEscToStop, "  Aus Menü wählen, <Esc> um Prüfung abzubrechen"_cp},
+        {Msg::EscToContinue, "  <Esc> zum Fortfahren "_cp},
+        {Msg::NeedsFixedTabs, " Befehl macht nur Sinn mit: \"Feste Tabs AN\""_cp},
+        {Msg::SettingsReadError, " Fehler beim Lesen von \"MERIDOX.KFG\" "_cp},
+        {Msg::SettingsSaved, " Vorgaben gesichert in \"MERIDOX.KFG\" "_cp},
     };
     for (const auto& c : cases) EXPECT_EQ(messageText(c.number), c.expected) << c.number;
 }
 
 TEST(Messages, ArrowGlyphsAreTheirControlBytes) {
-    EXPECT_EQ(messageText(263), std::string(" \x18\x19 bl\x84ttern "));
-    const std::string colours = messageText(376);
+    EXPECT_EQ(messageText(Msg::ScrollArrows), std::string(" \x18\x19 bl\x84ttern "));
+    const std::string colours = messageText(Msg::ColourChoiceHint);
     EXPECT_EQ(colours.substr(0, 5), std::string(" \x18\x19\x1D "));
-    EXPECT_EQ(messageText(387).substr(0, 3), std::string(" \x1D "));
+    EXPECT_EQ(messageText(Msg::TabLineHint).substr(0, 3), std::string(" \x1D "));
 }
 
 TEST(Messages, MissingNumbersFallBack) {

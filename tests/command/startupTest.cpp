@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "command/commands.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
 #include "command/messages.h"
 #include "command/startup.h"
+#include "core/lineStore.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "platform/cp437.h"
@@ -36,7 +38,8 @@ bool screenShows(const Harness& h, std::string_view text) {
 struct QueueCase {
     const char* name;
     std::vector<std::string> arguments;
-    std::string keys;  // with O = the open-window keys, M = the menu keys
+    std::string keys;  // with O = the open-window keys, M = the menu keys,
+                       // G = go to line, E = to the end of the text
 };
 
 TEST(StartupQueue, NamesBecomeKeysForTheOpenWindowPrompt) {
@@ -47,6 +50,14 @@ TEST(StartupQueue, NamesBecomeKeysForTheOpenWindowPrompt) {
         {"a mask first", {"*.TXT", "B.TXT"}, "MDT*.TXT\r"},
         {"a mask ends the names", {"A.TXT", "*.TXT", "B.TXT"}, "OA.TXT\rO*.TXT\r"},
         {"a question mark is a mask too", {"A.TXT", "B?.TXT", "C.TXT"}, "OA.TXT\rOB?.TXT\r"},
+        {"a line for the next name", {"+30", "a", "b"}, "Oa\rG30\rOb\r"},
+        {"the end of the text", {"a", "+", "b"}, "Oa\rOb\rE"},
+        {"leading zeros go", {"+007", "a"}, "Oa\rG7\r"},
+        {"a number beyond any text", {"+12345678901234", "a"}, "Oa\rG999999999\r"},
+        {"a line is no name", {"+1", "a", "+2", "b", "+3", "c", "d"}, "Oa\rG1\rOb\rG2\rOc\rG3\r"},
+        {"a line alone opens nothing", {"+5"}, "MDT"},
+        {"no line for a mask", {"+5", "x", "+6", "*.TXT"}, "Ox\rG5\rO*.TXT\r"},
+        {"plus and more is a name", {"+5x"}, "O+5x\r"},
     };
     for (const QueueCase& c : cases) {
         freshEditor::start();
@@ -54,6 +65,8 @@ TEST(StartupQueue, NamesBecomeKeysForTheOpenWindowPrompt) {
         for (char k : c.keys) {
             if (k == 'O') expected += openWindowKeys();
             else if (k == 'M') expected += menuKeys1();
+            else if (k == 'G') expected += bindingOf(Command::GotoLine, 0);
+            else if (k == 'E') expected += bindingOf(Command::TextEnd, 0);
             else expected.push_back(k);
         }
         editor.arguments = c.arguments;
@@ -77,7 +90,7 @@ TEST(StartupQueue, TheQueueNeverPassesTheRing) {
 
 TEST(Startup, WithoutNamesTheMenuAsksForAFile) {
     Harness h;
-    EXPECT_TRUE(screenShows(h, messageText(320))) << h.screenDump();
+    EXPECT_TRUE(screenShows(h, messageText(Msg::PathNamePrompt))) << h.screenDump();
     EXPECT_EQ(h.windowCount(), 0);
     h.keys("neu.txt<Enter>");
     EXPECT_EQ(h.windowCount(), 1);
@@ -91,6 +104,22 @@ TEST(Startup, FourNamesOpenThreeWindows) {
     EXPECT_EQ(h.window(1)->fileName, h.path("a.txt"));
     EXPECT_EQ(h.window(2)->fileName, h.path("b.txt"));
     EXPECT_EQ(h.window(3)->fileName, h.path("c.txt"));
+}
+
+TEST(Startup, APlusAndANumberOpenTheFileAtThatLine) {
+    std::string lines;
+    for (int i = 1; i <= 60; ++i) lines += "Zeile " + std::to_string(i) + "\r\n";
+    Harness h({"+30", "a.txt", "+", "b.txt"}, {{"a.txt", lines}, {"b.txt", "eins\r\nzwei"}});
+    ASSERT_EQ(h.windowCount(), 2);
+    const Window* a = h.window(1);
+    EXPECT_EQ(a->lineNumber, 30);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(a->currentLine->text + 1), 8), "Zeile 30");
+    // "+": behind the last character of the last line.
+    const Window* b = h.window(2);
+    EXPECT_EQ(b->currentLine->next, nullptr);
+    EXPECT_GT(b->lineNumber, 1);
+    EXPECT_EQ(b->cursorColumn, lineLength(b->currentLine) + 1);
+    EXPECT_FALSE(a->modified || b->modified);
 }
 
 TEST(Startup, NamesThatCouldActAsKeysAreRefused) {
@@ -158,7 +187,7 @@ TEST(MainLoop, AFailedCharacterLeavesNoFlagForTheNextCommand) {
     // it pass 999 cells and fails with "Zeile zu lang".
     Harness h({"voll.txt"}, {{"voll.txt", std::string(998, 'x') + "\r\nzwei\r\n"}});
     h.keys("a");
-    EXPECT_NE(h.screenDump().find(cp437ToUtf8(messageText(41))), std::string::npos) << h.screenDump();
+    EXPECT_NE(h.screenDump().find(cp437ToUtf8(messageText(Msg::LineTooLong))), std::string::npos) << h.screenDump();
     h.keys("<Esc>");
     // The next command starts clean: the search finds its text.
     h.keys("^Q^Fzwei<Enter><Enter>");

@@ -110,8 +110,8 @@ protected:
 
 TEST_F(ConfigFile, SavingDefaultsWritesTheImage) {
     EXPECT_TRUE(saveSettings());
-    EXPECT_TRUE(messageWasShown(614));
-    EXPECT_FALSE(messageWasShown(613));
+    EXPECT_TRUE(messageWasShown(Msg::SettingsSaved));
+    EXPECT_FALSE(messageWasShown(Msg::SettingsWriteError));
     const std::string bytes = read(home / "meridox.kfg");
     ASSERT_EQ(bytes.size(), 218u);
     EXPECT_EQ(bytes, imageOf(Settings{}));
@@ -207,8 +207,8 @@ TEST_F(ConfigFile, FailedSaveLeavesTheOldFile) {
     fs::create_directories(home / "meridox.kfg.neu" / "busy");
     settings.tabWidth = 2;
     EXPECT_FALSE(saveSettings());
-    EXPECT_TRUE(messageWasShown(613));
-    EXPECT_FALSE(messageWasShown(614));
+    EXPECT_TRUE(messageWasShown(Msg::SettingsWriteError));
+    EXPECT_FALSE(messageWasShown(Msg::SettingsSaved));
     EXPECT_EQ(read(home / "meridox.kfg"), old);
     EXPECT_EQ(settings.tabWidth, 2);  // the settings in memory stay
 }
@@ -219,14 +219,14 @@ TEST_F(ConfigFile, ReadOnlyDirectoryOrFileIsNotWritten) {
     write(home / "meridox.kfg", old);
     fs::permissions(home / "meridox.kfg", fs::perms::owner_read);
     EXPECT_FALSE(saveSettings());
-    EXPECT_TRUE(messageWasShown(613));
+    EXPECT_TRUE(messageWasShown(Msg::SettingsWriteError));
     EXPECT_EQ(read(home / "meridox.kfg"), old);
 
     screensSeen.clear();
     fs::permissions(home / "meridox.kfg", fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(saveSettings());
-    EXPECT_TRUE(messageWasShown(613));
+    EXPECT_TRUE(messageWasShown(Msg::SettingsWriteError));
     EXPECT_EQ(read(home / "meridox.kfg"), old);
 }
 

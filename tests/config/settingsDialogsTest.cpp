@@ -191,11 +191,11 @@ TEST_F(SettingsDialogsTest, PageLengthFourWithThreeAndThreeBlankLinesIsRefused) 
 TEST_F(SettingsDialogsTest, UndeleteLimitIsStoredToo) {
     keysAtWaits({"5<Enter>"});
     setUndeleteLimit();
-    EXPECT_EQ(edit.undeleteLimit, 5);
+    EXPECT_EQ(editState.undeleteLimit, 5);
     EXPECT_EQ(settings.undoBufferSize, 5);
     keysAtWaits({"40000<Enter>", "<Esc>"});
     setUndeleteLimit();
-    EXPECT_EQ(edit.undeleteLimit, 5);
+    EXPECT_EQ(editState.undeleteLimit, 5);
 }
 
 TEST_F(SettingsDialogsTest, DefaultExtension) {
@@ -263,7 +263,7 @@ TEST_F(SettingsDialogsTest, ColoursDialogFromTheMenuOpensTheMenuAgain) {
     // the type-ahead, after a full redraw without the menu.
     keysAtWaits({"VB"});
     bool done = true;
-    ASSERT_EQ(runMenu(done), 121);
+    ASSERT_EQ(runMenu(done), Command::ScreenColours);
     keysAtWaits({"<Enter>", "<Rgt>", "<Enter>", "<Esc>"});
     screenColours();
     EXPECT_TRUE(editor.commandDone);

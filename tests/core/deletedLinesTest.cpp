@@ -13,13 +13,13 @@ using Lines = std::vector<std::string>;
 Lines stack() {
     Lines out;
     const Line* previous = nullptr;
-    for (const Line* l = edit.deletedNewest; l; l = l->next) {
+    for (const Line* l = editState.deletedNewest; l; l = l->next) {
         EXPECT_EQ(l->prev, previous);
         out.emplace_back(reinterpret_cast<const char*>(&l->text[1]), size_t(lineLength(l)));
         previous = l;
     }
-    EXPECT_EQ(edit.deletedOldest, previous);
-    EXPECT_EQ(edit.deletedCount, int(out.size()));
+    EXPECT_EQ(editState.deletedOldest, previous);
+    EXPECT_EQ(editState.deletedCount, int(out.size()));
     return out;
 }
 
@@ -42,7 +42,7 @@ TEST_F(TypingTest, UndeleteBringsLinesBackNewestFirst) {
 }
 
 TEST_F(TypingTest, TheLimitPushesTheOldestOut) {
-    ASSERT_EQ(edit.undeleteLimit, 20);
+    ASSERT_EQ(editState.undeleteLimit, 20);
     std::vector<std::string> lines;
     for (int i = 1; i <= 22; ++i) lines.push_back("line " + std::to_string(i));
     setText(lines);
@@ -58,10 +58,10 @@ TEST_F(TypingTest, ALowerLimitFreesOnlyTheOldestLinesBeyondIt) {
     for (int i = 1; i <= 12; ++i) lines.push_back(std::to_string(i));
     setText(lines);
     for (int i = 0; i < 10; ++i) deleteLine();
-    edit.undeleteLimit = 4;
+    editState.undeleteLimit = 4;
     deleteLine();
     EXPECT_EQ(stack(), Lines({"11", "10", "9", "8"}));
-    edit.undeleteLimit = 0;  // keeps nothing more, frees nothing kept
+    editState.undeleteLimit = 0;  // keeps nothing more, frees nothing kept
     deleteLine();
     EXPECT_EQ(stack(), Lines({"11", "10", "9", "8"}));
     undeleteLine();
@@ -81,7 +81,7 @@ TEST_F(TypingTest, DeletingTheOnlyLineAndBringingItBack) {
     EXPECT_EQ(text(), Lines({"only"}));
     EXPECT_EQ(w->currentLine, empty);
     EXPECT_EQ(w->cursorColumn, 3);
-    EXPECT_EQ(edit.deletedCount, 0);
+    EXPECT_EQ(editState.deletedCount, 0);
 }
 
 TEST_F(TypingTest, UndeleteThatCannotGrowTheEmptyLineKeepsTheLine) {

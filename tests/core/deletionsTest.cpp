@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"WordStopsAtPunctuation", "abc,def", 1, ",def"},
                       WordCase{"BlanksOnly", "ab    cd", 3, "abcd"},
                       WordCase{"LastWord", "ab cd", 4, "ab"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TypingTest, DeleteToLineEndCorrectsThePositions) {
     setText({"abcdefgh", "next"});
@@ -145,10 +145,10 @@ TEST_F(TypingTest, DeleteLineAtTheEndsOfTheText) {
     deleteLine();  // the last line gives way to an empty one
     EXPECT_EQ(text(), Lines({"two", ""}));
     EXPECT_EQ(currentLineNumber(), 2);
-    EXPECT_EQ(edit.deletedCount, 2);
+    EXPECT_EQ(editState.deletedCount, 2);
     deleteLine();  // an empty last line is not kept
     EXPECT_EQ(text(), Lines({"two", ""}));
-    EXPECT_EQ(edit.deletedCount, 2);
+    EXPECT_EQ(editState.deletedCount, 2);
 }
 
 TEST_F(TypingTest, DeleteLineMovesBlockEnds) {
@@ -179,7 +179,7 @@ TEST_F(TypingTest, DeleteLineWithoutMemoryForTheEmptyLineKeepsIt) {
     EXPECT_TRUE(ShownMessages::shown("Zu wenig Speicher frei"_cp));
     EXPECT_EQ(text(), Lines({"one", "two"}));
     EXPECT_EQ(w->currentLine, lineAt(2));
-    EXPECT_EQ(edit.deletedCount, 0);
+    EXPECT_EQ(editState.deletedCount, 0);
 }
 
 TEST_F(TypingTest, BackspaceAfterAFullLineJoinsOnlyWhatFits) {

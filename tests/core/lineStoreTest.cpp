@@ -73,7 +73,7 @@ TEST_F(LineStoreTest, BuffersAreSizedInStepsOfEightOrExactlyWhileReading) {
 
 TEST_F(LineStoreTest, NoLineGrowsPast999Cells) {
     EXPECT_EQ(createLine(1000), nullptr);
-    EXPECT_TRUE(freshEditor::shownMessage(41));
+    EXPECT_TRUE(freshEditor::shownMessage(Msg::LineTooLong));
     EXPECT_TRUE(editor.commandFailed);
 
     freshEditor::forgetScreens();
@@ -81,7 +81,7 @@ TEST_F(LineStoreTest, NoLineGrowsPast999Cells) {
     EXPECT_TRUE(ensureCapacity(l, 999, true));
     EXPECT_EQ(textOf(l), "abc");
     EXPECT_FALSE(ensureCapacity(l, 1000, true));
-    EXPECT_TRUE(freshEditor::shownMessage(41));
+    EXPECT_TRUE(freshEditor::shownMessage(Msg::LineTooLong));
     EXPECT_EQ(l->capacity, 999);
     EXPECT_EQ(textOf(l), "abc");
 }
@@ -92,7 +92,7 @@ TEST_F(LineStoreTest, TheReserveStaysFree) {
     // Free heap just at the reserve: nothing more may be taken.
     heapSetLimit(used + NormalHeapReserve);
     EXPECT_EQ(createLine(1), nullptr);
-    EXPECT_TRUE(freshEditor::shownMessage(35));
+    EXPECT_TRUE(freshEditor::shownMessage(Msg::NoMemory));
     EXPECT_FALSE(ensureCapacity(l, 100, true));
     EXPECT_FALSE(openGap(l, 1, 200));
     EXPECT_EQ(splitLine(l, 2), nullptr);
@@ -282,7 +282,7 @@ TEST_F(LineStoreTest, LinesAppendedWhileReadingAreMadeAndLinkedAsOthers) {
         lineStore.exactAllocation = false;
         if (c.count > MaxLineCells) {
             EXPECT_EQ(first, nullptr);
-            EXPECT_TRUE(freshEditor::shownMessage(41));
+            EXPECT_TRUE(freshEditor::shownMessage(Msg::LineTooLong));
             EXPECT_EQ(a->next, b);
             EXPECT_EQ(b->prev, a);
             continue;

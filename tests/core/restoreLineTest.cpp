@@ -34,9 +34,9 @@ TEST_F(TypingTest, RestoreLineDoesNothingOnAnotherLine) {
     EXPECT_EQ(text(), Lines({"first", "second"}));
     // Nor once the line it was taken of is gone.
     at(1, 1);
-    edit.undeleteLimit = 0;
+    editState.undeleteLimit = 0;
     deleteLine();
-    EXPECT_EQ(edit.restoreLine, nullptr);
+    EXPECT_EQ(editState.restoreLine, nullptr);
     restoreLine();
     EXPECT_EQ(text(), Lines({"second"}));
 }

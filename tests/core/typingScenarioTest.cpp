@@ -86,7 +86,7 @@ TEST(TypingScenario, TheTwentyFirstDeletedLinePushesOutTheOldest) {
     for (int i = 1; i <= 25; ++i) file += "Zeile " + std::to_string(i) + "\r\n";
     Harness h({"brief.txt"}, {{"brief.txt", file}});
     for (int i = 0; i < 21; ++i) h.keys("^Y");
-    EXPECT_EQ(edit.deletedCount, 20);
+    EXPECT_EQ(editState.deletedCount, 20);
     h.keys("^Q^V");  // everything kept comes back
     EXPECT_EQ(textRow(h, 1), "Zeile 2");
     EXPECT_EQ(textRow(h, 20), "Zeile 21");

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"OneLongWord", 1, false, false, "abcdefghijklmnopqrstuvw", 'x', {"abcdefghijklmnopqrstuvwx"}, 1, 25},
         WrapCase{"AfterTheLongWord", 1, false, false, "abcdefghijklmnopqrstuvw ", 'x',
                  {"abcdefghijklmnopqrstuvw", "x"}, 2, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TypingTest, WrapCarriesTheRestOfTheLineAlong) {
     setText({"aaaa bbbb cccc ddddd tail"});

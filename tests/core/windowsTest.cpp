@@ -142,7 +142,7 @@ TEST_F(WindowsTest, ClosingTheOnlyWindowKeepsAnEmptyTextAndQueuesTheMenu) {
     // The menu key and "F" come next.
     std::string queued;
     while (!ringEmpty()) queued += char(takeKey());
-    EXPECT_EQ(queued, keys.menuKeys1 + "F");
+    EXPECT_EQ(queued, keySequence.menuKeys1 + "F");
 }
 
 TEST_F(WindowsTest, TheZoomFollowsTheCurrentWindow) {

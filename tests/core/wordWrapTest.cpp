@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         JustifyCase{"AlreadyFull", "ab cd ef", 1, 8, "ab cd ef"},
         JustifyCase{"NoGap", "abcdef", 1, 12, "abcdef"},
         JustifyCase{"Empty", "", 1, 12, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TypingTest, JustifyMovesPositionsWithTheGaps) {
     setText({"ab cd ef"});

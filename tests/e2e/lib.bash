@@ -23,12 +23,13 @@ fail() {
   exit 1
 }
 
-# start ARGS...: runs the editor in a fresh 80x25 tmux session in $WORK.
+# start ARGS...: runs the editor in a fresh 80x25 tmux session in $WORK
+# (E2E_LPT1 replaces the printer target, E2E_ENV adds variables).
 start() {
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   "${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y 25 -c "$WORK" \
-    "stty -g > $WORK/stty.before; env MERIDOX_HOME=$HOMEDIR HOME=$WORK MERIDOX_LPT1=$WORK/lpt1.out $BIN$args; echo \$? > $WORK/exit-code; stty -g > $WORK/stty.after; sleep 300"
+    "stty -g > $WORK/stty.before; env MERIDOX_HOME=$HOMEDIR HOME=$WORK MERIDOX_LPT1=${E2E_LPT1-$WORK/lpt1.out} ${E2E_ENV:-} $BIN$args; echo \$? > $WORK/exit-code; stty -g > $WORK/stty.after; sleep 300"
   "${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
   wait_for "Zl|Datei|Fenster|Men" 10 || fail "the editor did not start"
 }
@@ -73,3 +74,15 @@ expect_terminal_restored() {
 
 # cpu_ticks PID: user + system clock ticks used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# quit_discarding: ^K^Q, no to the not-saved question; the editor ends with
+# exit code 0 and the terminal as it was.
+quit_discarding() {
+  send C-k C-q
+  wait_for "nicht gesichert" 5 || fail "not-saved question"
+  send n
+  local code
+  code="$(wait_exit 10)"
+  [ "$code" = "0" ] || fail "exit code $code"
+  expect_terminal_restored
+}

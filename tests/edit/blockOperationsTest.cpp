@@ -215,7 +215,7 @@ TEST_F(BlockOperations, DeletingTheBlock) {
 
     // Several lines, with the cursor inside: it goes to the block begin, and
     // undelete brings the pieces back, the last one first.
-    edit.undeleteLimit = 20;
+    editState.undeleteLimit = 20;
     setText({"ab1c1", "line2", "l3l4", "xxyy"});
     mark(current(), 1, 4, 3, 3);
     placeCursor(current(), 2, 2);
@@ -238,12 +238,12 @@ TEST_F(BlockOperations, ALineThatWouldGrowTooLongChangesNothing) {
     nextCommand();
     replies({"\x1b"});
     copyBlock();
-    EXPECT_TRUE(shown(41));
+    EXPECT_TRUE(shown(Msg::LineTooLong));
     EXPECT_EQ(lines(), (Lines{"abcdefghijkl", longLine}));
     forgetScreens();
     nextCommand();
     moveBlock();
-    EXPECT_TRUE(shown(41));
+    EXPECT_TRUE(shown(Msg::LineTooLong));
     EXPECT_EQ(lines(), (Lines{"abcdefghijkl", longLine}));
     expectBlock(current(), 1, 1, 1, 12);
 }

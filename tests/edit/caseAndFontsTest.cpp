@@ -73,12 +73,12 @@ TEST_F(CaseAndFontsTest, TheFontsAtTheCursorAreNamed) {
         std::string shown;
     };
     const Case cases[] = {
-        {1, messageText(406)},
-        {4, messageText(415)},
-        {9, messageText(415) + "+" + messageText(417).substr(1)},
+        {1, messageText(Msg::ColourRoleText)},
+        {4, messageText(Msg::ColourRoleBold)},
+        {9, messageText(Msg::ColourRoleBold) + "+" + messageText(Msg::ColourRoleUnderline).substr(1)},
         // A closing code right at the cursor still counts.
-        {13, messageText(415) + "+" + messageText(417).substr(1)},
-        {16, messageText(406)},
+        {13, messageText(Msg::ColourRoleBold) + "+" + messageText(Msg::ColourRoleUnderline).substr(1)},
+        {16, messageText(Msg::ColourRoleText)},
     };
     for (const Case& c : cases) {
         at(1, c.column);
@@ -89,7 +89,7 @@ TEST_F(CaseAndFontsTest, TheFontsAtTheCursorAreNamed) {
     }
     w->showFonts = false;
     run(showFontOfCursor);
-    EXPECT_TRUE(shownMessage(111));
+    EXPECT_TRUE(shownMessage(Msg::SwitchOnFontDisplay));
 }
 
 }  // namespace

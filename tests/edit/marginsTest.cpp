@@ -34,10 +34,10 @@ TEST_F(MarginsTest, LeftMarginPrompt) {
     EXPECT_EQ(w->leftMargin, 12);
     EXPECT_EQ(w->tempMarginLine, nullptr);
     EXPECT_EQ(settings.windowDefaults.permanentLeftMargin, 12);
-    EXPECT_TRUE(shown(messageText(256)));
+    EXPECT_TRUE(shown(messageText(Msg::EmptyForCurrentColumn)));
 
     answer(setLeftMargin, "78");
-    EXPECT_TRUE(shownMessage(72));
+    EXPECT_TRUE(shownMessage(Msg::IntegerOutOfRange));
     EXPECT_EQ(w->permanentLeftMargin, 12);
 
     // An empty answer takes the cursor column while it is left of the
@@ -59,7 +59,7 @@ TEST_F(MarginsTest, RightMarginPrompt) {
     EXPECT_EQ(w->rightMargin, 60);
     EXPECT_EQ(settings.windowDefaults.rightMargin, 60);
     answer(setRightMargin, "8");
-    EXPECT_TRUE(shownMessage(72));
+    EXPECT_TRUE(shownMessage(Msg::IntegerOutOfRange));
     answer(setRightMargin, "1000");
     EXPECT_EQ(w->rightMargin, 60);
     at(1, 40);
@@ -83,7 +83,7 @@ TEST_F(MarginsTest, RightMarginEndsATemporaryMarginItWouldMeet) {
 TEST_F(MarginsTest, TemporaryMarginAtTheCursor) {
     setText({"ab\x02" "cdefgh"});
     run(tempMargin);
-    EXPECT_TRUE(shownMessage(48));
+    EXPECT_TRUE(shownMessage(Msg::NoTemporaryMargin));
     w->wordWrap = true;
     at(1, 6);
     run(tempMargin);
@@ -92,7 +92,7 @@ TEST_F(MarginsTest, TemporaryMarginAtTheCursor) {
     EXPECT_EQ(w->tempMarginLine, w->currentLine);
     at(1, 79);
     run(tempMargin);
-    EXPECT_TRUE(shownMessage(63));
+    EXPECT_TRUE(shownMessage(Msg::TemporaryMarginLeftOfRightOnly));
     EXPECT_EQ(w->leftMargin, 5);
 }
 
@@ -127,7 +127,7 @@ TEST_F(MarginsTest, TemporaryMarginLineThatGoesAwayIsForgotten) {
 
 TEST_F(MarginsTest, TemporaryMarginStepsThroughTheTabStops) {
     run(tempMarginNextTab);
-    EXPECT_TRUE(shownMessage(48));
+    EXPECT_TRUE(shownMessage(Msg::NoTemporaryMargin));
     w->wordWrap = true;
     w->fixedTabs = false;
     run(tempMarginNextTab);

@@ -96,7 +96,7 @@ TEST_F(ReformatTest, TemporaryMarginLeftOfThePermanentOneKeepsTheFirstLine) {
     w->tempMarginLine = lineAt(1);
     run(reformatParagraph);
     EXPECT_EQ(text(), (Lines{"      abc def ghi"}));
-    EXPECT_FALSE(shown(messageText(41)));
+    EXPECT_FALSE(shown(messageText(Msg::LineTooLong)));
 }
 
 TEST_F(ReformatTest, FirstLineLeftOfTheMarginMovesToIt) {
@@ -117,7 +117,7 @@ TEST_F(ReformatTest, WordWiderThanTheMarginsIsReported) {
     w->autoIndent = true;
     setText({"    ab abcdefghijklmnopqrstuvwxyz", "c"});
     run(reformatParagraph);
-    EXPECT_TRUE(shownMessage(25));
+    EXPECT_TRUE(shownMessage(Msg::WordTooWideForMargins));
     // What was re-flowed stays; the cursor stands on the long line.
     EXPECT_EQ(text(), (Lines{"    ab", "    abcdefghijklmnopqrstuvwxyz", "c"}));
     EXPECT_EQ(cursorLine(), 2);
@@ -137,7 +137,7 @@ TEST_F(ReformatTest, JoinNeverPutsTheCursorPastTheLastColumn) {
     const std::string codes = "a" + std::string(MaxLineCells - 2, '\x02');
     setText({codes, "b"});
     run(reformatParagraph);
-    EXPECT_TRUE(shownMessage(41));
+    EXPECT_TRUE(shownMessage(Msg::LineTooLong));
     EXPECT_LE(w->cursorColumn, MaxLineCells);
     EXPECT_EQ(text(), (Lines{codes, "b"}));
 }
@@ -162,7 +162,7 @@ TEST_F(ReformatTest, WithoutWordWrapNothingChanges) {
     w->wordWrap = false;
     setText({"a", "b"});
     run(reformatParagraph);
-    EXPECT_TRUE(shownMessage(60));
+    EXPECT_TRUE(shownMessage(Msg::WordWrapMustBeOn));
     markBlock(lineAt(1), 1, lineAt(2), 1);
     run(reformatBlock);
     EXPECT_EQ(waits(), 2);
@@ -172,11 +172,11 @@ TEST_F(ReformatTest, WithoutWordWrapNothingChanges) {
 TEST_F(ReformatTest, BlockCommandRefusals) {
     setText({"a", "b", "c", "d"});
     run(reformatBlock);
-    EXPECT_TRUE(shownMessage(26));
+    EXPECT_TRUE(shownMessage(Msg::NoBlockMarked));
     markBlock(lineAt(2), 1, lineAt(3), 1);
     at(4, 1);
     run(reformatBlock);
-    EXPECT_TRUE(shownMessage(59));
+    EXPECT_TRUE(shownMessage(Msg::CursorMustBeInBlock));
     // A block on one line: nothing to do.
     markBlock(lineAt(1), 1, lineAt(1), 2);
     at(1, 1);

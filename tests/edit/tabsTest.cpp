@@ -44,7 +44,7 @@ TEST_F(TabsTest, TabWidthPromptLeavesTheStops) {
     EXPECT_EQ(w->tabStops[0], 9);
     typeKeys("\x18" "101\r");
     run(setTabWidth);
-    EXPECT_TRUE(shownMessage(72));
+    EXPECT_TRUE(shownMessage(Msg::IntegerOutOfRange));
     EXPECT_EQ(settings.tabWidth, 60);
 }
 
@@ -142,7 +142,7 @@ TEST_F(TabsTest, BlanksThatCannotBeInsertedLeaveTheCursor) {
     w->tabStops = Stops{990};
     at(1, 3);
     run(tab);
-    EXPECT_TRUE(shownMessage(41));
+    EXPECT_TRUE(shownMessage(Msg::LineTooLong));
     EXPECT_EQ(w->cursorColumn, 3);
 }
 
@@ -255,7 +255,7 @@ TEST_F(TabsTest, TabLineSwitch) {
 TEST_F(TabsTest, TabLineEditorNeedsFixedTabs) {
     w->fixedTabs = false;
     run(editTabLine);
-    EXPECT_TRUE(shownMessage(513));
+    EXPECT_TRUE(shownMessage(Msg::NeedsFixedTabs));
 }
 
 TEST_F(TabsTest, TabLineEditorKeys) {
@@ -287,7 +287,7 @@ TEST_F(TabsTest, TabLineEditorShowsTheLineMeanwhile) {
     const std::string tabRow = screen.substr(2 * 81, 80);
     EXPECT_EQ(uint8_t(tabRow[8]), 0xC2);
     EXPECT_EQ(uint8_t(tabRow[0]), 0xC4);
-    EXPECT_TRUE(shown(messageText(387)));
+    EXPECT_TRUE(shown(messageText(Msg::TabLineHint)));
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST_F(FilesTest, AFileThatCannotBeReadIsReportedAndLeftAlone) {
     PermissionsEnforced enforced;
     load("secret.txt");
     EXPECT_TRUE(editor.commandFailed);
-    EXPECT_TRUE(shown(5));
-    EXPECT_EQ(headlessScreenRow(1).find(messageText(301)), std::string::npos);
+    EXPECT_TRUE(shown(Msg::AccessDenied));
+    EXPECT_EQ(headlessScreenRow(1).find(messageText(Msg::NewFileCreated)), std::string::npos);
     chmod(path("secret.txt").c_str(), 0600);
     EXPECT_EQ(readFile("secret.txt"), "geheim\r\n");
 }
@@ -83,7 +83,7 @@ TEST_F(FilesTest, AFileThatCannotBeReadIsReportedAndLeftAlone) {
 TEST_F(FilesTest, ANewFileIsProvedWithoutTouchingWhatIsThere) {
     load("neu.txt");
     EXPECT_FALSE(editor.commandFailed);
-    EXPECT_NE(headlessScreenRow(1).find(messageText(301)), std::string::npos);
+    EXPECT_NE(headlessScreenRow(1).find(messageText(Msg::NewFileCreated)), std::string::npos);
     EXPECT_FALSE(exists("neu.txt"));
     EXPECT_EQ(current()->fileName, path("neu.txt"));
 
@@ -91,21 +91,21 @@ TEST_F(FilesTest, ANewFileIsProvedWithoutTouchingWhatIsThere) {
     forgetScreens();
     std::filesystem::create_symlink(path("nirgends/ziel.txt"), path("link.txt"));
     load("link.txt");
-    EXPECT_TRUE(shown(5));
+    EXPECT_TRUE(shown(Msg::AccessDenied));
     EXPECT_TRUE(std::filesystem::is_symlink(path("link.txt")));
 }
 
 TEST_F(FilesTest, DirectoriesAndDevicesAreNotLoaded) {
     std::filesystem::create_directory(path("ordner"));
     load("ordner");
-    EXPECT_TRUE(shown(5));
+    EXPECT_TRUE(shown(Msg::AccessDenied));
     EXPECT_TRUE(editor.commandFailed);
     forgetScreens();
     Window* w = current();
     setText(w, {""});
     nextCommand();
     loadFile("/dev/null");
-    EXPECT_TRUE(shown(34));
+    EXPECT_TRUE(shown(Msg::CannotReadDevice));
     EXPECT_EQ(w->fileName, "NONAME");
 }
 
@@ -117,8 +117,8 @@ TEST_F(FilesTest, ALoadStoppedByLackOfMemoryKeepsWhatWasReadMarkedIncomplete) {
     replies({"\x1b", "\x1b"});
     load("gross.txt");
     heapSetLimit(uint64_t(1) << 30);
-    EXPECT_TRUE(shown(35));
-    EXPECT_TRUE(shown(MsgIncompleteLoad));
+    EXPECT_TRUE(shown(Msg::NoMemory));
+    EXPECT_TRUE(shown(Msg::TextIncomplete));
     const std::vector<std::string> text = lines();
     ASSERT_GT(text.size(), 10u);
     EXPECT_LT(text.size(), 20000u);
@@ -132,7 +132,7 @@ TEST_F(FilesTest, ALoadStoppedByLackOfMemoryKeepsWhatWasReadMarkedIncomplete) {
     forgetScreens();
     replies({"n"});
     save();
-    EXPECT_TRUE(shown(319));
+    EXPECT_TRUE(shown(Msg::OverwriteFileQuestion));
     EXPECT_EQ(readFile("gross.txt"), bytes);
     EXPECT_TRUE(current()->modified);
     // J writes what the text holds.
@@ -156,8 +156,8 @@ TEST_F(FilesTest, TheAbortKeyStopsALoadAndTheTextIsMarked) {
     w->fileName = "NONAME";
     editor.commandFailed = false;
     loadFile(path("lang.txt"));
-    EXPECT_TRUE(shown(37));
-    EXPECT_TRUE(shown(MsgIncompleteLoad));
+    EXPECT_TRUE(shown(Msg::CommandAborted));
+    EXPECT_TRUE(shown(Msg::TextIncomplete));
     EXPECT_TRUE(w->incomplete);
     EXPECT_TRUE(w->modified);
     EXPECT_EQ(w->fileName, path("lang.txt"));
@@ -170,8 +170,8 @@ TEST_F(FilesTest, AReadErrorMarksTheTextIncomplete) {
     nextCommand();
     replies({"\x1b", "\x1b"});
     loadFile("/proc/self/mem");
-    if (!shown(100)) GTEST_SKIP() << "no read error to be had here";
-    EXPECT_TRUE(shown(MsgIncompleteLoad));
+    if (!shown(Msg::DiskReadError)) GTEST_SKIP() << "no read error to be had here";
+    EXPECT_TRUE(shown(Msg::TextIncomplete));
     EXPECT_TRUE(w->incomplete);
 }
 
@@ -187,7 +187,7 @@ TEST_F(FilesTest, AFullDiskLeavesTheFileAndTheTextAsTheyWere) {
     current()->modified = true;
     save();
     EXPECT_TRUE(editor.commandFailed);
-    EXPECT_TRUE(shown(240));
+    EXPECT_TRUE(shown(Msg::ShortWrite));
     EXPECT_TRUE(current()->modified);
     EXPECT_EQ(readFile("klein/brief.txt"), "alt\r\n");
     EXPECT_EQ(readFile("klein/brief.BAK"), "uralt\r\n");
@@ -207,7 +207,7 @@ TEST_F(FilesTest, AShortWriteIsReported) {
     nextCommand();
     writeText("/dev/full", true);
     EXPECT_TRUE(editor.commandFailed);
-    EXPECT_TRUE(shown(240));
+    EXPECT_TRUE(shown(Msg::ShortWrite));
     EXPECT_TRUE(current()->modified);
 }
 
@@ -223,7 +223,7 @@ TEST_F(FilesTest, AReadOnlyDirectoryOrFileIsNotWrittenInto) {
         save();
     }
     chmod(path("fest").c_str(), 0755);
-    EXPECT_TRUE(shown(5));
+    EXPECT_TRUE(shown(Msg::AccessDenied));
     EXPECT_TRUE(current()->modified);
     EXPECT_EQ(readFile("fest/a.txt"), "alt\r\n");
     EXPECT_EQ(entriesIn(path("fest")), 1);
@@ -235,7 +235,7 @@ TEST_F(FilesTest, AReadOnlyDirectoryOrFileIsNotWrittenInto) {
         PermissionsEnforced enforced;
         save();
     }
-    EXPECT_TRUE(shown(5));
+    EXPECT_TRUE(shown(Msg::AccessDenied));
     EXPECT_EQ(readFile("fest/a.txt"), "alt\r\n");
 }
 
@@ -256,7 +256,7 @@ TEST_F(FilesTest, AFileThatVanishedIsWrittenAgainAndAVanishedFolderIsReported) {
     std::filesystem::remove_all(path("sub"));
     save();
     EXPECT_TRUE(editor.commandFailed);
-    EXPECT_TRUE(shown(3));
+    EXPECT_TRUE(shown(Msg::PathNotFound));
     EXPECT_TRUE(current()->modified);
 }
 
@@ -268,7 +268,7 @@ TEST_F(FilesTest, ABackupThatCannotBeMadeStopsTheSave) {
     current()->modified = true;
     save();
     EXPECT_TRUE(editor.commandFailed);
-    EXPECT_TRUE(shown(103));
+    EXPECT_TRUE(shown(Msg::CannotDeleteOldBackup));
     EXPECT_EQ(readFile("c.txt"), "alt\r\n");
     EXPECT_EQ(entriesIn(folder), 3);  // home, c.txt, c.BAK
 }
@@ -299,7 +299,7 @@ TEST_F(FilesTest, AnAbortedSaveLeavesTheFile) {
     replies({"\x1b"});
     headlessPushKeys("\x15");
     saveText();
-    EXPECT_TRUE(shown(37));
+    EXPECT_TRUE(shown(Msg::CommandAborted));
     EXPECT_TRUE(current()->modified);
     EXPECT_EQ(readFile("d.txt"), "alt\r\n");
     EXPECT_FALSE(exists("d.BAK"));

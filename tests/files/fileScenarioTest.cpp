@@ -32,7 +32,7 @@ TEST(FileScenario, SavingWritesTheTextAndKeepsTheOldFileAsBackup) {
 TEST(FileScenario, QuitAsksForTheUnsavedTextAndEscKeepsTheEditorRunning) {
     Harness h({"notiz"}, {{"notiz", "eins\r\n"}});
     h.keys("x^K^Q");
-    EXPECT_TRUE(screenShows(h, " notiz" + messageText(306))) << h.screenDump();
+    EXPECT_TRUE(screenShows(h, " notiz" + messageText(Msg::NotSavedSaveQuestion))) << h.screenDump();
     h.keys("<Esc>");
     EXPECT_FALSE(h.finished());
     h.keys("^K^Qn");
@@ -73,15 +73,6 @@ TEST(FileScenario, F3ReplacesTheTextOfTheWindow) {
     EXPECT_EQ(h.window()->paginationResume, nullptr);
 }
 
-TEST(FileScenario, AMaskInThePromptIsRefusedUntilANameIsGiven) {
-    Harness h({"a.txt"}, {{"a.txt", "eins\r\n"}, {"b.txt", "zwei\r\n"}});
-    h.keys("<F3>*.txt<Enter>");
-    EXPECT_TRUE(screenShows(h, messageText(MsgNoWildcards))) << h.screenDump();
-    h.keys("<Esc>");
-    h.keys("b.txt<Enter>");
-    EXPECT_EQ(h.window()->fileName, h.path("b.txt"));
-}
-
 TEST(FileScenario, CopyAndMoveCarryTextBetweenWindows) {
     Harness h({"eins.txt", "zwei.txt"}, {{"eins.txt", "Anfang\r\nBlock hier\r\nEnde\r\n"}, {"zwei.txt", "Ziel\r\n"}});
     ASSERT_EQ(h.windowCount(), 2) << h.screenDump();
@@ -108,8 +99,8 @@ TEST(FileScenario, WritingTheBlockToAnExistingFileAppendsOrOverwrites) {
     Harness h({"text.txt"}, {{"text.txt", "Zeile eins\r\n"}, {"ziel.txt", "alt\r\n\x1A"}});
     h.keys("^K^B<End>^K^K^K^W");
     h.keys("ziel.txt<Enter>");
-    EXPECT_TRUE(screenShows(h, messageText(309))) << h.screenDump();
-    EXPECT_TRUE(screenShows(h, messageText(371)));
+    EXPECT_TRUE(screenShows(h, messageText(Msg::FileExists))) << h.screenDump();
+    EXPECT_TRUE(screenShows(h, messageText(Msg::AppendLabel)));
     h.keys("<Enter>");
     EXPECT_EQ(h.readFile("ziel.txt"), "alt\r\nZeile eins\x1A");
     h.keys("^K^W<Enter><Dn><Enter>");

@@ -151,7 +151,7 @@ TEST_F(FilesTest, WritingTheBlockWithoutABlockSaysSo) {
     setText({"abc"});
     nextCommand();
     writeBlockCommand();
-    EXPECT_TRUE(shown(26));
+    EXPECT_TRUE(shown(Msg::NoBlockMarked));
 }
 
 TEST_F(FilesTest, ThePromptAddsTheDefaultExtensionAndHoldsLongNames) {
@@ -173,12 +173,12 @@ TEST_F(FilesTest, ThePromptAddsTheDefaultExtensionAndHoldsLongNames) {
         std::string remembered;
         nextCommand();
         replies({c.typed + "\r"});
-        EXPECT_EQ(promptFileName(310, remembered, true), path(c.result));
+        EXPECT_EQ(promptFileName(Msg::FileToWrite, remembered, true), path(c.result));
     }
     nextCommand();
     std::string remembered = "x";
     replies({"\x1b"});
-    EXPECT_EQ(promptFileName(310, remembered, true), "");
+    EXPECT_EQ(promptFileName(Msg::FileToWrite, remembered, true), "");
 }
 
 TEST_F(FilesTest, AnEmergencyWritesEveryModifiedTextBesideItsFileOrAtHome) {
@@ -249,6 +249,6 @@ TEST_F(FilesTest, ChangingTheDirectory) {
     nextCommand();
     replies({"fehlt\r", "\x1b"});
     changeDirectory();
-    EXPECT_TRUE(shown(122));
+    EXPECT_TRUE(shown(Msg::InvalidPath));
     EXPECT_EQ(std::filesystem::current_path().string() + "/", path("unter/"));
 }

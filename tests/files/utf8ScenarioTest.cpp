@@ -67,7 +67,7 @@ TEST(Utf8Scenario, AnUmlautNameFromTheCommandLineIsShownAskedAboutAndSaved) {
     EXPECT_TRUE(screenShows(h, "gr\x81\xE1" "e.txt")) << h.screenDump();
     EXPECT_EQ(h.row(3).substr(0, 5), "Hallo");
     h.keys("x^K^Q");
-    EXPECT_TRUE(screenShows(h, " gr\x81\xE1" "e.txt" + messageText(306))) << h.screenDump();
+    EXPECT_TRUE(screenShows(h, " gr\x81\xE1" "e.txt" + messageText(Msg::NotSavedSaveQuestion))) << h.screenDump();
     h.keys("j");
     EXPECT_TRUE(h.finished());
     EXPECT_EQ(h.readFile("grüße.txt"), "xHallo\r\n\x1A");

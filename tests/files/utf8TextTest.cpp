@@ -318,8 +318,8 @@ TEST_F(FilesTest, APipeThatIsNoUtf8TextAfterAllKeepsWhatWasDecoded) {
     load("pipe");
     closer.join();
     EXPECT_TRUE(current()->incomplete);
-    EXPECT_TRUE(shown(MsgIncompleteLoad));
-    EXPECT_FALSE(shown(128));
+    EXPECT_TRUE(shown(Msg::TextIncomplete));
+    EXPECT_FALSE(shown(Msg::CriticalDosError));
     EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
     const Lines loaded = lines();
     ASSERT_GT(loaded.size(), 100u);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "command/editorState.h"
+#include "command/messageNumbers.h"
 #include "menu/choiceList.h"
 #include "menu/menuFixture.h"
 #include "platform/cp437.h"
@@ -31,8 +32,8 @@ int choose(std::vector<std::string> entries, int first, std::string_view keys, c
     list.left = 20;
     list.top = 5;
     list.current = start;
-    list.titleMessage = 324;
-    list.hintMessage = 304;
+    list.titleMessage = Msg::HelpTopicsTitle;
+    list.hintMessage = Msg::ArrowsScrollEscAborts;
     list.extraKeys = extra;
     list.hotLetters = hotLetters;
     EXPECT_TRUE(setChoiceEntries(list, std::move(entries), first));
@@ -81,8 +82,8 @@ TEST_F(ChoiceListTest, BoxFitsTheLongestText) {
     ChoiceList list;
     list.left = 20;
     list.top = 5;
-    list.titleMessage = 324;  // " Hilfe-Themen " is shorter than the longest entry
-    list.hintMessage = 304;
+    list.titleMessage = Msg::HelpTopicsTitle;  // " Hilfe-Themen " is shorter than the longest entry
+    list.hintMessage = Msg::ArrowsScrollEscAborts;
     ASSERT_TRUE(setChoiceEntries(list, {" kurz", std::string(" ein längerer Eintrag"_cp)}, 1));
     keysAtWaits({"<Dn>"});
     EXPECT_THROW(chooseFromList(list), OutOfMenuKeys);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -35,12 +36,15 @@ std::string pages(int count, std::string_view end = "\x1a") {
     return t + std::string(end);
 }
 
+// The test files' topics are index positions; a command names each.
+Command topicAt(int index) { return Command(index); }
+
 // Shows the topic with one key string per wait; the screens seen at the
 // waits of this call.
 std::vector<std::vector<std::string>> showWith(int topic, std::initializer_list<std::string_view> keys) {
     const size_t base = MenuFixture::screensAtWaits().size();
     MenuFixture::keysAtWaits(keys);
-    showHelp(topic);
+    showHelp(topicAt(topic));
     const auto& all = MenuFixture::screensAtWaits();
     return {all.begin() + long(base), all.end()};
 }
@@ -111,13 +115,13 @@ TEST_F(HelpTest, ColourSwitchesCarryAcrossLinesAndPages) {
     useHelpFile(buildHelpFile({{14, "a\x01" "b\x0e" "c\x0c" "d\x02" "e\x03" "f\x1a"}}));
     const ColourTable& c = video.activeColours;
     keysAtWaits({""});
-    EXPECT_THROW(showHelp(14), OutOfMenuKeys);
+    EXPECT_THROW(showHelp(topicAt(14)), OutOfMenuKeys);
     EXPECT_EQ(row(8).substr(6, 2), "ab");
     EXPECT_EQ(attributeAt(8, 7), c[ColourMenuText]);
     EXPECT_EQ(attributeAt(8, 8), c[ColourMenuHilite]);
     EXPECT_EQ(attributeAt(9, 7), c[ColourMenuHilite]);
     keysAtWaits({"<PgDn>"});
-    EXPECT_THROW(showHelp(14), OutOfMenuKeys);
+    EXPECT_THROW(showHelp(topicAt(14)), OutOfMenuKeys);
     EXPECT_EQ(row(8).substr(6, 3), "def");
     EXPECT_EQ(attributeAt(8, 7), c[ColourMenuHilite]);
     EXPECT_EQ(attributeAt(8, 8), c[ColourMenuChoice]);
@@ -154,7 +158,6 @@ TEST_F(HelpTest, DamagedHelpFiles) {
         {"index entry beyond the end", shortIndex, 220, "Lesefehler Hilfe-Index"},
         {"text longer than the file", textCut, 10, "Lesefehler Hilfetext"},
         {"offset far beyond the end", offsetFar, 10, "Lesefehler Hilfetext"},
-        {"topic outside the index", buildHelpFile({{10, pages(1)}}), 300, "Keine Hilfe"},
     };
     // The failure of one case stays in commandFailed for the next, as in a
     // topic list that shows help again after a failure.
@@ -189,7 +192,7 @@ TEST_F(HelpTest, NothingIsDrawnOutsideTheWindow) {
     useHelpFile(buildHelpFile({{10, text}}));
     for (int r = 1; r <= 25; ++r) fastWrite(std::string(80, '.'), r, 1, 0x07);
     keysAtWaits({""});
-    EXPECT_THROW(showHelp(10), OutOfMenuKeys);
+    EXPECT_THROW(showHelp(topicAt(10)), OutOfMenuKeys);
     for (int r = 1; r <= 25; ++r) {
         const std::string line = row(r);
         if (r < 7 || r > 24) {
@@ -219,7 +222,8 @@ TEST_F(HelpTest, TooLittleMemoryForTheText) {
 
 TEST_F(HelpTest, TopicListShowsTopicsUntilEsc) {
     std::vector<HelpTopicText> topics;
-    for (int t = 175; t <= 188; ++t) topics.push_back({t, "Thema " + std::to_string(t) + "\x1a"});
+    const int first = commandNumber(Command::HelpTopic175);
+    for (int t = first; t < first + 14; ++t) topics.push_back({t, "Thema " + std::to_string(t) + "\x1a"});
     useHelpFile(buildHelpFile(topics));
     const size_t base = screensAtWaits().size();
     keysAtWaits({"<Dn><Dn><Enter>", "<Esc>", "<Up><Enter>", "<Esc>", "<Esc>"});
@@ -246,12 +250,14 @@ TEST_F(HelpTest, BuiltHelpFileCoversEveryCommand) {
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     useHelpFile(file);
 
+    using enum Command;
+    const Command withoutPage[] = {Unused125,         Unused126,         SetFileMask,   Unused148,
+                                   ToggleSnowControl, ToggleBlockCursor, Toggle43Lines, Unused170,
+                                   HelpTopic189,      HelpTopic190};
     std::vector<int> topics;
-    for (int t = 0; t <= 124; ++t) topics.push_back(t);
-    for (int t : {127, 168, 169, 171, 172, 173, 174, 191, 192}) topics.push_back(t);
-    for (int t = 129; t <= 147; ++t) topics.push_back(t);
-    for (int t = 149; t <= 164; ++t) topics.push_back(t);
-    for (int t = 175; t <= 188; ++t) topics.push_back(t);
+    for (int t = 0; t <= commandNumber(AbortKey); ++t)
+        if (std::find(std::begin(withoutPage), std::end(withoutPage), Command(t)) == std::end(withoutPage))
+            topics.push_back(t);
     for (int topic : topics) {
         auto s = showWith(topic, {"<End>", "<Esc>"});
         ASSERT_EQ(s.size(), 2u) << topic;

@@ -18,7 +18,8 @@ using namespace meridox;
 namespace {
 
 bool menusWired() {
-    return menus.rootMenu != nullptr && commandHasHandler(113) && commandHasHandler(174) && commandHasHandler(121);
+    return menus.rootMenu != nullptr && commandHasHandler(Command::ToggleWordWrap) && commandHasHandler(Command::HelpMenu) &&
+           commandHasHandler(Command::ScreenColours);
 }
 
 #define SKIP_UNLESS_WIRED()                                                                   \

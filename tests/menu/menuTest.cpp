@@ -24,7 +24,7 @@ namespace {
 
 using MenuTest = MenuFixture;
 
-int menuWith(std::string_view keyNames, bool& done) {
+Command menuWith(std::string_view keyNames, bool& done) {
     MenuFixture::keysAtWaits({keyNames});
     return runMenu(done);
 }
@@ -63,7 +63,7 @@ TEST_F(MenuTest, TableHasItsSizeAndBuildsTheTree) {
     EXPECT_EQ(menus.currentMenu, nullptr);
     EXPECT_EQ(pullDown(3).itemCount, 5);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(subMenu(pullDown(3), i).level, 3);
-    EXPECT_EQ(subMenu(pullDown(3), 1).items[0].command, 114);
+    EXPECT_EQ(subMenu(pullDown(3), 1).items[0].command, Command::SetLeftMargin);
     EXPECT_EQ(pullDown(3).items[3].submenu, nullptr);
 }
 
@@ -74,22 +74,32 @@ TEST_F(MenuTest, EveryItemReachesItsCommand) {
     openText({"Text"});
     struct Case {
         std::string keys;
-        int command;
+        Command command;
     };
     const std::string toSearch = "<Lft><Lft><Dn>", toMacros = "<Lft><Dn>";
+    using enum Command;
     const std::vector<Case> cases = {
-        {"DB", 40},   {"DT", 46},   {"DF", 142},  {"DS", 43},   {"DN", 151},  {"DA", 123},  {"DG", 20},
-        {"DZ", 51},   {"DH", 47},   {"DD", 38},   {"DI", 174},  {"DE", 41},   {"SF", 158},  {"SS", 163},
-        {"SK", 164},  {"SD", 159},  {"SU", 160},  {"SH", 161},  {"ST", 162},  {"SA", 157},  {"VFL", 114},
-        {"VFR", 111}, {"VFB", 117}, {"VFK", 172}, {"VFW", 113}, {"VFA", 107}, {"VFE", 106}, {"VFS", 118},
-        {"VFZ", 132}, {"VFO", 130}, {"VFU", 131}, {"VTA", 136}, {"VTS", 138}, {"VTN", 156}, {"VTE", 139},
-        {"VTZ", 115}, {"VTF", 146}, {"VTG", 137}, {"VSS", 119}, {"VSZ", 173}, {"VSE", 135}, {"VST", 134},
-        {"VSL", 171}, {"VSW", 149}, {"VSR", 133}, {"VB", 121},  {"VV", 122},  {"LA", 112},  {"LB", 141},
-        {"LZ", 120},  {"LM", 143},  {"LV", 23},   {"LG", 22},   {"BA", 52},   {"BG", 54},   {"BE", 53},
-        {"BB", 55},   {"BU", 59},   {"BK", 56},   {"BV", 57},   {"BL", 58},   {"BS", 44},   {"BD", 42},
-        {"GZ", 18},   {"GS", 129},  {"GT", 144},  {"GA", 10},   {"GE", 11},   {toSearch + "S", 34},
-        {toSearch + "E", 35}, {toSearch + "M", 36}, {toSearch + "L", 37}, {toMacros + "L", 82},
-        {toMacros + "S", 83}, {toMacros + "W", 145}, {toMacros + "E", 84}, {toMacros + "V", 150},
+        {"DB", EditOtherFile}, {"DT", OpenWindow}, {"DF", CloseWindow}, {"DS", SaveText}, {"DN", SaveAs},
+        {"DA", Print}, {"DG", GotoWindow}, {"DZ", ZoomWindow}, {"DH", WindowHeight}, {"DD", DosCommand},
+        {"DI", HelpMenu}, {"DE", Quit}, {"SF", InsertFontBold}, {"SS", InsertFontCondensed},
+        {"SK", InsertFontItalic}, {"SD", InsertFontDouble}, {"SU", InsertFontUnderline},
+        {"SH", InsertFontSuperscript}, {"ST", InsertFontSubscript}, {"SA", ShowFontOfCursor},
+        {"VFL", SetLeftMargin}, {"VFR", SetRightMargin}, {"VFB", ToggleJustify}, {"VFK", ToggleCompress},
+        {"VFW", ToggleWordWrap}, {"VFA", ToggleAutoIndent}, {"VFE", ToggleInsert}, {"VFS", TogglePageBreaks},
+        {"VFZ", SetPageLength}, {"VFO", SetTopBlankLines}, {"VFU", SetBottomBlankLines},
+        {"VTA", TabsAtWordStarts}, {"VTS", SaveTabLine}, {"VTN", ResetTabStops}, {"VTE", EditTabLine},
+        {"VTZ", ToggleTabLine}, {"VTF", ToggleFixedTabs}, {"VTG", SetTabWidth}, {"VSS", ToggleFontDisplay},
+        {"VSZ", ToggleZoomNewWindows}, {"VSE", SetDefaultExtension}, {"VST", ToggleReadTabsAsSpaces},
+        {"VSL", ToggleWriteSpacesAsTabs}, {"VSW", ToggleReadWordStar}, {"VSR", SetUndeleteLimit},
+        {"VB", ScreenColours}, {"VV", SaveSettings}, {"LA", ReformatParagraph}, {"LB", ReformatBlock},
+        {"LZ", CenterLine}, {"LM", MarkerMenu}, {"LV", RestoreLine}, {"LG", UndeleteLine},
+        {"BA", MarkBlockBegin}, {"BG", GotoBlockBegin}, {"BE", MarkBlockEnd}, {"BB", GotoBlockEnd},
+        {"BU", HideBlock}, {"BK", CopyBlock}, {"BV", MoveBlock}, {"BL", DeleteBlock}, {"BS", WriteBlock},
+        {"BD", ReadFile}, {"GZ", GotoLine}, {"GS", GotoPage}, {"GT", GotoMarkerMenu}, {"GA", TextBegin},
+        {"GE", TextEnd}, {toSearch + "S", Find}, {toSearch + "E", Replace}, {toSearch + "M", ReplaceWithMacro},
+        {toSearch + "L", RepeatFind}, {toMacros + "L", LoadMacroFile}, {toMacros + "S", SaveMacroFile},
+        {toMacros + "W", PlayMacroFromList}, {toMacros + "E", ToggleMacroRecording},
+        {toMacros + "V", EditMacro},
     };
     for (const Case& c : cases) {
         closeAllMenus();
@@ -107,11 +117,11 @@ TEST_F(MenuTest, EveryItemReachesItsCommand) {
 TEST_F(MenuTest, LowerCaseAndControlKeysActLikeLettersAndArrows) {
     openText({"Text"});
     bool done = false;
-    EXPECT_EQ(menuWith("b^X^X^M", done), 53);  // Block, down twice: "Ende definieren"
+    EXPECT_EQ(menuWith("b^X^X^M", done), Command::MarkBlockEnd);  // Block, down twice: "Ende definieren"
     closeAllMenus();
     // From "Block" four titles left to "Datei", down into it, up from its
     // first item wraps to the last.
-    EXPECT_EQ(menuWith("^S^S^S^S^X^E<Enter>", done), 41);
+    EXPECT_EQ(menuWith("^S^S^S^S^X^E<Enter>", done), Command::Quit);
 }
 
 TEST_F(MenuTest, WithoutATextOnlyFileAndSettingsAreReachable) {
@@ -139,14 +149,14 @@ TEST_F(MenuTest, WithoutATextOnlyFileAndSettingsAreReachable) {
 TEST_F(MenuTest, StartWithoutFilesOpensANewWindowFromTheMenu) {
     // The start-up queues the menu key and "DT".
     bool done = false;
-    EXPECT_EQ(menuWith("DT", done), 46);
+    EXPECT_EQ(menuWith("DT", done), Command::OpenWindow);
     EXPECT_TRUE(done);
     EXPECT_TRUE(row(6).find("Textfenster öffnen (neues)"_cp) != std::string::npos);
 }
 
 TEST_F(MenuTest, EscWithoutATextKeepsTheMenuOpen) {
     bool done = true;
-    EXPECT_EQ(menuWith("D<Esc><Esc>", done), commandNumber(Command::NoChoice));
+    EXPECT_EQ(menuWith("D<Esc><Esc>", done), Command::NoChoice);
     EXPECT_FALSE(done);
     EXPECT_TRUE(editor.menuOpen);
     // Opened again (as the dispatcher does), the bar is still there and
@@ -155,8 +165,8 @@ TEST_F(MenuTest, EscWithoutATextKeepsTheMenuOpen) {
         closeAllMenus();
         return screenBytes();
     }();
-    EXPECT_EQ(menuWith("<Esc>", done), commandNumber(Command::NoChoice));
-    EXPECT_EQ(menuWith("<Esc>", done), commandNumber(Command::NoChoice));
+    EXPECT_EQ(menuWith("<Esc>", done), Command::NoChoice);
+    EXPECT_EQ(menuWith("<Esc>", done), Command::NoChoice);
     closeAllMenus();
     EXPECT_EQ(screenBytes(), before);
 }
@@ -165,7 +175,7 @@ TEST_F(MenuTest, EscWithATextClosesTheMenu) {
     openText({"Text"});
     const std::vector<uint8_t> before = screenBytes();
     bool done = false;
-    EXPECT_EQ(menuWith("V<Rgt>S<Esc><Esc><Esc>", done), commandNumber(Command::NoChoice));
+    EXPECT_EQ(menuWith("V<Rgt>S<Esc><Esc><Esc>", done), Command::NoChoice);
     EXPECT_TRUE(done);
     EXPECT_FALSE(editor.menuOpen);
     EXPECT_EQ(menus.currentMenu, nullptr);
@@ -214,7 +224,7 @@ TEST_F(MenuTest, ReopensAtTheSameItemWithTheNewValue) {
     openText({"Text"});
     current()->wordWrap = false;
     bool done = true;
-    EXPECT_EQ(menuWith("VFW", done), 113);
+    EXPECT_EQ(menuWith("VFW", done), Command::ToggleWordWrap);
     EXPECT_FALSE(done);
     Menu& format = subMenu(pullDown(3), 1);
     EXPECT_EQ(fieldOf(format, 5).substr(20), "AUS");
@@ -284,7 +294,7 @@ TEST_F(MenuTest, HelpOnItems) {
 TEST_F(MenuTest, ReopenedMenuShowsTheOpenPullDownsWithTheBarActive) {
     openText({"Text"});
     bool done = false;
-    EXPECT_EQ(menuWith("BK", done), 56);  // "Kopiere Block" closes the menu
+    EXPECT_EQ(menuWith("BK", done), Command::CopyBlock);  // "Kopiere Block" closes the menu
     EXPECT_TRUE(done);
     closeAllMenus();
     const std::vector<uint8_t> before = screenBytes();
@@ -304,14 +314,14 @@ TEST_F(MenuTest, AllWindowsClosedReopensOnTheBar) {
     // disabled items left open before is not shown without a text.
     openText({"Text"});
     bool done = false;
-    EXPECT_EQ(menuWith("BK", done), 56);
+    EXPECT_EQ(menuWith("BK", done), Command::CopyBlock);
     closeAllMenus();
     windows.windowCount = 0;
     menuUntilOutOfKeys("F");
     EXPECT_EQ(menus.currentMenu, menus.rootMenu);
     EXPECT_EQ(menus.rootMenu->current, 1);
     EXPECT_TRUE(row(10).find("Kopiere Block") == std::string::npos);
-    EXPECT_EQ(menuWith("<Dn>T", done), 46);
+    EXPECT_EQ(menuWith("<Dn>T", done), Command::OpenWindow);
 }
 
 TEST_F(MenuTest, AbortLeavesTheMenuLikeEsc) {
@@ -319,20 +329,23 @@ TEST_F(MenuTest, AbortLeavesTheMenuLikeEsc) {
     menuUntilOutOfKeys("VS");
     editor.escPressed = true;
     bool done = false;
-    EXPECT_EQ(runMenu(done), commandNumber(Command::NoChoice));
+    EXPECT_EQ(runMenu(done), Command::NoChoice);
     EXPECT_TRUE(done);
     EXPECT_FALSE(editor.menuOpen);
 }
 
 TEST(MenuBuild, BrokenTablesStopTheProgram) {
     resetMenus();
+    constexpr uint8_t SubmenuWithoutTextByte = commandByte(Command::SubmenuWithoutText);
+    constexpr uint8_t EditOtherFileByte = commandByte(Command::EditOtherFile);
+    constexpr uint8_t QuitByte = commandByte(Command::Quit);
     auto withBar = [](std::vector<uint8_t> rest) {
-        std::vector<uint8_t> t = {1, 2, 3, 78, 1, 1, 194, 1, 0, 0, 1, 'D'};
+        std::vector<uint8_t> t = {1, 2, 3, 78, 1, 1, SubmenuWithoutTextByte, 1, 0, 0, 1, 'D'};
         for (uint8_t b : rest) t.push_back(b);
         return t;
     };
-    const std::vector<uint8_t> pullDown = {2, 3, 5, 10, 1, 1, 40, 0, 0, 0, 1, 'X'};
-    const std::vector<uint8_t> subMenu = {3, 3, 9, 10, 1, 1, 41, 0, 0, 0, 1, 'Y'};
+    const std::vector<uint8_t> pullDown = {2, 3, 5, 10, 1, 1, EditOtherFileByte, 0, 0, 0, 1, 'X'};
+    const std::vector<uint8_t> subMenu = {3, 3, 9, 10, 1, 1, QuitByte, 0, 0, 0, 1, 'Y'};
     struct Case {
         const char* what;
         std::vector<uint8_t> table;
@@ -343,22 +356,22 @@ TEST(MenuBuild, BrokenTablesStopTheProgram) {
     twoPullDowns.push_back(0xFF);
     std::vector<uint8_t> pullDownFirst = pullDown;
     pullDownFirst.push_back(0xFF);
-    std::vector<uint8_t> deepWithoutParent = {3, 3, 9, 10, 1, 1, 41, 0, 0, 0, 1, 'Y', 0xFF};
+    std::vector<uint8_t> deepWithoutParent = {3, 3, 9, 10, 1, 1, QuitByte, 0, 0, 0, 1, 'Y', 0xFF};
     std::vector<uint8_t> subUnderPlainItem = pullDown;
     subUnderPlainItem.insert(subUnderPlainItem.end(), subMenu.begin(), subMenu.end());
     subUnderPlainItem.insert(subUnderPlainItem.end(), subMenu.begin(), subMenu.end());
     subUnderPlainItem.push_back(0xFF);
     const std::vector<Case> cases = {
-        {"pull-down before the bar", pullDownFirst, 106},
-        {"level 3 before any bar", deepWithoutParent, 106},
-        {"more pull-downs than bar items", withBar(twoPullDowns), 107},
-        {"more level-3 menus than items", withBar(subUnderPlainItem), 107},
-        {"level 4", withBar({4, 1, 1, 1, 1, 1, 40, 0, 0, 0, 1, 'X', 0xFF}), 108},
-        {"no end byte", withBar({}), 108},
-        {"text runs past the end", {1, 2, 3, 78, 1, 1, 194, 1, 0, 0, 40, 'D'}, 108},
-        {"header cut short", {1, 2, 3}, 108},
-        {"empty", {}, 108},
-        {"nothing but the end", {0xFF}, 106},
+        {"pull-down before the bar", pullDownFirst, Msg::MainMenuMustComeFirst},
+        {"level 3 before any bar", deepWithoutParent, Msg::MainMenuMustComeFirst},
+        {"more pull-downs than bar items", withBar(twoPullDowns), Msg::TooManySubmenus},
+        {"more level-3 menus than items", withBar(subUnderPlainItem), Msg::TooManySubmenus},
+        {"level 4", withBar({4, 1, 1, 1, 1, 1, EditOtherFileByte, 0, 0, 0, 1, 'X', 0xFF}), Msg::BadSubmenuLevel},
+        {"no end byte", withBar({}), Msg::BadSubmenuLevel},
+        {"text runs past the end", {1, 2, 3, 78, 1, 1, SubmenuWithoutTextByte, 1, 0, 0, 40, 'D'}, Msg::BadSubmenuLevel},
+        {"header cut short", {1, 2, 3}, Msg::BadSubmenuLevel},
+        {"empty", {}, Msg::BadSubmenuLevel},
+        {"nothing but the end", {0xFF}, Msg::MainMenuMustComeFirst},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(buildMenusFrom(c.table), c.message) << c.what;
@@ -376,7 +389,7 @@ TEST(MenuBuild, ShortOfMemoryStopsTheProgram) {
     resetMenus();
     heapReset();
     heapSetLimit(heapUsed() + 8000);
-    EXPECT_EQ(buildMenusFrom(menuTableBytes()), 35);
+    EXPECT_EQ(buildMenusFrom(menuTableBytes()), Msg::NoMemory);
     EXPECT_EQ(menus.rootMenu, nullptr);
     heapReset();
     const uint64_t used = heapUsed();

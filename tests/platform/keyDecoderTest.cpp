@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <string>
+
+#include "command/keyNames.h"
 
 #include "platform/consoleInput.h"
 #include "platform/cp437.h"
@@ -151,6 +155,10 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
         {"Keypad *", "\x1bOj"sv, "*"sv},
         {"Keypad -", "\x1bOm"sv, "-"sv},
         {"Keypad +", "\x1bOk"sv, "+"sv},
+        {"Ctrl-Keypad -", "\x1bO5m"sv, "\0\x8E"sv},
+        {"Alt-Keypad +", "\x1bO3k"sv, "\0\x4E"sv},
+        {"Alt-Keypad - by Esc", "\x1b\x1bOm"sv, "\0\x4A"sv},
+        {"Alt-Keypad 5", "\x1b[1;3E"sv, "\0\x9C"sv},
         // extended keys
         {"Ctrl-Tab tmux", "\x1b[9;5u"sv, "\0\x94"sv},
         {"Ctrl-Enter tmux", "\x1b[13;5u"sv, "\n"sv},
@@ -158,6 +166,9 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
         {"Ctrl-Tab xterm", "\x1b[27;5;9~"sv, "\0\x94"sv},
         {"Ctrl-Enter xterm", "\x1b[27;5;13~"sv, "\n"sv},
         {"Alt-Enter extended", "\x1b[13;3u"sv, "\0\x1C"sv},
+        {"Ctrl-= extended", "\x1b[61;5u"sv, "\0\xB1"sv},
+        {"Ctrl-9 xterm", "\x1b[27;5;57~"sv, "\0\xC1"sv},
+        {"Ctrl-2 extended", "\x1b[50;5u"sv, "\0\x03"sv},
         {"Ctrl-Shift-a extended", "\x1b[97;6u"sv, "\x01"sv},
         // characters
         {"umlauts", "äöüÄÖÜß"sv, "\x84\x94\x81\x8E\x99\x9A\xE1"sv},
@@ -171,6 +182,32 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
         {"unknown tilde", "\x1b[99~"sv, ""sv},
     };
     for (const auto& c : cases) EXPECT_EQ(hex(decodeAll(c.terminal).keys), hex(c.bios)) << c.name;
+}
+
+// A macro file holds PC key codes: every named key but Ctrl-PrtSc, which no
+// terminal sends, must come from some form a terminal sends, so that a
+// macro written anywhere plays here with the same keys.
+TEST(KeyDecoder, EveryNamedKeyHasATerminalForm) {
+    std::set<int> decoded;
+    const auto decode = [&](const std::string& bytes) {
+        const std::string keys = decodeAll(bytes).keys;
+        for (size_t i = 0; i + 1 < keys.size(); ++i)
+            if (keys[i] == '\0') decoded.insert(uint8_t(keys[++i]));
+    };
+    for (int m = 1; m <= 8; ++m) {
+        const std::string mods = std::to_string(m);
+        for (char final : std::string("ABCDEFHPQRSZ")) decode("\x1b[1;" + mods + final);
+        for (int n = 1; n <= 34; ++n) decode("\x1b[" + std::to_string(n) + ";" + mods + "~");
+        for (int c = 1; c < 128; ++c) decode("\x1b[" + std::to_string(c) + ";" + mods + "u");
+        for (char final : std::string("mk")) decode("\x1bO" + mods + final);
+    }
+    for (int c = 0; c < 128; ++c) decode(std::string("\x1b") + char(c));
+    decode(std::string("\0", 1));
+    for (int scan = 1; scan < 256; ++scan) {
+        const std::string name = keyNameOf(uint8_t(scan));
+        if (name == "<?>" || name == "<CtrlPrt>") continue;
+        EXPECT_TRUE(decoded.contains(scan)) << name;
+    }
 }
 
 TEST(KeyDecoder, F12TogglesScrollLockAndBeepsForDroppedCharacters) {
@@ -315,11 +352,15 @@ TEST(KeyDecoder, MouseReportsFeedTheDriver) {
     EXPECT_EQ(r.cx / 8, 44);
     EXPECT_EQ(r.dx / 8, 9);
     headlessTypeTerminalBytes("\x1b[<2;15;7m");
-    // A wheel step moves three rows.
-    headlessTypeTerminalBytes("\x1b[<65;15;7M");
+    // Wheel steps are counted in BH, not moved: two down, one up.
+    headlessTypeTerminalBytes("\x1b[<65;15;7M\x1b[<65;15;7M\x1b[<64;15;7M");
     r.ax = 3;
     mouseInterrupt(r);
-    EXPECT_EQ(r.dx / 8, 12);
+    EXPECT_EQ(r.dx / 8, 9);
+    EXPECT_EQ(r.bx, 0x0100);
+    r.ax = 3;
+    mouseInterrupt(r);
+    EXPECT_EQ(r.bx, 0);
     EXPECT_EQ(headlessKeysLeft(), 0u);  // reports are never keys
 }
 

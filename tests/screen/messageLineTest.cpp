@@ -41,7 +41,9 @@ TEST_F(MessageLineTest, HintLineIsCentredFromTheBindings) {
 
 TEST_F(MessageLineTest, HintLineFollowsARewrittenTable) {
     KeyAreaPatch patch;
-    const uint8_t table[] = {2, 0x0F, 0x01, 46, 2, 0x0A, 0x08, 174, 1, 0x1C, 191};
+    const uint8_t table[] = {2, 0x0F, 0x01, commandByte(Command::OpenWindow),
+                             2, 0x0A, 0x08, commandByte(Command::HelpMenu),
+                             1, 0x1C, commandByte(Command::Menu)};
     patch.replace(table);
     buildHintLine();
     const std::string hint("<CtrlJ><CtrlH> = Hilfe   <Ctrl\\> = Menü"_cp);

@@ -307,17 +307,17 @@ TEST_F(PromptsTest, EscapeEmptiesTheAnswer) {
     EXPECT_TRUE(editor.escPressed);
 }
 
-int helpTopicAsked = -1;
-void recordHelp(int topic) { helpTopicAsked = topic; }
+Command helpTopicAsked = Command::NoChoice;
+void recordHelp(Command topic) { helpTopicAsked = topic; }
 
 TEST_F(PromptsTest, HelpKeyShowsTheCommandsPage) {
     prompts.helpViewer = recordHelp;
-    editor.lastCommand = 42;
-    helpTopicAsked = -1;
+    editor.lastCommand = Command::ReadFile;
+    helpTopicAsked = Command::NoChoice;
     std::string text = "x";
     typeLater({bytes("\x00\x3B"), "\r"});
     editLine(10, 12, 30, 20, true, text);
-    EXPECT_EQ(helpTopicAsked, 42);
+    EXPECT_EQ(helpTopicAsked, Command::ReadFile);
     EXPECT_EQ(text, "x");
 }
 
@@ -466,7 +466,7 @@ TEST_F(PromptsTest, AskNumberChecksTheAnswer) {
         typeLater({c.typed, "\x1B"});
         int value = 8;
         bool empty = false;
-        EXPECT_EQ(askNumber(value, 356, 1, 100, empty), c.changed);
+        EXPECT_EQ(askNumber(value, Msg::TabWidthPrompt, 1, 100, empty), c.changed);
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(empty, c.empty);
         EXPECT_TRUE(snapshots().at(0).contains(" Tabgröße "_cp));

@@ -44,28 +44,28 @@ TEST_F(FindTest, OptionStringSetsFlagsAndCount) {
         {"32767", false, false, false, false, false, true, 32767},
     };
     for (const OptionCase& c : cases) {
-        search.optionText = c.text;
+        searchState.optionText = c.text;
         // Flags from an earlier parse never survive.
-        search.ignoreCase = search.searchBackward = search.searchGlobal = true;
-        search.askEach = false;
-        search.repeatCount = 99;
+        searchState.ignoreCase = searchState.searchBackward = searchState.searchGlobal = true;
+        searchState.askEach = false;
+        searchState.repeatCount = 99;
         ASSERT_TRUE(parseSearchOptions()) << c.text;
-        EXPECT_EQ(search.ignoreCase, c.ignoreCase) << c.text;
-        EXPECT_EQ(search.searchBackward, c.backward) << c.text;
-        EXPECT_EQ(search.searchGlobal, c.global) << c.text;
-        EXPECT_EQ(search.wholeWords, c.wholeWords) << c.text;
-        EXPECT_EQ(search.withinBlock, c.withinBlock) << c.text;
-        EXPECT_EQ(search.askEach, c.askEach) << c.text;
-        EXPECT_EQ(search.repeatCount, c.count) << c.text;
+        EXPECT_EQ(searchState.ignoreCase, c.ignoreCase) << c.text;
+        EXPECT_EQ(searchState.searchBackward, c.backward) << c.text;
+        EXPECT_EQ(searchState.searchGlobal, c.global) << c.text;
+        EXPECT_EQ(searchState.wholeWords, c.wholeWords) << c.text;
+        EXPECT_EQ(searchState.withinBlock, c.withinBlock) << c.text;
+        EXPECT_EQ(searchState.askEach, c.askEach) << c.text;
+        EXPECT_EQ(searchState.repeatCount, c.count) << c.text;
     }
 }
 
 TEST_F(FindTest, CountBeyondSixteenBitsIsRefused) {
-    search.optionText = "g99999";
+    searchState.optionText = "g99999";
     EXPECT_FALSE(parseSearchOptions());
-    EXPECT_EQ(search.repeatCount, 1);
+    EXPECT_EQ(searchState.repeatCount, 1);
     EXPECT_TRUE(editor.commandFailed);
-    EXPECT_TRUE(shownMessage(36));
+    EXPECT_TRUE(shownMessage(Msg::InvalidInteger));
 }
 
 TEST_F(FindTest, ForwardLeavesCursorBehindHitBackwardOnIt) {
@@ -82,7 +82,7 @@ TEST_F(FindTest, ForwardLeavesCursorBehindHitBackwardOnIt) {
     EXPECT_EQ(w->cursorColumn, 6);
     findText("zwei", "b");
     EXPECT_EQ(w->cursorColumn, 6);
-    EXPECT_TRUE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, MovesAcrossLinesAndKeepsLineNumber) {
@@ -111,7 +111,7 @@ TEST_F(FindTest, IgnoringCaseFoldsOnlyAsciiLetters) {
     at(1, 1);
     findText("\x84", "u");  // ä
     EXPECT_EQ(w->cursorColumn, 1);
-    EXPECT_TRUE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, WholeWordsAtStartsEndsAndPunctuation) {
@@ -144,7 +144,7 @@ TEST_F(FindTest, WholeWordHitRightAtTheEndOfTheCopyAfterARejectedOne) {
     setText({"x"});
     findText(" ", "w");
     EXPECT_EQ(w->cursorColumn, 4);
-    EXPECT_FALSE(shownMessage(38));
+    EXPECT_FALSE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, WholeWordBackwardSkipsPartsOfWords) {
@@ -152,7 +152,7 @@ TEST_F(FindTest, WholeWordBackwardSkipsPartsOfWords) {
     at(1, 13);
     findText("an", "wb");
     EXPECT_EQ(w->cursorColumn, 1);
-    EXPECT_FALSE(shownMessage(38));
+    EXPECT_FALSE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, LineEndInSearchStringMatchesAtEveryLineButTheLast) {
@@ -164,7 +164,7 @@ TEST_F(FindTest, LineEndInSearchStringMatchesAtEveryLineButTheLast) {
     EXPECT_EQ(cursorLine(), 2);
     findText(std::string("x") + std::string(TypedLineEnd), "");
     EXPECT_EQ(cursorLine(), 2);
-    EXPECT_TRUE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, CountFindsTheNthOccurrence) {
@@ -201,7 +201,7 @@ TEST_F(FindTest, WithinOneLineBlockBothEndsCount) {
     EXPECT_EQ(w->cursorColumn, 12);
     at(1, 1);
     findText("abc", "l3");
-    EXPECT_TRUE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, WithinBlockStopsAtTheBlockEndLine) {
@@ -210,14 +210,14 @@ TEST_F(FindTest, WithinBlockStopsAtTheBlockEndLine) {
     findText("abc", "l");
     EXPECT_EQ(cursorLine(), 2);
     findText("abc", "l2");
-    EXPECT_TRUE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(FindTest, WithinBlockWithoutBlockIsRefused) {
     setText({"abc"});
     at(1, 2);
     findText("abc", "l");
-    EXPECT_TRUE(shownMessage(26));
+    EXPECT_TRUE(shownMessage(Msg::NoBlockMarked));
     EXPECT_EQ(w->cursorColumn, 2);
 }
 
@@ -225,11 +225,11 @@ TEST_F(FindTest, EscOrEmptyStringEndsWithoutSearching) {
     setText({"abc abc"});
     typeKeys("abc\x1b");
     run(find);
-    EXPECT_EQ(search.lastSearchKind, SearchKind::Nothing);
+    EXPECT_EQ(searchState.lastSearchKind, SearchKind::Nothing);
     EXPECT_EQ(w->cursorColumn, 1);
     typeKeys("\r");
     run(find);
-    EXPECT_EQ(search.lastSearchKind, SearchKind::Nothing);
+    EXPECT_EQ(searchState.lastSearchKind, SearchKind::Nothing);
     EXPECT_EQ(waits(), 0);
 }
 
@@ -238,7 +238,7 @@ TEST_F(FindTest, RepeatBeforeAnySearchDoesNothing) {
     repeat();
     EXPECT_EQ(w->cursorColumn, 1);
     EXPECT_EQ(waits(), 0);
-    EXPECT_TRUE(search.promptsEnabled);
+    EXPECT_TRUE(searchState.promptsEnabled);
 }
 
 TEST_F(FindTest, RepeatAfterGlobalFindsTheFirstOccurrenceAgain) {
@@ -254,17 +254,17 @@ TEST_F(FindTest, RepeatAfterGlobalFindsTheFirstOccurrenceAgain) {
     EXPECT_EQ(w->cursorColumn, 10);
     repeat();
     EXPECT_EQ(cursorLine(), 2);
-    EXPECT_TRUE(search.promptsEnabled);
+    EXPECT_TRUE(searchState.promptsEnabled);
 }
 
 TEST_F(FindTest, AbortKeyStopsWithoutNotFound) {
     setText({"a", "b", "c"});
-    search.searchText = "zzz";
-    search.lastSearchKind = SearchKind::Find;
-    typeKeys(std::string(1, char(::keys.abortKey)));
+    searchState.searchText = "zzz";
+    searchState.lastSearchKind = SearchKind::Find;
+    typeKeys(std::string(1, char(::keySequence.abortKey)));
     run(repeatFind);
-    EXPECT_FALSE(shownMessage(38));
-    EXPECT_TRUE(shownMessage(37));
+    EXPECT_FALSE(shownMessage(Msg::NotFound));
+    EXPECT_TRUE(shownMessage(Msg::CommandAborted));
 }
 
 }  // namespace

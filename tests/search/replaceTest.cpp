@@ -50,8 +50,8 @@ TEST_F(ReplaceTest, ReplaceAtShiftsBlockAndMarkersBehindTheHit) {
         markBlock(lineAt(1), 5, lineAt(1), 9);
         setMarker(0, 1, 5);
         setMarker(1, 1, 10);
-        search.searchText = "Wort";
-        search.replaceText = c.with;
+        searchState.searchText = "Wort";
+        searchState.replaceText = c.with;
         w->modified = false;
         ASSERT_TRUE(replaceAt(5)) << c.name;
         EXPECT_EQ(lineText(lineAt(1)), c.line) << c.name;
@@ -67,8 +67,8 @@ TEST_F(ReplaceTest, GrowingIsRefusedOnlyWhenTheTextPasses999Cells) {
     setText({"ab"});
     // A buffer grown to the limit by earlier typing, holding little text.
     ASSERT_TRUE(ensureCapacity(lineAt(1), MaxLineCells, true));
-    search.searchText = "a";
-    search.replaceText = "xyz";
+    searchState.searchText = "a";
+    searchState.replaceText = "xyz";
     EXPECT_TRUE(replaceAt(1));
     EXPECT_EQ(lineText(lineAt(1)), "xyzb");
     EXPECT_FALSE(editor.commandFailed);
@@ -76,16 +76,16 @@ TEST_F(ReplaceTest, GrowingIsRefusedOnlyWhenTheTextPasses999Cells) {
     setText({std::string(MaxLineCells - 1, 'a')});
     EXPECT_FALSE(replaceAt(1));
     EXPECT_EQ(lineText(lineAt(1)), std::string(MaxLineCells - 1, 'a'));
-    EXPECT_TRUE(shownMessage(41));
-    EXPECT_TRUE(shownMessage(35));
+    EXPECT_TRUE(shownMessage(Msg::LineTooLong));
+    EXPECT_TRUE(shownMessage(Msg::NoMemory));
 }
 
 TEST_F(ReplaceTest, HitReachingPastTheBufferIsWrittenSafely) {
     // A loaded last line has no cell behind its text; a pattern ending in a
     // blank still matches there.
     setText({"ab"});
-    search.searchText = "b ";
-    search.replaceText = "cd";
+    searchState.searchText = "b ";
+    searchState.replaceText = "cd";
     EXPECT_TRUE(replaceAt(2));
     EXPECT_EQ(lineText(lineAt(1)), "acd");
 }
@@ -95,8 +95,8 @@ TEST_F(ReplaceTest, GlobalWithoutAskingReplacesEveryOccurrence) {
     at(3, 5);
     replaceText("Hund", "Katze", "gn");
     EXPECT_EQ(text(), (std::vector<std::string>{"der Katze und der Katze", "", "Katze"}));
-    EXPECT_FALSE(shownMessage(38));
-    EXPECT_EQ(search.lastSearchKind, SearchKind::Replace);
+    EXPECT_FALSE(shownMessage(Msg::NotFound));
+    EXPECT_EQ(searchState.lastSearchKind, SearchKind::Replace);
 }
 
 TEST_F(ReplaceTest, WithoutAskingTheCountDecides) {
@@ -124,7 +124,7 @@ TEST_F(ReplaceTest, AnswersYesNoAllAndQuit) {
     setText({"a a a"});
     replaceText("a", "b", "g", {Yes, "\x1b"});
     EXPECT_EQ(text()[0], "b a a");
-    EXPECT_FALSE(shownMessage(38));
+    EXPECT_FALSE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(ReplaceTest, HitRightBehindASkippedOneIsStillOffered) {
@@ -146,7 +146,7 @@ TEST_F(ReplaceTest, TextBeforeALineEndGoesInOncePerLine) {
     setText({"ab", "cd", "ef"});
     replaceText(TypedLineEnd, "!", "gn");
     EXPECT_EQ(text(), (std::vector<std::string>{"ab!", "cd!", "ef"}));
-    EXPECT_FALSE(shownMessage(41));
+    EXPECT_FALSE(shownMessage(Msg::LineTooLong));
 }
 
 TEST_F(ReplaceTest, BackwardOverShortLinesFindsEveryLineEnd) {
@@ -160,9 +160,9 @@ TEST_F(ReplaceTest, LineTooLongEndsTheRunAndKeepsEarlierReplacements) {
     setText({"ab", full, "ab"});
     replaceText("a", "aa", "gn");
     EXPECT_EQ(text(), (std::vector<std::string>{"aab", full, "ab"}));
-    EXPECT_TRUE(shownMessage(41));
-    EXPECT_TRUE(shownMessage(35));
-    EXPECT_FALSE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::LineTooLong));
+    EXPECT_TRUE(shownMessage(Msg::NoMemory));
+    EXPECT_FALSE(shownMessage(Msg::NotFound));
 }
 
 TEST_F(ReplaceTest, WithinBlockFollowsTheShiftedBlockEnd) {
@@ -176,17 +176,17 @@ TEST_F(ReplaceTest, WithinBlockFollowsTheShiftedBlockEnd) {
 TEST_F(ReplaceTest, NothingFoundSaysSo) {
     setText({"abc"});
     replaceText("x", "y", "");
-    EXPECT_TRUE(shownMessage(38));
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
     EXPECT_EQ(text()[0], "abc");
 }
 
 TEST_F(ReplaceTest, EscInThePromptLeavesNothingToRepeat) {
     setText({"abc"});
     replaceText("a", "b", "n");
-    ASSERT_EQ(search.lastSearchKind, SearchKind::Replace);
+    ASSERT_EQ(searchState.lastSearchKind, SearchKind::Replace);
     typeKeys("a\x1b");
     run(replace);
-    EXPECT_EQ(search.lastSearchKind, SearchKind::Nothing);
+    EXPECT_EQ(searchState.lastSearchKind, SearchKind::Nothing);
     setText({"abc"});
     run(repeatFind);
     EXPECT_EQ(text()[0], "abc");
@@ -199,16 +199,6 @@ TEST_F(ReplaceTest, RepeatUsesTheStoredStrings) {
     run(repeatFind);
     EXPECT_EQ(text()[0], "b b a");
     EXPECT_EQ(waits(), 0);
-}
-
-TEST_F(ReplaceTest, MacroSearchIsNotAvailableYet) {
-    search.lastSearchKind = SearchKind::Find;
-    run(replaceWithMacro);
-    EXPECT_TRUE(shownMessage(750));
-    EXPECT_EQ(search.lastSearchKind, SearchKind::Nothing);
-    editor.replaceMacroRunning = true;
-    run(replaceWithMacro);
-    EXPECT_TRUE(shownMessage(73));
 }
 
 }  // namespace

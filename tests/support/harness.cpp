@@ -215,6 +215,12 @@ void Harness::keyBytesRaw(std::string_view bytes) {
 
 void Harness::keys(std::string_view names) { keyBytesRaw(keyBytes(names)); }
 
+void Harness::terminalInput(std::string_view bytes) {
+    if (ended) return;
+    headlessTypeTerminalBytes(bytes);
+    keyBytesRaw("");
+}
+
 void Harness::emergency() {
     if (ended) return;
     headlessRequestEmergency();
@@ -235,6 +241,12 @@ std::string Harness::rowUtf8(int r) const {
 }
 
 uint8_t Harness::attribute(int r, int column) const { return headlessAttribute(r, column); }
+
+bool Harness::shows(std::string_view text) const {
+    for (int r = 1; r <= headlessScreenRows(); ++r)
+        if (row(r).find(text) != std::string::npos) return true;
+    return false;
+}
 
 std::string Harness::screenDump() const {
     std::ostringstream out;

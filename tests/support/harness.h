@@ -48,6 +48,9 @@ struct Harness {
     void keys(std::string_view names);
     // Raw BIOS key bytes.
     void keyBytesRaw(std::string_view bytes);
+    // Bytes as a terminal sends them (mouse reports, escape sequences),
+    // through the terminal's key decoder.
+    void terminalInput(std::string_view bytes);
     // SIGTERM/SIGHUP as the terminal backend delivers it.
     void emergency();
     // The terminal's size changed.
@@ -58,6 +61,8 @@ struct Harness {
     std::string rowUtf8(int r) const;
     uint8_t attribute(int r, int column) const;
     std::string screenDump() const;  // all rows, UTF-8, for failure messages
+    // Some row holds the text (code page 437).
+    bool shows(std::string_view text) const;
 
     Window* window() const;          // the current window
     Window* window(int index) const; // 1 = first on the screen

@@ -33,6 +33,8 @@ struct HeadlessState {
     void (*stopHook)(int) = nullptr;
     bool emergencyRequested = false;
     int beeps = 0;
+    int pollsBeforeKeys = 0;   // polls until the delayed keys arrive
+    std::string delayedKeys;
 };
 HeadlessState headless;
 
@@ -81,6 +83,11 @@ void headlessPushKeys(std::string_view biosBytes) {
 }
 
 size_t headlessKeysLeft() { return consoleInput.keys.size(); }
+
+void headlessPushKeysAfterPolls(int polls, std::string_view biosBytes) {
+    headless.pollsBeforeKeys = polls;
+    headless.delayedKeys = std::string(biosBytes);
+}
 
 void headlessTypeTerminalBytes(std::string_view terminalBytes) {
     headless.beeps += feedTerminalInput(terminalBytes, headless.clock);
@@ -137,12 +144,16 @@ void presentScreen() {}
 
 bool consoleKeyPressed() {
     serviceEmergency();
+    if (!headless.delayedKeys.empty() && --headless.pollsBeforeKeys <= 0) {
+        headlessPushKeys(headless.delayedKeys);
+        headless.delayedKeys.clear();
+    }
     return !consoleInput.keys.empty();
 }
 
 void waitForInput(int milliseconds) {
     serviceEmergency();
-    if (!consoleInput.keys.empty()) return;
+    if (!consoleInput.keys.empty() || takeMouseEvent()) return;
     if (milliseconds >= 0) {
         headless.clock += milliseconds;
         return;
@@ -158,8 +169,17 @@ void delayMilliseconds(int ms) {
 
 int64_t clockMilliseconds() { return headless.clock; }
 
+// A port named by MERIDOX_LPTn goes to that real target, as on a terminal;
+// the others are captured in memory.
+bool realPrinter(int port) { return printerTargetConfigured(port); }
+
 void printerInterrupt(Registers& r) {
     const int port = r.dx;
+    if (realPrinter(port)) {
+        if (r.ah() == 0x00) r.setAh(printerPortWrite(port, r.al()));
+        else r.setAh(printerPortStatus(port));
+        return;
+    }
     if (port != 0 && port != 1) {
         r.setAh(PrinterNotReady);
         return;
@@ -169,32 +189,41 @@ void printerInterrupt(Registers& r) {
     r.setAh(status);
 }
 
-void printerClose(int) {}
+void printerClose(int port) {
+    if (realPrinter(port)) printerPortClose(port);
+}
+
+bool printerIsCommand(int port) { return realPrinter(port) && printerTargetIsCommand(port); }
+
+bool printerDrained(int port) { return !realPrinter(port) || printerPortDrain(port); }
 
 void mouseReporting(bool on) { mouse.reporting = on; }
 
 void soundTone(int, int) { ++headless.beeps; }
 
-// Runs the command for real; its output lands in the console capture.
-int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText) {
+// Runs the command for real; its output lands in the console capture (a
+// cleared screen as a form feed).
+int executeProgram(const ProgramRun& run, int& exitCode) {
     exitCode = 0;
-    headless.console += before;
+    if (run.clearScreen) headless.console += '\f';
+    headless.console += run.before;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return DosInsufficientMemory;
     const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     SpawnRequest request;
-    request.arguments = interpreterArguments(command);
+    request.arguments = interpreterArguments(run.command);
     request.inputFd = devNull;
     request.outputFd = fds[1];
     request.errorFd = fds[1];
+    request.environment = run.environment;
     pid_t pid = -1;
     const int rc = spawnProcess(request, pid);
     close(fds[1]);
     if (devNull >= 0) close(devNull);
     if (rc != 0) {
         close(fds[0]);
-        if (!pauseText.empty()) {
-            headless.console += pauseText;
+        if (!run.pauseText.empty()) {
+            headless.console += run.pauseText;
             waitOneKey();
         }
         return DosFileNotFound;
@@ -210,11 +239,15 @@ int executeProgram(std::string_view command, int& exitCode, std::string_view bef
     close(fds[0]);
     exitCode = waitForProcess(pid);
     headless.console += cp437FromUtf8(output);
-    if (!pauseText.empty() && !command.empty()) {
-        headless.console += pauseText;
+    if (!run.pauseText.empty() && !run.command.empty()) {
+        headless.console += run.pauseText;
         waitOneKey();
     }
     return DosOk;
+}
+
+int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText) {
+    return executeProgram(ProgramRun{command, before, pauseText, false, {}}, exitCode);
 }
 
 int executeProgram(std::string_view command, int& exitCode) { return executeProgram(command, exitCode, {}, {}); }

@@ -21,6 +21,10 @@ void headlessReset(int rows = 25, bool colour = true);
 // extended keys).
 void headlessPushKeys(std::string_view biosBytes);
 size_t headlessKeysLeft();
+// The keys arrive at the polls-th look at the keyboard from now, as keys
+// typed while the editor works: interruptible work can be cut at a chosen
+// place.
+void headlessPushKeysAfterPolls(int polls, std::string_view biosBytes);
 // Bytes as a terminal would send them, through the real key decoder (mouse
 // reports included); a lone ESC is completed at once.
 void headlessTypeTerminalBytes(std::string_view terminalBytes);
@@ -49,7 +53,8 @@ int headlessScreenRows();
 std::string headlessConsoleOutput();
 
 // Printers: what each port received, and the status it answers (default
-// 90h; with bit 3 or 5 set the port takes no bytes).
+// 90h; with bit 3 or 5 set the port takes no bytes). A port whose
+// MERIDOX_LPTn is set goes to that real target instead, as on a terminal.
 std::string headlessPrinterOutput(int port);
 void headlessSetPrinterStatus(int port, uint8_t status);
 

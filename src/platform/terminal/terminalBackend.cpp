@@ -244,7 +244,7 @@ void waitForInput(int milliseconds) {
     serviceSignals();
     pumpInput(0);
     serviceSignals();
-    if (keyDeliverable()) return;
+    if (keyDeliverable() || takeMouseEvent()) return;
     presentNow();
     const int64_t deadline = milliseconds < 0 ? -1 : steadyMilliseconds() + milliseconds;
     while (true) {
@@ -255,7 +255,7 @@ void waitForInput(int milliseconds) {
         const bool wasResized = videoBios.resized;
         pumpInput(timeout);
         serviceSignals();
-        if (keyDeliverable()) return;
+        if (keyDeliverable() || takeMouseEvent()) return;
         if (videoBios.resized && !wasResized) {
             presentNow();
             return;  // the editor refits and redraws before it waits again
@@ -282,6 +282,10 @@ void printerInterrupt(Registers& r) {
 
 void printerClose(int port) { printerPortClose(port); }
 
+bool printerIsCommand(int port) { return printerTargetIsCommand(port); }
+
+bool printerDrained(int port) { return printerPortDrain(port); }
+
 void mouseReporting(bool on) {
     mouse.reporting = on;
     if (!terminal.started || on == terminal.mouseOn) return;
@@ -293,7 +297,21 @@ void soundTone(int, int) {
     if (terminal.started) ringBell();
 }
 
-int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText) {
+namespace {
+
+// One key, in raw mode so that it needs no Enter.
+void waitOneKey() {
+    if (terminal.ttyFd < 0) return;
+    tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.raw);
+    pollfd pfd{terminal.ttyFd, POLLIN, 0};
+    while (poll(&pfd, 1, -1) < 0 && errno == EINTR && !terminalSignal) {}
+    char buffer[64];
+    [[maybe_unused]] ssize_t n = read(terminal.ttyFd, buffer, sizeof buffer);
+}
+
+}  // namespace
+
+int executeProgram(const ProgramRun& run, int& exitCode) {
     exitCode = 0;
     const bool mouseWas = terminal.mouseOn;
     if (terminal.started) {
@@ -304,30 +322,25 @@ int executeProgram(std::string_view command, int& exitCode, std::string_view bef
         tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.original);
         terminal.handedOver = true;
     }
-    consoleWrite(before);
+    if (run.clearScreen) writeToTerminal("\033[H\033[2J");
+    consoleWrite(run.before);
     struct sigaction ignore {}, oldInt {}, oldQuit {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
     SpawnRequest request;
-    request.arguments = interpreterArguments(command);
+    request.arguments = interpreterArguments(run.command);
     request.inputFd = request.outputFd = request.errorFd = terminal.ttyFd;
+    request.environment = run.environment;
     pid_t pid = -1;
     const int rc = spawnProcess(request, pid);
     if (rc == 0) exitCode = waitForProcess(pid);
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
-    if (!pauseText.empty() && (rc != 0 || !command.empty())) {
-        consoleWrite(pauseText);
-        if (terminal.ttyFd >= 0) {
-            // One key, in raw mode so that it needs no Enter.
-            tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.raw);
-            pollfd pfd{terminal.ttyFd, POLLIN, 0};
-            while (poll(&pfd, 1, -1) < 0 && errno == EINTR && !terminalSignal) {}
-            char buffer[64];
-            [[maybe_unused]] ssize_t n = read(terminal.ttyFd, buffer, sizeof buffer);
-        }
+    if (!run.pauseText.empty() && (rc != 0 || !run.command.empty())) {
+        consoleWrite(run.pauseText);
+        waitOneKey();
     }
     if (terminal.started) {
         terminal.handedOver = false;
@@ -338,6 +351,10 @@ int executeProgram(std::string_view command, int& exitCode, std::string_view bef
         if (mouseWas) mouseReporting(true);
     }
     return rc == 0 ? DosOk : DosFileNotFound;
+}
+
+int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText) {
+    return executeProgram(ProgramRun{command, before, pauseText, false, {}}, exitCode);
 }
 
 int executeProgram(std::string_view command, int& exitCode) { return executeProgram(command, exitCode, {}, {}); }

@@ -1,6 +1,7 @@
 // The video memory on the terminal: only changed cells are sent, through
 // ncursesw (wide characters; no ACS characters, which draw differently from
 // terminal to terminal).
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -127,8 +128,10 @@ bool utf8Locale() {
 bool openScreen() {
     std::setlocale(LC_ALL, "");
     if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
-    screenOut = fdopen(dup(terminal.ttyFd), "w");
-    screenIn = fdopen(dup(terminal.ttyFd), "r");
+    // Close-on-exec like every descriptor the editor holds: a shell or a
+    // printer command must not keep the terminal's copies open.
+    screenOut = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "w");
+    screenIn = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "r");
     if (!screenOut || !screenIn) return false;
     // A whole repaint leaves in one burst.
     setvbuf(screenOut, nullptr, _IOFBF, 1 << 16);
