@@ -6,7 +6,7 @@
 #include "command/messages.h"
 #include "core/window.h"
 #include "files/textFiles.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

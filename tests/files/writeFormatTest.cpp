@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/filesFixture.h"
+#include "tests/files/filesFixture.h"
 
 using namespace meridox;
 

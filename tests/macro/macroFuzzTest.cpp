@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "macro/macroFile.h"
-#include "macro/macroFuzz.h"
-#include "support/freshEditor.h"
+#include "tests/macro/macroFuzz.h"
+#include "tests/support/editorTest.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::vector<uint8_t> damagedFile(std::mt19937& random) {
 }
 
 TEST(MacroFuzz, RandomFilesAndKeysBreakNoRule) {
-    freshEditor::start();
+    EditorTest::start();
     const std::string folder =
         (std::filesystem::temp_directory_path() / ("meridox-fuzz-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(folder);
@@ -65,7 +65,7 @@ TEST(MacroFuzz, RandomFilesAndKeysBreakNoRule) {
         }
     }
     setFuzzReport(nullptr);
-    freshEditor::stop();
+    EditorTest::stop();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

@@ -8,7 +8,7 @@
 
 #include "platform/dos.h"
 #include "platform/fileServices.h"
-#include "platform/tempDir.h"
+#include "tests/support/tempDir.h"
 
 using namespace meridox;
 

@@ -3,7 +3,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/hostNames.h"
-#include "platform/tempDir.h"
+#include "tests/support/tempDir.h"
 
 using namespace meridox;
 

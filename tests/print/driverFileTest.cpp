@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command/messageNumbers.h"
-#include "print/printFixture.h"
+#include "tests/print/printFixture.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST_P(DriverImages, TakeEffectOnlyWhenComplete) {
     const PrinterDriver before = printerDriver;
     dir.write("t.trb", c.bytes);
     EXPECT_EQ(loadDriverFile(dir.path + "t.trb", printerDriver), c.valid);
-    EXPECT_EQ(freshEditor::shownMessage(Msg::InvalidPrinterDriver), !c.valid);
+    EXPECT_EQ(shownMessage(Msg::InvalidPrinterDriver), !c.valid);
     if (!c.valid) {
         EXPECT_EQ(printerDriver.driverCodes, before.driverCodes);
     }
