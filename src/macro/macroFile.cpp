@@ -5,9 +5,11 @@
 #include "command/editorState.h"
 #include "command/messageNumbers.h"
 #include "command/messages.h"
+#include "files/fileNamePrompt.h"
 #include "files/textFiles.h"
 #include "macro/macroDescriptions.h"
 #include "platform/dos.h"
+#include "platform/dosFiles.h"
 #include "platform/homeFiles.h"
 #include "screen/prompts.h"
 #include "search/fileNames.h"
@@ -147,8 +149,8 @@ bool writeMacroFile(std::string_view name) {
 }
 
 void loadStartMacroFile() {
-    const std::string path = findHomeFile(StartMacroFileName, false);
-    if (fileExists(path)) readMacroFile(path);
+    // A home directory not made yet holds no macros: no message for that.
+    if (homeFileExists(StartMacroFileName, false)) readMacroFile(findHomeFile(StartMacroFileName, false));
 }
 
 void loadMacroFile() {

@@ -2,16 +2,16 @@
 
 #include "command/editorState.h"
 #include "command/keyTable.h"
-#include "macro/macroRecording.h"
-#include "macro/macroSlots.h"
 #include "platform/host.h"
-#include "print/printEngine.h"
+#include "screen/pastedText.h"
+#include "screen/printHooks.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
 
 namespace meridox {
 
 KeyboardState keyboard;
+KeyboardHooks keyboardHooks;
 
 namespace {
 
@@ -24,7 +24,7 @@ int retreat(int index) { return (index + KeyRingSize - 1) % KeyRingSize; }
 bool ringFull() { return advance(keyboard.ringHead) == keyboard.ringTail; }
 
 void recordKey(uint8_t key, bool firstByte) {
-    if (!recordKeyByte(macros.macroText[0], key, firstByte, keyboard.recordScanCode)) editor.macroRecording = false;
+    if (keyboardHooks.recordKey && !keyboardHooks.recordKey(key, firstByte)) editor.macroRecording = false;
 }
 
 void abortLongOperation() {
@@ -105,16 +105,31 @@ void flushKeys() {
     editor.macroKeysPending = 0;
 }
 
-bool waitForKey() {
+namespace {
+
+Arrival waitForArrival(bool pasteWanted) {
     for (;;) {
-        if (printingActive()) printSlice(printSliceSize());
-        if (editor.escPressed) return false;
-        if (pollKeyboard()) return true;
+        if (printJobRunning()) printJobSlice();
+        if (editor.escPressed) return Arrival::Escape;
+        if (pollKeyboard()) return Arrival::Key;
         // The poll may have caught the abort key.
-        if (editor.escPressed) return false;
-        waitForInput(printingActive() ? PrintingWaitMs : -1);
+        if (editor.escPressed) return Arrival::Escape;
+        if (consolePasteWaiting()) {
+            if (pasteWanted) return Arrival::Paste;
+            // Not for this reader; the keys behind it must not wait.
+            consoleTakePaste();
+            beepForPaste();
+            continue;
+        }
+        waitForInput(printJobRunning() ? PrintingWaitMs : -1);
     }
 }
+
+}  // namespace
+
+bool waitForKey() { return waitForArrival(false) == Arrival::Key; }
+
+Arrival waitForKeyOrPaste() { return waitForArrival(true); }
 
 uint8_t readKey() {
     waitForKey();

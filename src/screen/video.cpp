@@ -5,14 +5,19 @@
 
 #include "command/editorState.h"
 #include "core/window.h"
-#include "core/windowLayout.h"
 #include "platform/host.h"
 
 namespace meridox {
 
 VideoState video;
 
+VideoHooks videoHooks;
+
 namespace {
+
+void windowAreaChanged() {
+    if (videoHooks.windowAreaChanged) videoHooks.windowAreaChanged();
+}
 
 constexpr uint8_t BlankCell = ' ';
 constexpr uint8_t NormalAttribute = 0x07;
@@ -247,7 +252,7 @@ void applyDisplaySettings() {
     if (video.screenRows != rowsBefore) {
         editor.screenDirty = true;
         editor.cursorDirty = true;
-        if (windows.windowCount > 0) fitWindowsToScreen();
+        if (windows.windowCount > 0) windowAreaChanged();
     }
 }
 
@@ -258,7 +263,7 @@ void handleScreenResize() {
     setTextWindowFull();
     editor.screenDirty = true;
     editor.cursorDirty = true;
-    fitWindowsToScreen();
+    windowAreaChanged();
 }
 
 void buildFontAttributeTable() {

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/tempDir.h"
 #include "macro/macroFile.h"
 #include "tests/macro/macroFuzz.h"
 #include "tests/support/editorTest.h"
@@ -39,10 +40,8 @@ std::vector<uint8_t> damagedFile(std::mt19937& random) {
 
 TEST(MacroFuzz, RandomFilesAndKeysBreakNoRule) {
     EditorTest::start();
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / ("meridox-fuzz-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(folder);
-    setFuzzFolder(folder);
+    const TempDir folder;
+    setFuzzFolder(folder.path);
     setFuzzReport([](const char* rule) { ADD_FAILURE() << rule; });
 
     std::mt19937 random(20240611);
@@ -66,8 +65,6 @@ TEST(MacroFuzz, RandomFilesAndKeysBreakNoRule) {
     }
     setFuzzReport(nullptr);
     EditorTest::stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -107,11 +107,17 @@ std::string keyBytes(std::string_view names) {
                 std::abort();
             }
         } else {
-            // UTF-8 text arrives as code page 437, as the terminal delivers it.
+            // UTF-8 text arrives as code page 437, as the terminal delivers it:
+            // a character on a control byte with its text scan code.
             size_t next = i;
             const long u = decodeUtf8(names, next);
             const int b = u < 0 ? uint8_t(c) : (u < 0x80 ? int(u) : unicodeToCp437(char32_t(u)));
-            out.push_back(char(b < 0 ? '?' : b));
+            if (u >= 0x80 && b >= 0 && isControlByte(uint8_t(b))) {
+                out.push_back('\0');
+                out.push_back(char(textScanCodeOf(uint8_t(b))));
+            } else {
+                out.push_back(char(b < 0 ? '?' : b));
+            }
             i = next;
         }
     }
@@ -120,7 +126,7 @@ std::string keyBytes(std::string_view names) {
 
 Harness::Harness(std::vector<std::string> arguments, std::map<std::string, std::string> files,
                  HarnessOptions options) {
-    workFolder = work.path.substr(0, work.path.size() - 1);
+    workFolder = work.folder();
     homeFolder = workFolder + "/.meridox";
     fs::create_directory(homeFolder);
     previousDirectory = fs::current_path().string();

@@ -30,7 +30,8 @@ struct HarnessOptions {
     uint64_t heapLimit = 0;     // MERIDOX_HEAP for this run (0 = default)
 };
 
-// Key names: plain text (UTF-8, typed as code page 437), ^X for a control
+// Key names: plain text (UTF-8, typed as code page 437; a character on a
+// control byte, such as §, as the terminal gives it), ^X for a control
 // key (^[ ^\ ^] ^^ ^_ too), <Name> for the extended keys of the key-name
 // table (<F2>, <CtrlPgUp>, <Alt1>, <ShiftTab>, <Lft>, <Up> ...), and
 // <Enter> <Esc> <Tab> <Bks> <CtrlBks> <F11> <F12> <CtrlX> <#nnn>; a

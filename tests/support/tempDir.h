@@ -28,6 +28,9 @@ struct TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
+    // The path without its final "/".
+    std::string folder() const { return path.substr(0, path.size() - 1); }
+
     // Host bytes relative to the folder.
     std::string write(const std::string& name, const std::string& content) const {
         std::ofstream(path + name, std::ios::binary) << content;

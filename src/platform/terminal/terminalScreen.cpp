@@ -1,6 +1,8 @@
 // The video memory on the terminal: only changed cells are sent, through
 // ncursesw (wide characters; no ACS characters, which draw differently from
 // terminal to terminal).
+#include "platform/terminal/terminalScreen.h"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -16,7 +18,8 @@
 
 #include "platform/cellStyle.h"
 #include "platform/cp437.h"
-#include "platform/terminal/terminal.h"
+#include "platform/host.h"
+#include "platform/terminal/terminalBackend.h"
 
 namespace meridox {
 
@@ -110,7 +113,7 @@ void sendCursorStyle(CursorStyle style) {
     case CursorStyle::Block: code = 2; break;      // steady block
     case CursorStyle::Hidden: return;
     }
-    writeToTerminal("\033[" + std::to_string(code) + " q");
+    writeToTerminal(cursorStyleSequence(terminal.modes, code));
 }
 
 std::string capability(const char* name) {
@@ -149,8 +152,9 @@ bool openScreen() {
     idlok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     setUpColours();
-    terminal.undoSequence = capability("sgr0") + capability("cnorm") + capability("rmcup") +
-                            "\033[?1006l\033[?1002l\033[?1000l\033>\033[?1036l\033[0 q";
+    terminal.modes = chooseTerminalModes(currentTerminfoEntry(termname()), std::getenv("TMUX") != nullptr);
+    terminal.undoSequence = capability("sgr0") + capability("cnorm") + capability("rmcup") + terminal.modes.mouseOff +
+                            modesOffSequence(terminal.modes);
     terminal.width = COLS;
     terminal.height = LINES;
     return true;
