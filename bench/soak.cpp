@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "soak/soak.h"
+#include "tests/soak/soak.h"
 
 int main(int argc, char** argv) {
     const int64_t wanted = argc > 1 ? std::atoll(argv[1]) : 1000000;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/filesFixture.h"
+#include "tests/files/filesFixture.h"
 #include "platform/hostFaults.h"
 
 using namespace meridox;
@@ -49,13 +49,13 @@ TEST_F(FilesTest, AFailingDiskUnderASaveLosesNothing) {
         setText(bigText());
         current()->modified = true;
         current()->changedByLoad = false;  // the long line: asked about elsewhere
-        forgetScreens();
+        forgetSnapshots();
         hostFaults.writesUntilFailure = c.failAt;
         hostFaults.writeError = c.error;
         save();
         resetHostFaults();
         EXPECT_TRUE(editor.commandFailed);
-        EXPECT_TRUE(shown(c.message));
+        EXPECT_TRUE(shownMessage(c.message));
         EXPECT_TRUE(current()->modified);
         if (c.linked && c.message != Msg::CannotCreateBackup) {
             // Rewritten in place: the synced copy holds the old text.
@@ -74,17 +74,19 @@ TEST_F(FilesTest, AReadErrorKeepsWhatWasReadMarked) {
     writeFile("r.txt", bytes);
     for (int failAt : {1, 2}) {
         SCOPED_TRACE(failAt);
-        forgetScreens();
+        forgetSnapshots();
+        forgetReplies();
         replies({"\x1b", "\x1b"});
         hostFaults.readsUntilFailure = failAt;
         hostFaults.readError = EIO;
         load("r.txt");
         resetHostFaults();
-        EXPECT_TRUE(shown(Msg::DiskReadError));
-        EXPECT_TRUE(shown(Msg::TextIncomplete));
+        EXPECT_TRUE(shownMessage(Msg::DiskReadError));
+        EXPECT_TRUE(shownMessage(Msg::TextIncomplete));
         EXPECT_TRUE(current()->incomplete);
-        EXPECT_LT(lines().size(), 20000u);
+        EXPECT_LT(text().size(), 20000u);
         // Saving over the file asks; N keeps it.
+        forgetReplies();
         replies({"n"});
         save();
         EXPECT_EQ(readFile("r.txt"), bytes);

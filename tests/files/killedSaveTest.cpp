@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/filesFixture.h"
+#include "tests/files/filesFixture.h"
 #include "files/textWriter.h"
 
 using namespace meridox;

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "files/emergencySave.h"
-#include "files/filesFixture.h"
-#include "files/permissionsEnforced.h"
+#include "tests/files/filesFixture.h"
+#include "tests/files/permissionsEnforced.h"
 #include "platform/hostFaults.h"
-#include "platform/tempDir.h"
+#include "tests/support/tempDir.h"
 
 using namespace meridox;
 
@@ -68,12 +68,13 @@ TEST_F(FilesTest, ALoadThatChangedTheTextAsksBeforeItsFileIsReplaced) {
         settings.writeSpacesAsTabs = c.tabsWritten;
         writeFile("z.txt", c.bytes);
         std::filesystem::remove(path("z.txt.BAK"));
-        forgetScreens();
+        forgetSnapshots();
+        forgetReplies();
         replies({"\x1b", "\x1b"});
         load("z.txt");
         EXPECT_EQ(current()->incomplete, c.incomplete);
         EXPECT_EQ(current()->changedByLoad, c.changed);
-        EXPECT_EQ(shown(Msg::TextIncomplete), c.incomplete);
+        EXPECT_EQ(shownMessage(Msg::TextIncomplete), c.incomplete);
         if (c.changed && !c.incomplete) {
             EXPECT_NE(headlessScreenRow(1).find(messageText(Msg::TextChangedByLoad)), std::string::npos);
         }
@@ -81,28 +82,30 @@ TEST_F(FilesTest, ALoadThatChangedTheTextAsksBeforeItsFileIsReplaced) {
         const int question = c.incomplete ? Msg::OverwriteFileQuestion : Msg::SaveChangedTextQuestion;
         if (!c.incomplete && !c.changed) {
             save();
-            EXPECT_FALSE(shown(question));
+            EXPECT_FALSE(shownMessage(question));
             EXPECT_FALSE(editor.commandFailed);
             continue;
         }
         // Twice N: the file and its (missing) backup stay as they were.
         for (int k = 0; k < 2; ++k) {
-            forgetScreens();
+            forgetSnapshots();
+            forgetReplies();
             replies({"n"});
             save();
-            EXPECT_TRUE(shown(question));
+            EXPECT_TRUE(shownMessage(question));
             EXPECT_EQ(readFile("z.txt"), c.bytes);
             EXPECT_FALSE(exists("z.txt.BAK"));
         }
         // J writes the text, and the next save asks no more.
+        forgetReplies();
         replies({"j"});
         save();
         EXPECT_NE(readFile("z.txt"), c.bytes);
         EXPECT_EQ(readFile("z.txt.BAK"), c.bytes);
-        forgetScreens();
+        forgetSnapshots();
         current()->modified = true;
         save();
-        EXPECT_FALSE(shown(question));
+        EXPECT_FALSE(shownMessage(question));
     }
     settings.writeSpacesAsTabs = false;
 }
@@ -120,7 +123,7 @@ TEST_F(FilesTest, AUnixLineEndingInCrStaysAUnixLine) {
         EXPECT_EQ(readFile("u.txt"), bytes);
         load("u.txt");
         EXPECT_EQ(current()->lineEnds, LineEnds::Unix);
-        EXPECT_EQ(lines(), (std::vector<std::string>{"Titel\r", "zwei", "drei", ""}));
+        EXPECT_EQ(text(), (std::vector<std::string>{"Titel\r", "zwei", "drei", ""}));
     }
 }
 
@@ -131,21 +134,23 @@ TEST_F(FilesTest, AFileChangedByAnotherProgramIsNotOverwrittenUnasked) {
     setText({"neu"});
     current()->modified = true;
     writeFile("a.txt", "alt\r\nmehr\r\n");
+    forgetReplies();
     replies({"n"});
     save();
-    EXPECT_TRUE(shown(Msg::FileChangedOnDisk));
+    EXPECT_TRUE(shownMessage(Msg::FileChangedOnDisk));
     EXPECT_TRUE(editor.commandFailed);
     EXPECT_EQ(readFile("a.txt"), "alt\r\nmehr\r\n");
     EXPECT_TRUE(current()->modified);
 
     // Replaced by a directory: asked too, and then refused.
-    forgetScreens();
+    forgetSnapshots();
     std::filesystem::remove(path("a.txt"));
     std::filesystem::create_directory(path("a.txt"));
+    forgetReplies();
     replies({"j"});
     save();
-    EXPECT_TRUE(shown(Msg::FileChangedOnDisk));
-    EXPECT_TRUE(shown(Msg::AccessDenied));
+    EXPECT_TRUE(shownMessage(Msg::FileChangedOnDisk));
+    EXPECT_TRUE(shownMessage(Msg::AccessDenied));
     std::filesystem::remove(path("a.txt"));
 
     // After J to the question the outside change survives in the backup,
@@ -155,15 +160,16 @@ TEST_F(FilesTest, AFileChangedByAnotherProgramIsNotOverwrittenUnasked) {
     setText({"neu"});
     current()->modified = true;
     writeFile("a.txt", "alt\r\nmehr\r\n");
-    forgetScreens();
+    forgetSnapshots();
+    forgetReplies();
     replies({"j"});
     save();
     EXPECT_EQ(readFile("a.txt"), "neu\x1A");
     EXPECT_EQ(readFile("a.txt.BAK"), "alt\r\nmehr\r\n");
-    forgetScreens();
+    forgetSnapshots();
     current()->modified = true;
     save();
-    EXPECT_FALSE(shown(Msg::FileChangedOnDisk));
+    EXPECT_FALSE(shownMessage(Msg::FileChangedOnDisk));
 }
 
 // The name is never without a file: the backup is a second link to the
@@ -252,7 +258,7 @@ TEST_F(FilesTest, TheFileSizeLimitIsAWriteError) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     save();
     setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_TRUE(shown(Msg::ShortWrite));
+    EXPECT_TRUE(shownMessage(Msg::ShortWrite));
     EXPECT_TRUE(current()->modified);
     EXPECT_EQ(readFile("g.txt"), "alt\r\n");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"g.txt", "home"}));
@@ -274,7 +280,7 @@ TEST_F(FilesTest, AFailedAppendLeavesItsTargetAsItWas) {
         writeBlock(path("ziel.txt"), true, true);
         resetHostFaults();
         EXPECT_TRUE(editor.commandFailed);
-        EXPECT_TRUE(shown(Msg::ShortWrite));
+        EXPECT_TRUE(shownMessage(Msg::ShortWrite));
         EXPECT_EQ(readFile("ziel.txt"), target);
     }
 }

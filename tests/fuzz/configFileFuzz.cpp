@@ -6,7 +6,7 @@
 
 #include "config/configFile.h"
 #include "config/settings.h"
-#include "fuzz/fuzzSupport.h"
+#include "tests/fuzz/fuzzSupport.h"
 
 using namespace meridox;
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "fuzz/fuzzSupport.h"
+#include "tests/fuzz/fuzzSupport.h"
 #include "print/driverFormat.h"
 #include "print/printerDriver.h"
 

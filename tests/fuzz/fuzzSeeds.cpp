@@ -16,10 +16,10 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/textWriter.h"
-#include "fuzz/fuzzSupport.h"
+#include "tests/fuzz/fuzzSupport.h"
 #include "macro/macroFile.h"
 #include "macro/macroSlots.h"
-#include "support/freshEditor.h"
+#include "tests/support/editorTest.h"
 
 using namespace meridox;
 namespace fs = std::filesystem;
@@ -44,7 +44,7 @@ std::string fileBytes(const fs::path& path) {
 // A text saved by the editor in a kind, as the loader's input with a mode.
 std::string savedText(const std::vector<std::string>& lines, TextKind kind) {
     Window* w = windows.currentWindow;
-    freshEditor::setText(w, lines);
+    EditorTest::setText(w, lines);
     const std::string path = fuzzFolder() + "seed.txt";
     if (!writeWholeText(path, w->topLine, kind, false, true, false)) return {};
     return fileBytes(path);

@@ -1,4 +1,4 @@
-#include "fuzz/fuzzSupport.h"
+#include "tests/fuzz/fuzzSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "platform/headless/headless.h"
-#include "support/freshEditor.h"
+#include "tests/support/editorTest.h"
 
 using namespace meridox;
 
@@ -53,7 +53,7 @@ void fuzzStart() {
     std::atexit(removeFolder);
     std::filesystem::create_directory(folder + "home");
     setenv("MERIDOX_HOME", (folder + "home").c_str(), 1);
-    freshEditor::start();
+    EditorTest::start();
     headlessSetIdleHook(answerWait);
 }
 

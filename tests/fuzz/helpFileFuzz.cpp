@@ -7,7 +7,7 @@
 #include <string>
 
 #include "command/editorState.h"
-#include "fuzz/fuzzSupport.h"
+#include "tests/fuzz/fuzzSupport.h"
 #include "menu/help.h"
 #include "platform/dosFiles.h"
 #include "platform/keyCodes.h"

@@ -12,7 +12,7 @@
 #include "command/commands.h"
 #include "command/keyPrefix.h"
 #include "command/keyTable.h"
-#include "fuzz/fuzzSupport.h"
+#include "tests/fuzz/fuzzSupport.h"
 
 using namespace meridox;
 

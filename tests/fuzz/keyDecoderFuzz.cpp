@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz/fuzzSupport.h"
+#include "tests/fuzz/fuzzSupport.h"
 #include "platform/keyDecoder.h"
 
 using namespace meridox;

@@ -15,8 +15,8 @@
 #include "files/fileCommands.h"
 #include "files/textReader.h"
 #include "files/textWriter.h"
-#include "fuzz/fuzzSupport.h"
-#include "support/freshEditor.h"
+#include "tests/fuzz/fuzzSupport.h"
+#include "tests/support/editorTest.h"
 
 using namespace meridox;
 
@@ -36,11 +36,11 @@ void checkText(const Window* w) {
 }
 
 void startWith(Window* w, const std::vector<std::string>& lines) {
-    freshEditor::setText(w, lines);
+    EditorTest::setText(w, lines);
     w->fileName = "NONAME";
     w->modified = false;
     w->incomplete = false;
-    freshEditor::nextCommand();
+    EditorTest::nextCommand();
 }
 
 }  // namespace
@@ -65,20 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A load goes into a fresh empty text, as the file commands give it.
     startWith(w, insert ? std::vector<std::string>{"abcd", "efgh"} : std::vector<std::string>{""});
     if (insert) {
-        freshEditor::cursorTo(w, 1, 3);
+        EditorTest::cursorTo(w, 1, 3);
         readTextFile(path, true);
     } else {
         loadFile(path);
     }
     checkText(w);
-    const std::vector<std::string> loaded = freshEditor::textOf(w);
+    const std::vector<std::string> loaded = EditorTest::text(w);
     const TextKind kind = kindOf(w);
     // Only a load that changed nothing is known to come back as it was.
     const bool asItCame = !w->incomplete && !w->changedByLoad;
 
     // Any text can be written; written back and read again, one that the
     // load did not change comes back as it was.
-    freshEditor::nextCommand();
+    EditorTest::nextCommand();
     const std::string copy = fuzzFolder() + "copy.txt";
     const bool written = writeWholeText(copy, w->topLine, kind, false, true, false);
     fuzzCheck(written, "a loaded text can be written");
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     startWith(w, {""});
     loadFile(copy);
     checkText(w);
-    std::vector<std::string> again = freshEditor::textOf(w);
+    std::vector<std::string> again = EditorTest::text(w);
     fuzzCheck(again == loaded, "a saved text loads back as it was");
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "soak/soak.h"
+#include "tests/soak/soak.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -21,7 +21,7 @@
 #include "menu/menuRecords.h"
 #include "platform/heap.h"
 #include "screen/video.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

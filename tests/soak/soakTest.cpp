@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/tempDir.h"
-#include "soak/soak.h"
+#include "tests/support/tempDir.h"
+#include "tests/soak/soak.h"
 
 TEST(Soak, RandomKeysKeepTheEditorsInvariants) {
     // No shell may start from a menu letter.
