@@ -130,6 +130,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     corpus = argv[2];
+    // The folder is the seeds' alone: what a smoke run added goes too.
+    std::error_code ignored;
+    fs::remove_all(corpus, ignored);
     fuzzStart();
     textSeeds();
     configSeeds();
