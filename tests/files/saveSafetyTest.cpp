@@ -55,7 +55,7 @@ TEST_F(FilesTest, ALoadThatChangedTheTextAsksBeforeItsFileIsReplaced) {
     };
     const std::vector<Case> cases = {
         {"EarlyCtrlZ", "\x1AHallo\r\nWelt\r\n", true, false},
-        {"BinaryWithCtrlZ", std::string("\x7F" "ELF\x02\x01\0\0\r\n\x1A\x01\x02", 14), true, true},
+        {"BinaryWithCtrlZ", std::string("\x7F" "ELF\x02\x01\0\0\r\n\x1A\x01\x02\0", 14), true, true},
         {"Nul", std::string("a\0b\r\n", 5), false, true},
         {"MakefileTabs", "all:\n\tcc -o x x.c\n", false, true},
         {"TabsWrittenBack", "all:\n\tcc -o x x.c\n", false, false, true},

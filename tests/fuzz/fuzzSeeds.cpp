@@ -52,7 +52,7 @@ std::string savedText(const std::vector<std::string>& lines, TextKind kind) {
 
 void textSeeds() {
     const std::vector<std::string> letter = {"Sehr geehrte Frau M\x81ller,", "", "\tanbei die Unterlagen.",
-                                             ".PA", "Mit freundlichen Gr\xE1\xE1" "en"};
+                                             ".PA", "Mit freundlichen Gr\x81\xE1\x65n"};
     const std::string longLine(2500, 'x');
     const TextKind dos{LineEnds::Dos, TextEncoding::Cp437};
     const TextKind unixUtf8{LineEnds::Unix, TextEncoding::Utf8};
@@ -66,7 +66,7 @@ void textSeeds() {
     // A line longer than a line can hold, as another program writes it.
     seed("textLoader", "long", std::string(1, '\0') + longLine + "\nkurz\n");
     seed("textLoader", "ctrlz", std::string(1, '\0') + "\x1aHallo\r\nWelt\r\n");
-    seed("textLoader", "binary", std::string(1, '\0') + std::string("\x7f" "ELF\x02\x01\x01\0\0\0\x1a\n\r\t", 15));
+    seed("textLoader", "binary", std::string(1, '\0') + std::string("\x7f" "ELF\x02\x01\x01\0\0\0\x1a\n\r\t\0", 15));
 }
 
 void configSeeds() {
