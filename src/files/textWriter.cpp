@@ -310,10 +310,6 @@ namespace {
 // target must be rewritten in place after all.
 bool openTemporary(Replacement& replacement, TextWriter& writer) {
     replacement.temporary = temporaryNameOf(replacement.target);
-    // A temporary file of a save that was killed goes first.
-    FileStatus stale;
-    if (dosFileStatus(replacement.temporary, stale) == DosOk && stale.exists && stale.regular)
-        dosDelete(replacement.temporary);
     const int result = dosCreateNew(replacement.temporary, writer.handle);
     if (result == DosOk && replacement.old.exists && dosTakeOwnerOf(writer.handle, replacement.target) != DosOk) {
         // Saved by another user (root): the file keeps its owner only in place.
@@ -385,6 +381,12 @@ bool beginReplacement(std::string_view name, Replacement& replacement, TextWrite
         dosClose(probe);
         replacement.inPlace = dosMustRewriteInPlace(replacement.target);
     }
+    // A temporary file of a save that was killed goes first, whichever way
+    // this one writes (one killed between its two renames leaves the file
+    // linked to its backup, and so rewritten in place).
+    FileStatus stale;
+    const std::string staleName = temporaryNameOf(replacement.target);
+    if (dosFileStatus(staleName, stale) == DosOk && stale.exists && stale.regular) dosDelete(staleName);
     if (!replacement.inPlace && !openTemporary(replacement, writer)) return false;
     if (replacement.inPlace) writer.memory = &replacement.memory;
     return true;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -76,5 +77,8 @@ TEST_F(FilesTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     // The next save clears what a killed one left.
     nextCommand();
     ASSERT_TRUE(writeWholeText(name, current()->topLine, kindOf(current()), false, true, true));
-    EXPECT_EQ(entriesIn(folder), 3);  // home, gross.txt, gross.txt.BAK
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"gross.txt", "gross.txt.BAK", "home"}));
 }
