@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -100,19 +101,43 @@ bool sameFile(const FileStamp& a, const FileStamp& b) {
            a.modifiedNs == b.modifiedNs;
 }
 
+namespace {
+
+// The security label a policy gives every file: the new file gets one of
+// its own, and it is copied over where the host lets it be.
+constexpr char SecurityLabel[] = "security.selinux";
+
+}  // namespace
+
+bool attributesNeedTheFile(std::string_view names) {
+    while (!names.empty()) {
+        const size_t end = std::min(names.find('\0'), names.size());
+        if (end > 0 && names.substr(0, end) != std::string_view(SecurityLabel)) return true;
+        names.remove_prefix(std::min(end + 1, names.size()));
+    }
+    return false;
+}
+
 bool dosMustRewriteInPlace(std::string_view name) {
     const std::string path = hostNameOf(name);
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (st.st_nlink > 1) return true;
-    // Any attribute at all (ACLs are attributes too): a new file would not
-    // have it.
-    const ssize_t names = listxattr(path.c_str(), nullptr, 0);
-    return names > 0;
+    // Any attribute (ACLs are attributes too) a new file would not have.
+    const ssize_t needed = listxattr(path.c_str(), nullptr, 0);
+    if (needed <= 0) return false;
+    std::string names(size_t(needed), '\0');
+    const ssize_t length = listxattr(path.c_str(), names.data(), names.size());
+    // A list that grew meanwhile: keep the file.
+    if (length < 0) return errno == ERANGE;
+    return attributesNeedTheFile(std::string_view(names.data(), size_t(length)));
 }
 
 int dosTakeOwnerOf(FileHandle handle, std::string_view original) {
     const std::string path = hostNameOf(original);
+    std::array<char, 256> label{};
+    const ssize_t labelLength = getxattr(path.c_str(), SecurityLabel, label.data(), label.size());
+    if (labelLength > 0) fsetxattr(handle, SecurityLabel, label.data(), size_t(labelLength), 0);
     struct stat old, now;
     if (stat(path.c_str(), &old) != 0 || fstat(handle, &now) != 0) return dosErrorOf(errno, FileCall::Other);
     if (old.st_uid == now.st_uid && old.st_gid == now.st_gid) return DosOk;

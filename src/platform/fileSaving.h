@@ -17,11 +17,11 @@ namespace meridox {
 // A file as it was seen: same device, inode, size and modification time
 // means nobody has written it since.
 struct FileStamp {
-    bool known = false;       // a regular file was there
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    int64_t size = 0;
-    int64_t modifiedNs = 0;   // modification time in nanoseconds
+    bool known = false;      // a regular file was there
+    uint64_t device = 0;     // the file system it is on
+    uint64_t inode = 0;      // its number there
+    int64_t size = 0;        // in bytes
+    int64_t modifiedNs = 0;  // modification time in nanoseconds
 };
 // Links are followed; a missing file answers DosOk with known = false.
 int dosFileStamp(std::string_view name, FileStamp& stamp);
@@ -32,8 +32,13 @@ bool sameFile(const FileStamp& a, const FileStamp& b);
 // hard link to it, extended attributes or ACLs. It must be rewritten in
 // place.
 bool dosMustRewriteInPlace(std::string_view name);
-// The new file gets the owner and group of the original; DosAccessDenied
-// when the host refuses (the original must then be rewritten in place).
+// Whether a file with these attributes (the host's list of names, each
+// ended by a NUL) must be rewritten in place: any attribute but the
+// security label, which every file of a labelling host has.
+bool attributesNeedTheFile(std::string_view names);
+// The new file gets the owner and group of the original, and its security
+// label where the host lets it be set; DosAccessDenied when the host
+// refuses the owner (the original must then be rewritten in place).
 int dosTakeOwnerOf(FileHandle handle, std::string_view original);
 
 // A second name for the file (no copy); DosFileExists when `to` exists.

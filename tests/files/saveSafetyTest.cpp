@@ -15,6 +15,7 @@
 #include "files/emergencySave.h"
 #include "tests/files/filesFixture.h"
 #include "tests/files/permissionsEnforced.h"
+#include "platform/fileSaving.h"
 #include "platform/hostFaults.h"
 #include "tests/support/tempDir.h"
 
@@ -205,17 +206,50 @@ TEST_F(FilesTest, FilesANewFileWouldNotBeAreRewrittenInPlace) {
     EXPECT_EQ(readFile("h.txt.BAK"), "alt\r\n");
     EXPECT_EQ(statOf(path("h.txt.BAK")).st_nlink, 1u);
 
-    // Extended attributes stay, where the file system has them.
-    writeFile("x.txt", "alt\r\n");
-    if (setxattr(path("x.txt").c_str(), "user.meridox", "1", 1, 0) == 0) {
+    // Extended attributes and ACLs stay, where the file system has them.
+    struct Attribute {
+        const char* name;
+        std::string value;
+    };
+    // An ACL that also lets user 4321 read: the owner, the named user, the
+    // group, the mask and the others (tag, permissions, id).
+    auto entry = [](uint16_t tag, uint16_t perm, uint32_t id) {
+        return std::string(reinterpret_cast<const char*>(&tag), 2) +
+               std::string(reinterpret_cast<const char*>(&perm), 2) +
+               std::string(reinterpret_cast<const char*>(&id), 4);
+    };
+    const uint32_t version = 2, none = 0xFFFFFFFF;
+    const std::string acl = std::string(reinterpret_cast<const char*>(&version), 4) + entry(0x01, 6, none) +
+                            entry(0x02, 4, 4321) + entry(0x04, 4, none) + entry(0x10, 4, none) + entry(0x20, 4, none);
+    for (const Attribute& a : {Attribute{"user.meridox", "1"}, Attribute{"system.posix_acl_access", acl}}) {
+        SCOPED_TRACE(a.name);
+        writeFile("x.txt", "alt\r\n");
+        std::filesystem::remove(path("x.txt.BAK"));
+        if (setxattr(path("x.txt").c_str(), a.name, a.value.data(), a.value.size(), 0) != 0) continue;
         load("x.txt");
         setText({"neu"});
         current()->modified = true;
         save();
-        char value[4] = {};
-        EXPECT_EQ(getxattr(path("x.txt").c_str(), "user.meridox", value, sizeof value), 1);
+        std::string value(a.value.size() + 16, '\0');
+        const ssize_t length = getxattr(path("x.txt").c_str(), a.name, value.data(), value.size());
+        EXPECT_EQ(value.substr(0, size_t(std::max<ssize_t>(length, 0))), a.value);
         EXPECT_EQ(readFile("x.txt"), "neu\x1A");
         EXPECT_EQ(readFile("x.txt.BAK"), "alt\r\n");
+    }
+}
+
+// The security label every file of a labelling host carries does not make
+// a save rewrite in place; any other attribute does.
+TEST(SaveStrategy, OnlyAttributesANewFileWouldLoseKeepTheFile) {
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view names;
+        bool inPlace;
+    };
+    for (const Case& c :
+         {Case{""sv, false}, Case{"security.selinux\0"sv, false}, Case{"security.selinux\0user.mime_type\0"sv, true},
+          Case{"system.posix_acl_access\0"sv, true}, Case{"security.capability\0"sv, true}}) {
+        EXPECT_EQ(attributesNeedTheFile(c.names), c.inPlace) << c.names;
     }
 }
 

@@ -122,6 +122,26 @@ TEST_F(PrintFixture, APrinterSwitchedOffAsksAtOnceAndEnterTriesAgain) {
     EXPECT_NE(screenAtQuestion.find(messageText(Msg::PrinterNotReady)), std::string::npos);
 }
 
+// The printer is a command that dies before the job is through: the
+// printer is not ready, Esc ends the job, and the print file stays whole.
+TEST_F(PrintFixture, APrinterCommandThatDiesAsksAndEscEndsTheJob) {
+    ScopedEnv lpt("MERIDOX_LPT1", "|exit 3");
+    pages(66, 0, 0);
+    // More than a pipe holds, so that the job outlives the command.
+    const std::string job = numberedLines(20000);
+    dir.write("job.txt", job);
+    printSettings.printFileName = dir.path + "job.txt";
+    printSettings.toFile = false;
+    printSettings.port = 0;
+    replies({"\r", "\x1b"});
+    ASSERT_TRUE(startPrintJob());
+    editor.printing = true;
+    for (int guard = 0; editor.printing && guard < 100000; ++guard) printSlice(PrintUntilKey);
+    EXPECT_FALSE(editor.printing);
+    EXPECT_TRUE(shownMessage(Msg::PrinterNotReady));
+    EXPECT_EQ(dir.read("job.txt"), job);
+}
+
 TEST_F(PrintFixture, APrinterOutOfPaperStopsTheJobOnEsc) {
     headlessSetPrinterStatus(0, 0x28);
     dir.write("job.txt", "x\r\n");
