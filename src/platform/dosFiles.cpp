@@ -214,6 +214,7 @@ int dosDelete(std::string_view name) {
 int dosRename(std::string_view from, std::string_view to) {
     const std::string source = hostNameOf(from);
     const std::string target = hostNameOf(to);
+    if (const int fault = injectedRenameFault()) return dosErrorOf(fault, FileCall::Name, source);
     if (::rename(source.c_str(), target.c_str()) != 0) {
         const int err = errno;
         struct stat st;

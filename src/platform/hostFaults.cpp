@@ -21,5 +21,6 @@ int due(int& countdown, int error) {
 
 int injectedWriteFault() { return due(hostFaults.writesUntilFailure, hostFaults.writeError); }
 int injectedReadFault() { return due(hostFaults.readsUntilFailure, hostFaults.readError); }
+int injectedRenameFault() { return due(hostFaults.renamesUntilFailure, hostFaults.renameError); }
 
 }  // namespace meridox

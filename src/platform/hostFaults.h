@@ -1,6 +1,6 @@
 // Faults the host layer can be told to produce, so that tests can show what
-// the editor does when the disk fails: the n-th write or read from now on
-// fails with the given host error, and so does every later one (a full or
+// the editor does when the disk fails: the n-th write, read or rename from
+// now on fails with the given host error, and so does every later one (a full or
 // broken disk stays so) until the faults are reset.
 #pragma once
 
@@ -11,12 +11,15 @@ struct HostFaults {
     int writeError = 0;          // its errno (ENOSPC: the disk is full, EIO, EFBIG ...)
     int readsUntilFailure = 0;   // the same for reads
     int readError = 0;
+    int renamesUntilFailure = 0;  // the same for renames
+    int renameError = 0;
 };
 extern HostFaults hostFaults;
 
 void resetHostFaults();
-// The errno a write (read) must fail with now, or 0.
+// The errno a write (read, rename) must fail with now, or 0.
 int injectedWriteFault();
 int injectedReadFault();
+int injectedRenameFault();
 
 }  // namespace meridox

@@ -68,6 +68,38 @@ TEST_F(FilesTest, AFailingDiskUnderASaveLosesNothing) {
     }
 }
 
+// A rename that fails at either step of a save (the backup taking its
+// name, then the new file taking the file's): the name holds the old file
+// whole throughout, and the backup is the old text or the older one.
+TEST_F(FilesTest, AFailingRenameNeverLeavesTheNameWithoutItsFile) {
+    struct Case {
+        int failAt;   // the rename that fails
+        int message;  // shown
+        const char* backup;
+    };
+    for (const Case& c : {Case{1, Msg::CannotCreateBackup, "älter\r\n"}, Case{2, Msg::CriticalDosError, "alt\r\n"}}) {
+        SCOPED_TRACE(c.failAt);
+        std::filesystem::remove_all(path("d"));
+        std::filesystem::create_directory(path("d"));
+        writeFile("d/t.txt", "alt\r\n");
+        writeFile("d/t.txt.BAK", "älter\r\n");
+        load("d/t.txt");
+        setText({"neu"});
+        current()->modified = true;
+        forgetSnapshots();
+        hostFaults.renamesUntilFailure = c.failAt;
+        hostFaults.renameError = EIO;
+        save();
+        resetHostFaults();
+        EXPECT_TRUE(editor.commandFailed);
+        EXPECT_TRUE(shownMessage(c.message));
+        EXPECT_TRUE(current()->modified);
+        EXPECT_EQ(readFile("d/t.txt"), "alt\r\n");
+        EXPECT_EQ(readFile("d/t.txt.BAK"), c.backup);
+        EXPECT_EQ(entriesIn(path("d")), 2);
+    }
+}
+
 TEST_F(FilesTest, AReadErrorKeepsWhatWasReadMarked) {
     std::string bytes;
     for (int i = 0; i < 20000; ++i) bytes += "Zeile " + std::to_string(i) + "\r\n";

@@ -251,6 +251,7 @@ TEST_F(FilesTest, ABackupThatCannotBeMadeStopsTheSave) {
     save();
     EXPECT_TRUE(editor.commandFailed);
     EXPECT_TRUE(shownMessage(Msg::CannotDeleteOldBackup));
+    EXPECT_FALSE(shown(" Meldung "));  // a text of its own, not the placeholder
     EXPECT_EQ(readFile("c.txt"), "alt\r\n");
     EXPECT_EQ(entriesIn(folder), 3);  // home, c.txt, c.txt.BAK
 }

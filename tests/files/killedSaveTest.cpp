@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -62,7 +63,9 @@ TEST_F(FilesTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     const char* rounds = std::getenv("MERIDOX_KILLED_SAVE_ROUNDS");
-    for (int round = 0; round < (rounds ? std::atoi(rounds) : 4); ++round) {
+    const int roundCount = rounds ? std::atoi(rounds) : 4;
+    int oldLeft = 0, newLeft = 0, backups = 0;
+    for (int round = 0; round < roundCount; ++round) {
         reset();
         const pid_t child = saveInChild();
         usleep(useconds_t(std::uniform_int_distribution<int64_t>(0, micros)(random)));
@@ -70,10 +73,15 @@ TEST_F(FilesTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
         waitpid(child, &status, 0);
         const std::string now = readFile("gross.txt");
         EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+        oldLeft += now == oldBytes;
+        newLeft += now == newBytes;
         if (exists("gross.txt.BAK")) {
             EXPECT_TRUE(readFile("gross.txt.BAK") == oldBytes) << "round " << round;
+            ++backups;
         }
     }
+    std::printf("killed saves of %zu bytes: %d rounds, the old file left %d times, the new %d, a backup %d\n",
+                newBytes.size(), roundCount, oldLeft, newLeft, backups);
     // The next save clears what a killed one left.
     nextCommand();
     ASSERT_TRUE(writeWholeText(name, current()->topLine, kindOf(current()), false, true, true));
