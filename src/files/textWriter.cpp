@@ -97,12 +97,14 @@ bool backUp(std::string_view name, bool copy, bool quiet, bool folderTakesNoName
     }
     const std::string temporary = temporaryNameOf(backup);
     dosDelete(temporary);  // left by a save that was killed
+    rememberTemporary(TemporaryFile::Backup, temporary);
     int result = copy ? DosAccessDenied : dosLink(name, temporary);
     if (result != DosOk) result = dosCopyFile(name, temporary);
     if (result == DosOk) {
         result = dosRename(temporary, backup);
         if (result != DosOk) dosDelete(temporary);
     }
+    forgetTemporary(TemporaryFile::Backup);
     if (result == DosOk) return true;
     if (copy && folderTakesNoName && result == DosAccessDenied && dosFileStatus(backup, status) != DosOk) {
         // Nothing can be made in this directory: the rewrite goes ahead
@@ -207,8 +209,8 @@ void putUtf8Piece(TextWriter& writer, const uint8_t* cells, int length, int limi
         from = compressed.data();
     }
     // The exact length is counted only when the worst case might not fit.
-    if (writer.used + length * MaxUtf8BytesPerCell > limit &&
-        writer.used + utf8LengthOfCells(from, length) > limit && !flushWriter(writer))
+    if (writer.used + length * MaxUtf8BytesPerCell > limit && writer.used + utf8LengthOfCells(from, length) > limit &&
+        !flushWriter(writer))
         return;
     writer.used += encodeUtf8Cells(from, length, &fileState.transferBuffer[size_t(1 + writer.used)]);
 }
@@ -321,7 +323,7 @@ bool openTemporary(Replacement& replacement, TextWriter& writer) {
         return true;
     }
     if (result == DosOk) {
-        rememberTemporary(replacement.temporary);
+        rememberTemporary(TemporaryFile::NewText, replacement.temporary);
         return true;
     }
     replacement.temporary.clear();
@@ -398,7 +400,7 @@ void abandonReplacement(Replacement& replacement, TextWriter& writer) {
     if (!replacement.direct && !replacement.temporary.empty()) dosDelete(replacement.temporary);
     replacement.temporary.clear();
     replacement.memory.clear();
-    forgetTemporary();
+    forgetTemporary(TemporaryFile::NewText);
 }
 
 bool completeReplacement(Replacement& replacement, TextWriter& writer, bool backup) {
@@ -436,7 +438,7 @@ bool completeReplacement(Replacement& replacement, TextWriter& writer, bool back
         return false;
     }
     replacement.temporary.clear();
-    forgetTemporary();
+    forgetTemporary(TemporaryFile::NewText);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -28,8 +29,13 @@ void stampOf(const struct stat& st, FileStamp& stamp) {
     stamp.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-// The path of the temporary file, kept where a signal handler can read it.
-std::array<char, 4096> temporaryPath{};
+// The paths of the temporary files, kept where a signal handler can read
+// them: a path counts only while `set`, so a handler never sees half of one.
+struct TemporaryPath {
+    std::array<char, 4096> path{};  // host path, NUL-ended
+    volatile sig_atomic_t set = 0;  // path is complete and the file may exist
+};
+std::array<TemporaryPath, 2> temporaryPaths{};
 CrashSaver crashSaver = nullptr;
 volatile sig_atomic_t crashSaving = 0;
 
@@ -222,16 +228,22 @@ int dosTruncate(FileHandle handle, int64_t size) {
     return DosOk;
 }
 
-void rememberTemporary(std::string_view name) {
+void rememberTemporary(TemporaryFile which, std::string_view name) {
+    TemporaryPath& slot = temporaryPaths[size_t(which)];
+    slot.set = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     const std::string path = hostNameOf(name);
-    temporaryPath.fill('\0');
-    if (path.size() < temporaryPath.size()) std::memcpy(temporaryPath.data(), path.data(), path.size());
+    if (path.size() >= slot.path.size()) return;
+    std::memcpy(slot.path.data(), path.c_str(), path.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    slot.set = 1;
 }
 
-void forgetTemporary() { temporaryPath[0] = '\0'; }
+void forgetTemporary(TemporaryFile which) { temporaryPaths[size_t(which)].set = 0; }
 
 void removeTemporaryInSignal() {
-    if (temporaryPath[0] != '\0') ::unlink(temporaryPath.data());
+    for (TemporaryPath& slot : temporaryPaths)
+        if (slot.set) ::unlink(slot.path.data());
 }
 
 void prepareFileServices() {

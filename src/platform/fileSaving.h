@@ -54,10 +54,12 @@ int dosCreateDirectories(std::string_view path);
 // Cuts or extends the open file to size bytes.
 int dosTruncate(FileHandle handle, int64_t size);
 
-// The temporary file of the save in progress (host path, or empty): a
-// fatal signal removes it, and so does an orderly end of the program.
-void rememberTemporary(std::string_view name);
-void forgetTemporary();
+// The temporary files of the save in progress, the new text and the
+// backup taking its name: a fatal signal removes them; every other way out
+// of a save removes them itself.
+enum class TemporaryFile { NewText, Backup };
+void rememberTemporary(TemporaryFile which, std::string_view name);
+void forgetTemporary(TemporaryFile which);
 // From a signal handler: only async-signal-safe calls.
 void removeTemporaryInSignal();
 

@@ -23,10 +23,10 @@ std::vector<std::string> bigText() {
 TEST_F(FilesTest, AFailingDiskUnderASaveLosesNothing) {
     struct Case {
         const char* name;
-        int failAt;    // the write that fails
-        int error;     // with this host error
-        int message;   // shown
-        bool linked;   // a second hard link: the file is rewritten in place
+        int failAt;   // the write that fails
+        int error;    // with this host error
+        int message;  // shown
+        bool linked;  // a second hard link: the file is rewritten in place
     };
     const Case cases[] = {
         {"IoErrorAtFirstWrite", 1, EIO, Msg::CriticalDosError, false},

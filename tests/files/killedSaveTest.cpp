@@ -1,6 +1,9 @@
 // A save killed at any moment (SIGKILL: no code of ours runs) leaves the
 // file whole, old or new, never a mix, and the backup is the old text; what
-// the killed save left beside the file goes at the next save.
+// the killed save left beside the file goes at the next save. A fatal
+// signal whose handler runs takes the temporary files with it. A file
+// rewritten in place (it has a second link) may be cut, but only once its
+// synced backup holds the old text.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +18,25 @@
 
 #include "tests/files/filesFixture.h"
 #include "files/textWriter.h"
+#include "platform/fileSaving.h"
 
 using namespace meridox;
+
+namespace {
+
+// The crash handler's part that matters here, as the terminal backend runs it.
+void fatalSignal(int) {
+    runCrashSaverInSignal();
+    _exit(3);
+}
+
+bool temporaryLeft(const std::string& folder) {
+    for (auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().ends_with(".TMP")) return true;
+    return false;
+}
+
+}  // namespace
 
 TEST_F(FilesTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     // 4 MB of text (MERIDOX_KILLED_SAVE_MB sets another size: 50 for the
@@ -35,58 +55,80 @@ TEST_F(FilesTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     const std::string name = path("gross.txt");
     current()->fileName = name;
 
-    auto saveInChild = [&]() -> pid_t {
-        const pid_t child = fork();
-        if (child == 0) {
-            const bool ok = writeWholeText(name, current()->topLine, kindOf(current()), false, true, true);
-            _exit(ok ? 0 : 1);
-        }
-        return child;
+    struct Case {
+        const char* name;
+        int signal;   // what ends the save
+        bool linked;  // a second link: rewritten in place
     };
-    auto reset = [&] {
-        writeFile("gross.txt", oldBytes);
-        std::filesystem::remove(path("gross.txt.BAK"));
-    };
-
-    // One whole save gives the new file and the time a save takes.
-    reset();
-    const auto start = std::chrono::steady_clock::now();
-    int status = 0;
-    waitpid(saveInChild(), &status, 0);
-    const auto took = std::chrono::steady_clock::now() - start;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::string newBytes = readFile("gross.txt");
-    ASSERT_EQ(newBytes[0], 'n');
-    const int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
-
+    const Case cases[] = {{"Killed", SIGKILL, false}, {"FatalSignal", SIGBUS, false}, {"KilledInPlace", SIGKILL, true}};
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     const char* rounds = std::getenv("MERIDOX_KILLED_SAVE_ROUNDS");
     const int roundCount = rounds ? std::atoi(rounds) : 4;
-    int oldLeft = 0, newLeft = 0, backups = 0;
-    for (int round = 0; round < roundCount; ++round) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto saveInChild = [&]() -> pid_t {
+            const pid_t child = fork();
+            if (child == 0) {
+                signal(SIGBUS, fatalSignal);
+                const bool ok = writeWholeText(name, current()->topLine, kindOf(current()), false, true, true);
+                _exit(ok ? 0 : 1);
+            }
+            return child;
+        };
+        auto reset = [&] {
+            std::filesystem::remove(path("zweiter.txt"));
+            writeFile("gross.txt", oldBytes);
+            std::filesystem::remove(path("gross.txt.BAK"));
+            if (c.linked) std::filesystem::create_hard_link(name, path("zweiter.txt"));
+        };
+
+        // One whole save gives the new file and the time a save takes.
         reset();
-        const pid_t child = saveInChild();
-        usleep(useconds_t(std::uniform_int_distribution<int64_t>(0, micros)(random)));
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        const std::string now = readFile("gross.txt");
-        EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
-        oldLeft += now == oldBytes;
-        newLeft += now == newBytes;
-        if (exists("gross.txt.BAK")) {
-            EXPECT_TRUE(readFile("gross.txt.BAK") == oldBytes) << "round " << round;
-            ++backups;
+        const auto start = std::chrono::steady_clock::now();
+        int status = 0;
+        waitpid(saveInChild(), &status, 0);
+        const auto took = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const std::string newBytes = readFile("gross.txt");
+        ASSERT_EQ(newBytes[0], 'n');
+        const int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+
+        int oldLeft = 0, newLeft = 0, backups = 0;
+        for (int round = 0; round < roundCount; ++round) {
+            reset();
+            const pid_t child = saveInChild();
+            usleep(useconds_t(std::uniform_int_distribution<int64_t>(0, micros)(random)));
+            kill(child, c.signal);
+            waitpid(child, &status, 0);
+            const std::string now = readFile("gross.txt");
+            const bool backedUp = exists("gross.txt.BAK") && readFile("gross.txt.BAK") == oldBytes;
+            if (exists("gross.txt.BAK")) {
+                EXPECT_TRUE(backedUp) << "round " << round;
+            }
+            if (c.linked) {
+                EXPECT_TRUE(now == oldBytes || now == newBytes || backedUp) << "round " << round;
+            } else {
+                EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+            }
+            if (c.signal != SIGKILL) {
+                EXPECT_FALSE(temporaryLeft(folder)) << "round " << round;
+            }
+            oldLeft += now == oldBytes;
+            newLeft += now == newBytes;
+            backups += backedUp;
         }
+        std::printf("%s saves of %zu bytes: %d rounds, the old file left %d times, the new %d, the old as backup %d\n",
+                    c.name, newBytes.size(), roundCount, oldLeft, newLeft, backups);
+        // The next save clears what a killed one left.
+        nextCommand();
+        ASSERT_TRUE(writeWholeText(name, current()->topLine, kindOf(current()), false, true, true));
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> expected = {"gross.txt", "gross.txt.BAK", "home"};
+        if (c.linked) expected.push_back("zweiter.txt");
+        EXPECT_EQ(names, expected);
     }
-    std::printf("killed saves of %zu bytes: %d rounds, the old file left %d times, the new %d, a backup %d\n",
-                newBytes.size(), roundCount, oldLeft, newLeft, backups);
-    // The next save clears what a killed one left.
-    nextCommand();
-    ASSERT_TRUE(writeWholeText(name, current()->topLine, kindOf(current()), false, true, true));
-    std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"gross.txt", "gross.txt.BAK", "home"}));
 }
