@@ -230,6 +230,8 @@ constexpr int SettingsWriteError = 613;         // "Fehler beim Schreiben von \"
 constexpr int SettingsSaved = 614;              // "Vorgaben gesichert in \"MERIDOX.KFG\" "
 constexpr int TextIncomplete = 700;             // "Text unvollständig - Datei nur teilweise gelesen"
 constexpr int NoWildcardsInFileName = 701;      // "Keine Platzhalter (* ?) im Dateinamen erlaubt"
+constexpr int CharacterNotStorable = 720;       // "Zeichen in diesem Text nicht speicherbar"
+constexpr int TextKeptAsBytes = 721;            // "Zu viele verschiedene Zeichen - Text wird Byte für Byte bearbeitet"
 constexpr int OutputIsPrintFile = 770;          // "Ausgabedatei und Druckdatei sind dieselbe Datei"
 
 // DOS error codes up to this one are shown as the message of their number.

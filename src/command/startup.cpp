@@ -15,6 +15,7 @@
 #include "core/block.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/typedText.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
@@ -180,19 +181,36 @@ void queueCommandLineFiles() {
     pushKeysFront(queue);
 }
 
+namespace {
+
+// A character typed as text: key is a printable key byte, or 0 for the
+// character of a character key.
+void typeAsText(uint8_t key) {
+    Window* w = windows.currentWindow;
+    editor.previousPosition = {w->currentLine, w->cursorColumn};
+    const Line* before = w->currentLine;
+    if (key != 0) typeKeyByte(key, true);
+    else if (keyboard.typedCharacter != 0) typeTextCharacter(keyboard.typedCharacter, true);
+    if (editor.macroKeysPending == 0 && windows.currentWindow->currentLine != before) saveLineForRestore();
+    // A typed character is a command of its own: its failure or escape
+    // must not reach the next one.
+    editor.escPressed = false;
+    editor.commandFailed = false;
+    editor.longOperation = false;
+}
+
+}  // namespace
+
 void handleNextKey() {
     const uint8_t key = takeKey();
     if (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace) {
-        Window* w = windows.currentWindow;
-        editor.previousPosition = {w->currentLine, w->cursorColumn};
-        const Line* before = w->currentLine;
-        typeCharacter(key, true);
-        if (editor.macroKeysPending == 0 && windows.currentWindow->currentLine != before) saveLineForRestore();
-        // A typed character is a command of its own: its failure or escape
-        // must not reach the next one.
-        editor.escPressed = false;
-        editor.commandFailed = false;
-        editor.longOperation = false;
+        typeAsText(key);
+        return;
+    }
+    if (key == ScanCharacter && keySequenceLength() == 1 && currentKeySequence()[0] == char(KeyExtended)) {
+        // A character key is text, never part of a command.
+        keySequence.keyCount = 0;
+        typeAsText(0);
         return;
     }
     appendKey(key);

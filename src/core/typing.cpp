@@ -110,8 +110,7 @@ int wrapTypedCharacter(Window* w, Line* line, int s) {
 void showTypedLine(Window* w) {
     keepCursorVisibleHorizontally(w);
     placeCursor();
-    composeTextLine(w->currentLine, w->firstTextRow + w->cursorRow - 1, w->leftColumn, w->gutterWidth,
-                    w->showFonts);
+    composeTextLine(w->currentLine, w->firstTextRow + w->cursorRow - 1, w);
     drawWindowStatusLine(w);
     editor.screenDirty = true;
 }

@@ -2,8 +2,11 @@
 // stack and the restore-line copy.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
+#include <deque>
 
+#include "core/cellTable.h"
 #include "core/line.h"
 
 namespace meridox {
@@ -12,6 +15,7 @@ struct EditState {
     Line* deletedNewest = nullptr;
     Line* deletedOldest = nullptr;
     int deletedCount = 0;
+    std::deque<CellTableRef> deletedTables;  // the table of each kept line's text, newest first
     int undeleteLimit = 20;
     Line* restoreBuffer = nullptr;   // capacity 999, created at start-up
     Line* restoreLine = nullptr;     // the line the copy was taken of
@@ -42,7 +46,11 @@ void restoreLine();
 void marginReleaseToggle();
 bool splitAtCursor();
 bool joinAtCursor();
-void discardLine(Line* line);
+// The line leaves a text whose cells mean what `table` says.
+void discardLine(Line* line, CellTableRef table);
+// Adds the high cells of the kept lines that come from a text with that
+// table.
+void noteDeletedLineCells(std::bitset<HighCells>& used, const CellTable& table);
 // Frees every line on the deleted-line stack, newest first.
 void freeDeletedLines();
 void forgetLine(Line* line);

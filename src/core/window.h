@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/cellTable.h"
 #include "core/line.h"
 
 namespace meridox {
@@ -16,7 +17,14 @@ constexpr int TabStopCount = 20;
 
 // How a text is stored on disk; shared by all windows on the text.
 enum class LineEnds : uint8_t { Dos, Unix };
-enum class TextEncoding : uint8_t { Cp437, Utf8 };
+// Cp437: cells are the file's bytes, shown and typed in code page 437.
+// Utf8: cells through the text's table, written back in UTF-8. Utf8Bytes:
+// a UTF-8 file with more characters than a table holds, taken byte for
+// byte; what is typed into it goes in as UTF-8 bytes.
+enum class TextEncoding : uint8_t { Cp437, Utf8, Utf8Bytes };
+// Whether a Unix text's file ends with a line end: as its file did, or
+// (a new text, an empty file) whenever the text holds anything.
+enum class FinalLineEnd : uint8_t { UnlessEmpty, Present, Absent };
 
 struct Window {
     Window* next = nullptr;
@@ -63,6 +71,10 @@ struct Window {
     // same textId).
     LineEnds lineEnds = LineEnds::Dos;
     TextEncoding encoding = TextEncoding::Cp437;
+    FinalLineEnd finalLineEnd = FinalLineEnd::UnlessEmpty;
+    // What the cells stand for: a UTF-8 text's own table, the same object
+    // in every window on the text; none for code page 437.
+    SharedCellTable cellTable;
     // The load of the text stopped early: its file holds more than the text.
     bool incomplete = false;
 };
@@ -81,5 +93,22 @@ struct WindowState {
 extern WindowState windows;
 
 inline int textHeight(const Window* w) { return w->bottomRow - w->firstTextRow + 1; }
+
+// What the window's cells stand for.
+inline const CellTable& cellsOf(const Window* w) {
+    if (w->encoding == TextEncoding::Utf8 && w->cellTable) return *w->cellTable;
+    return w->encoding == TextEncoding::Utf8Bytes ? utf8BytesTable() : cp437Table();
+}
+// The same, kept for as long as its holder needs it.
+inline CellTableRef cellTableRef(const Window* w) {
+    if (w->encoding == TextEncoding::Utf8 && w->cellTable) return w->cellTable;
+    return fixedTableRef(cellsOf(w));
+}
+// A table of the text's own (not one of the fixed ones), or nullptr.
+inline const CellTable* ownCellTable(const Window* w) {
+    return w->encoding == TextEncoding::Utf8 ? w->cellTable.get() : nullptr;
+}
+// A UTF-8 text kept byte for byte: what is typed goes in as UTF-8 bytes.
+inline bool storesUtf8Bytes(const Window* w) { return w->encoding == TextEncoding::Utf8Bytes; }
 
 }  // namespace meridox

@@ -10,6 +10,7 @@
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textKind.h"
 #include "files/textFiles.h"
 #include "menu/menu.h"
 #include "print/printEngine.h"
@@ -123,8 +124,7 @@ bool giveNewText(Window* window) {
     window->cursorRow = 1;
     window->cursorColumn = 1;
     window->textId = nextTextId();
-    window->lineEnds = LineEnds::Dos;
-    window->encoding = TextEncoding::Cp437;
+    giveNewTextKind(window);
     window->incomplete = false;
     return true;
 }

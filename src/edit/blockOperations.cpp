@@ -10,6 +10,7 @@
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textKind.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
@@ -388,6 +389,7 @@ void deleteBlock() {
             block.blockEnd.clear();
             // First to last onto the deleted-line stack, so undelete brings
             // back the last piece first.
+            const CellTableRef table = cellTableRef(holder);
             for (Line* gone = firstGone;;) {
                 Line* const next = gone->next;
                 const bool lastOne = gone == endLine;
@@ -396,7 +398,7 @@ void deleteBlock() {
                 next->prev = beginLine;
                 gone->next = nullptr;
                 gone->prev = nullptr;
-                discardLine(gone);
+                discardLine(gone, table);
                 if (lastOne) break;
                 gone = next;
             }

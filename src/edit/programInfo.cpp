@@ -64,11 +64,12 @@ struct TextSize {
 std::optional<TextSize> measureText(const Window* w) {
     TextSize size;
     const bool utf8 = w->encoding == TextEncoding::Utf8;
+    const Utf8Forms forms = utf8FormsOf(cellsOf(w));
     const int lineEnd = w->lineEnds == LineEnds::Dos ? 2 : 1;
     for (const Line* l = firstLineOf(w); l; l = l->next) {
         if (++size.lines % LinesPerPoll == 0 && keyWaiting()) return std::nullopt;
         const int length = lineLength(l);
-        size.bytes += utf8 ? utf8LengthOfCells(l->text + 1, length) : length;
+        size.bytes += utf8 ? utf8LengthOfCells(l->text + 1, length, forms) : length;
         if (l->next) size.bytes += lineEnd;
     }
     return size;

@@ -8,6 +8,7 @@
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textKind.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/textFiles.h"
@@ -60,8 +61,7 @@ bool takeFreshText(Window* window) {
     window->leftColumn = 1;
     window->cursorRow = 1;
     window->cursorColumn = 1;
-    window->lineEnds = LineEnds::Dos;
-    window->encoding = TextEncoding::Cp437;
+    giveNewTextKind(window);
     window->incomplete = false;
     forgetTextState(window);
     editor.screenDirty = true;
@@ -82,8 +82,7 @@ void shareText(Window* window, const Window* other) {
     window->cursorRow = 1;
     window->cursorColumn = 1;
     window->lineNumber = std::max(1, other->lineNumber - other->cursorRow + 1);
-    window->lineEnds = other->lineEnds;
-    window->encoding = other->encoding;
+    copyTextKind(window, other);
     window->incomplete = other->incomplete;
     forgetTextState(window);
     editor.screenDirty = true;
@@ -200,8 +199,7 @@ void loadFile(std::string_view requested) {
         }
         window->fileName = name;
         window->modified = false;
-        window->lineEnds = LineEnds::Dos;
-        window->encoding = TextEncoding::Cp437;
+        giveNewTextKind(window);
         window->incomplete = false;
         setMessageLine(messageText(Msg::NewFileCreated));
         redrawAndPause(NewFilePause);
@@ -210,6 +208,11 @@ void loadFile(std::string_view requested) {
     window->fileName = name;
     editor.screenDirty = true;
     readTextFile(name, false);
+    if (storesUtf8Bytes(window) && !editor.commandFailed && !editor.escPressed) {
+        // Said once, when the text comes.
+        setMessageLine(messageText(Msg::TextKeptAsBytes));
+        redrawAndPause(NewFilePause);
+    }
     if (window->incomplete) {
         // What was read stays in the window, marked: the load is not undone.
         editor.commandFailed = false;

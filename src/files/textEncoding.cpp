@@ -3,56 +3,15 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <string>
 #include <immintrin.h>
 
+#include "platform/characters.h"
 #include "platform/cp437.h"
 
 namespace meridox {
 
 namespace {
-
-// Every character of 80h..FFh lies below U+0800 (two UTF-8 bytes) or in
-// U+2000..U+25FF (three bytes), so two direct tables answer every lookup.
-constexpr char32_t ThreeByteFirst = 0x2000;
-constexpr char32_t ThreeByteEnd = 0x2600;
-
-struct CellTables {
-    std::array<uint8_t, 0x800> twoByte{};                             // by code point
-    std::array<uint8_t, ThreeByteEnd - ThreeByteFirst> threeByte{};   // by code point - 2000h
-    std::array<std::array<uint8_t, 4>, 128> forms{};                  // cell - 80h: length, bytes
-};
-
-constexpr CellTables buildTables() {
-    CellTables t;
-    for (int cell = 0x80; cell < 0x100; ++cell) {
-        const char32_t c = cp437ToUnicode[size_t(cell)];
-        auto& form = t.forms[size_t(cell - 0x80)];
-        if (c < 0x800) {
-            t.twoByte[c] = uint8_t(cell);
-            form = {2, uint8_t(0xC0 | (c >> 6)), uint8_t(0x80 | (c & 0x3F)), 0};
-        } else if (c >= ThreeByteFirst && c < ThreeByteEnd) {
-            t.threeByte[c - ThreeByteFirst] = uint8_t(cell);
-            form = {3, uint8_t(0xE0 | (c >> 12)), uint8_t(0x80 | ((c >> 6) & 0x3F)), uint8_t(0x80 | (c & 0x3F))};
-        } else {
-            throw "a cell outside the two tables";
-        }
-    }
-    return t;
-}
-
-constexpr CellTables tables = buildTables();
-
-// The cells 80h..FFh stand for 128 different characters: decoding and
-// encoding undo each other.
-constexpr bool tablesAreInverse() {
-    for (int cell = 0x80; cell < 0x100; ++cell) {
-        const char32_t c = cp437ToUnicode[size_t(cell)];
-        const uint8_t back = c < 0x800 ? tables.twoByte[c] : tables.threeByte[c - ThreeByteFirst];
-        if (back != cell) return false;
-    }
-    return true;
-}
-static_assert(tablesAreInverse());
 
 constexpr uint64_t HighBits = 0x8080808080808080ull;
 
@@ -103,49 +62,57 @@ inline int copyAsciiRun(const uint8_t* src, uint8_t* dst, int count, bool spare)
 
 bool utf8Simd = true;
 
-uint8_t utf8TextCellOf(char32_t c) {
-    if (c < 0x80) return 0;
-    if (c < 0x800) return tables.twoByte[c];
-    if (c >= ThreeByteFirst && c < ThreeByteEnd) return tables.threeByte[c - ThreeByteFirst];
-    return 0;
-}
-
 namespace {
+
+// The cell for a character met for the first time: its cell in the table
+// (settled now), or a new one. 0 when the character has none.
+uint8_t newCellFor(Utf8Decoder& decoder, char32_t c) {
+    char32_t replaced = 0;
+    const int cell = holdCharacter(decoder.table, c, &replaced);
+    if (cell < 0) return 0;
+    if (replaced != 0 && replaced < decoder.cells.size()) decoder.cells[replaced] = 0;
+    decoder.cells[c] = uint8_t(cell);
+    ++decoder.changes;
+    return uint8_t(cell);
+}
 
 // One step of decoding at r: the ASCII run there and the character behind
 // it. False when decoding stops (the end, a rejected byte, a cut sequence).
-inline bool decodeStep(uint8_t* bytes, int count, int& r, int& w, Utf8Decoding& d) {
+inline bool decodeStep(Utf8Decoder& decoder, uint8_t* bytes, int count, int& r, int& w, Utf8Decoding& d) {
     // Eight cells behind: a whole word stored never reaches unread bytes.
     const int run = copyAsciiRun(bytes + r, bytes + w, count - r, r - w >= 8);
     w += run;
     r += run;
     if (r == count) return false;
     const uint8_t b0 = bytes[r];
-    // C0 and C1 only start overlong forms; F0 and above start characters
-    // beyond U+FFFF, which no cell stands for.
-    if (b0 < 0xC2 || b0 > 0xEF) {
-        d.rejected = true;
+    // C0 and C1 only start overlong forms, F5 and above nothing.
+    if (b0 < 0xC2 || b0 > 0xF4) {
+        d.rejected = d.invalid = true;
         return false;
     }
-    const int length = b0 < 0xE0 ? 2 : 3;
+    const int length = b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
     if (r + length > count) {
         // Cut by the end of the bytes: valid so far, the rest may follow.
         for (int k = r + 1; k < count; ++k)
-            if (!continuation(bytes[k])) d.rejected = true;
+            if (!continuation(bytes[k])) d.rejected = d.invalid = true;
         return false;
     }
-    const uint8_t b1 = bytes[r + 1];
-    uint8_t cell = 0;
-    if (length == 2) {
-        if (continuation(b1)) cell = tables.twoByte[(char32_t(b0 & 0x1F) << 6) | (b1 & 0x3F)];
-    } else {
-        const uint8_t b2 = bytes[r + 2];
-        if (continuation(b1) && continuation(b2)) {
-            // Overlong forms and surrogates fall outside the table's range.
-            const char32_t c = (char32_t(b0 & 0x0F) << 12) | (char32_t(b1 & 0x3F) << 6) | (b2 & 0x3F);
-            if (c >= ThreeByteFirst && c < ThreeByteEnd) cell = tables.threeByte[c - ThreeByteFirst];
+    char32_t c = b0 & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        if (!continuation(bytes[r + k])) {
+            d.rejected = d.invalid = true;
+            return false;
         }
+        c = (c << 6) | (bytes[r + k] & 0x3F);
     }
+    // Overlong forms, surrogates and values beyond Unicode are no UTF-8.
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+        d.rejected = d.invalid = true;
+        return false;
+    }
+    uint8_t cell = c < decoder.cells.size() ? decoder.cells[c] : 0;
+    if (cell == 0 && c < decoder.cells.size()) cell = newCellFor(decoder, c);
     if (cell == 0) {
         d.rejected = true;
         return false;
@@ -156,11 +123,11 @@ inline bool decodeStep(uint8_t* bytes, int count, int& r, int& w, Utf8Decoding& 
     return true;
 }
 
-void decodeScalar(uint8_t* bytes, int count, int& readAt, int& writeAt, Utf8Decoding& d) {
+void decodeScalar(Utf8Decoder& decoder, uint8_t* bytes, int count, int& readAt, int& writeAt, Utf8Decoding& d) {
     int r = readAt;
     int w = writeAt;
     Utf8Decoding found = d;
-    while (r < count && decodeStep(bytes, count, r, w, found)) {
+    while (r < count && decodeStep(decoder, bytes, count, r, w, found)) {
     }
     readAt = r;
     writeAt = w;
@@ -172,19 +139,18 @@ void decodeScalar(uint8_t* bytes, int count, int& readAt, int& writeAt, Utf8Deco
 
 // Thirty-two bytes at a time, for texts whose characters beyond ASCII are
 // all in U+0080..U+00FF (two bytes, C2h or C3h and a continuation): that is
-// every umlaut and the sharp s. The characters' cells come from table
-// lookups in registers, and the lead bytes are squeezed out with shuffles.
-// A block with anything else takes the byte-wise step instead, which
-// decides exactly as always.
+// every umlaut and the sharp s. The characters' cells come from lookups in
+// registers, loaded from the decoder's cells of U+0080..U+00FF (again when
+// they changed), and the lead bytes are squeezed out with shuffles. A block
+// with anything else, or with a character met for the first time, takes the
+// byte-wise step instead, which decides exactly as always.
 struct Latin1Tables {
-    alignas(16) std::array<std::array<uint8_t, 16>, 8> cells{};     // by high nibble 8..F, low nibble
     alignas(16) std::array<std::array<uint8_t, 8>, 256> squeeze{};  // by lead mask of 8 bytes
     std::array<uint8_t, 256> kept{};                                 // bytes left of 8
 };
 
 constexpr Latin1Tables buildLatin1Tables() {
     Latin1Tables t;
-    for (int c = 0x80; c < 0x100; ++c) t.cells[size_t((c >> 4) - 8)][size_t(c & 15)] = tables.twoByte[size_t(c)];
     for (int mask = 0; mask < 256; ++mask) {
         int n = 0;
         for (int i = 0; i < 8; ++i)
@@ -197,7 +163,6 @@ constexpr Latin1Tables buildLatin1Tables() {
 
 constexpr Latin1Tables latin1 = buildLatin1Tables();
 
-
 // Stores the bytes of eight that are no lead bytes at out; returns how many.
 [[gnu::target("avx2")]] inline int squeezeEight(__m128i eight, int leads, uint8_t* out) {
     const __m128i order = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(latin1.squeeze[size_t(leads)].data()));
@@ -205,16 +170,23 @@ constexpr Latin1Tables latin1 = buildLatin1Tables();
     return latin1.kept[size_t(leads)];
 }
 
-[[gnu::target("avx2")]] void decodeAvx2(uint8_t* bytes, int count, int& readAt, int& writeAt, Utf8Decoding& d) {
+[[gnu::target("avx2")]] void decodeAvx2(Utf8Decoder& decoder, uint8_t* bytes, int count, int& readAt, int& writeAt,
+                                        Utf8Decoding& d) {
     // Kept in registers: stores into the bytes could otherwise change them.
     int r = readAt;
     int w = writeAt;
     Utf8Decoding found = d;
     const __m256i lowNibbles = _mm256_set1_epi8(0x0F);
     __m256i cellTables[8];
-    for (size_t n = 0; n < 8; ++n)
-        cellTables[n] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(latin1.cells[n].data())));
+    uint32_t loaded = decoder.changes + 1;
     while (r < count) {
+        if (loaded != decoder.changes) {
+            // The cells of U+0080 + 16n .. U+008F + 16n, by low nibble.
+            for (size_t n = 0; n < 8; ++n)
+                cellTables[n] = _mm256_broadcastsi128_si256(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(decoder.cells.data() + 0x80 + 16 * n)));
+            loaded = decoder.changes;
+        }
         if (r + 32 <= count) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + r));
             const auto high = uint32_t(_mm256_movemask_epi8(v));
@@ -261,7 +233,7 @@ constexpr Latin1Tables latin1 = buildLatin1Tables();
                 }
             }
         }
-        if (!decodeStep(bytes, count, r, w, found)) break;
+        if (!decodeStep(decoder, bytes, count, r, w, found)) break;
     }
     readAt = r;
     writeAt = w;
@@ -271,29 +243,44 @@ constexpr Latin1Tables latin1 = buildLatin1Tables();
 
 }  // namespace
 
-Utf8Decoding decodeUtf8Cells(uint8_t* bytes, int count) {
+Utf8Decoding decodeUtf8Cells(Utf8Decoder& decoder, uint8_t* bytes, int count) {
     Utf8Decoding d;
     int r = 0;  // next byte to read
     int w = 0;  // next cell to write; w <= r
 #ifdef MERIDOX_AVX2_DECODER
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2 && utf8Simd) decodeAvx2(bytes, count, r, w, d);
-    else decodeScalar(bytes, count, r, w, d);
+    if (avx2 && utf8Simd) decodeAvx2(decoder, bytes, count, r, w, d);
+    else decodeScalar(decoder, bytes, count, r, w, d);
 #else
-    decodeScalar(bytes, count, r, w, d);
+    decodeScalar(decoder, bytes, count, r, w, d);
 #endif
     d.cells = w;
     d.consumed = r;
     return d;
 }
 
-int utf8LengthOfCells(const uint8_t* cells, int count) {
+Utf8Forms utf8FormsOf(const CellTable& table) {
+    Utf8Forms f;
+    for (int i = 0; i < HighCells; ++i) {
+        std::string bytes;
+        appendUtf8(bytes, table.characters[size_t(i)]);
+        // Cell characters take two or three bytes; anything else stands
+        // for U+FFFD rather than overrun the buffer.
+        if (bytes.size() < 2 || bytes.size() > size_t(MaxUtf8BytesPerCell)) bytes = "\xEF\xBF\xBD";
+        auto& form = f.forms[size_t(i)];
+        form[0] = uint8_t(bytes.size());
+        for (size_t k = 0; k < bytes.size(); ++k) form[k + 1] = uint8_t(bytes[k]);
+    }
+    return f;
+}
+
+int utf8LengthOfCells(const uint8_t* cells, int count, const Utf8Forms& forms) {
     int n = 0;
-    for (int i = 0; i < count; ++i) n += cells[i] < 0x80 ? 1 : tables.forms[cells[i] - 0x80][0];
+    for (int i = 0; i < count; ++i) n += cells[i] < FirstHighCell ? 1 : forms.forms[cells[i] - FirstHighCell][0];
     return n;
 }
 
-int encodeUtf8Cells(const uint8_t* cells, int count, uint8_t* out) {
+int encodeUtf8Cells(const uint8_t* cells, int count, uint8_t* out, const Utf8Forms& forms) {
     int n = 0;
     int i = 0;
     while (i < count) {
@@ -302,7 +289,7 @@ int encodeUtf8Cells(const uint8_t* cells, int count, uint8_t* out) {
         n += run;
         i += run;
         if (i == count) break;
-        const auto& form = tables.forms[cells[i++] - 0x80];
+        const auto& form = forms.forms[cells[i++] - FirstHighCell];
         out[n++] = form[1];
         out[n++] = form[2];
         if (form[0] == 3) out[n++] = form[3];

@@ -9,11 +9,13 @@
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textKind.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/textEncoding.h"
 #include "files/textFiles.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "print/pagination.h"
 #include "screen/keyboard.h"
@@ -99,12 +101,17 @@ bool storePiece(LineSink& sink, const uint8_t* piece, int count, bool ended, boo
 }
 
 // How the file's bytes become cells: decoded from UTF-8 while every
-// character so far has a cell, else taken as they are.
+// character so far has a cell, else taken as they are (and then, after a
+// character without a cell, checked for being UTF-8 still).
 struct Decoding {
     bool trying = true;
     bool converted = false;             // cells were decoded from UTF-8
     std::array<uint8_t, 4> pending{};   // a sequence cut by the end of a load
     int pendingCount = 0;
+    Utf8Decoder decoder;                // the text's table as it grows
+    bool withoutCell = false;           // decoding ended at a valid character without a cell
+    bool checking = false;              // the bytes taken as they are go through check
+    Utf8Check check;
 };
 
 enum class ReadEnd {
@@ -118,20 +125,25 @@ enum class ReadEnd {
 bool decodeLoad(Decoding& decoding, int rawStart, int& filled, bool lastPass) {
     auto& buffer = fileState.transferBuffer;
     const int count = filled - rawStart + 1;
-    const Utf8Decoding d = decodeUtf8Cells(&buffer[size_t(rawStart)], count);
+    const Utf8Decoding d = decodeUtf8Cells(decoding.decoder, &buffer[size_t(rawStart)], count);
     decoding.converted = decoding.converted || d.converted;
     const int tail = count - d.consumed;
     bool rejected = d.rejected;
+    bool invalid = d.invalid;
     if (!rejected && tail > 0) {
         // A sequence cut short by the end of the text is no character.
-        if (lastPass) rejected = true;
+        if (lastPass) rejected = invalid = true;
         else std::memcpy(decoding.pending.data(), &buffer[size_t(rawStart + d.consumed)], size_t(tail));
         decoding.pendingCount = rejected ? 0 : tail;
     }
     if (rejected) {
+        decoding.withoutCell = !invalid;
         if (decoding.converted) return false;
-        // Nothing decoded yet, so the bytes are still as they came.
+        // Nothing decoded yet, so the bytes are still as they came; what
+        // follows the character without a cell may still be UTF-8.
         decoding.trying = false;
+        decoding.checking = decoding.withoutCell;
+        for (int i = rawStart + d.consumed; decoding.checking && i <= filled; ++i) decoding.check.take(buffer[size_t(i)]);
         return true;
     }
     filled = rawStart - 1 + d.cells;
@@ -185,6 +197,8 @@ ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decod
         }
         if (settings.readWordStarFormat)
             for (int i = 1; i <= filled; ++i) buffer[size_t(i)] &= 0x7F;
+        if (decoding.checking)
+            for (int i = rawStart; i <= filled; ++i) decoding.check.take(buffer[size_t(i)]);
         if (decoding.trying && filled >= rawStart && !decodeLoad(decoding, rawStart, filled, lastPass))
             return ReadEnd::NotUtf8;
         if (filled == 0) {
@@ -239,6 +253,59 @@ void discardReadLines(LineSink& sink, Line* splitLine) {
     sink.last = splitLine;
 }
 
+// What the file turned out to be, and the table its cells are in.
+struct Found {
+    TextEncoding encoding = TextEncoding::Cp437;
+    bool ascii = false;            // UTF-8 and code page 437 alike
+    const CellTable* cells = nullptr;
+};
+
+Found encodingFound(const Decoding& decoding) {
+    if (decoding.trying && decoding.converted) return {TextEncoding::Utf8, false, &decoding.decoder.table};
+    if (decoding.trying) return {TextEncoding::Utf8, true, &cp437Table()};
+    if (decoding.withoutCell && decoding.check.complete()) return {TextEncoding::Utf8Bytes, false, &utf8BytesTable()};
+    return {TextEncoding::Cp437, false, &cp437Table()};
+}
+
+// The lines read for an insertion take the cells of the window's text;
+// false (message shown) when it cannot hold a character of them.
+bool translateInsertedLines(Window* window, const LineSink& sink, Line* splitLine, const CellTable& from) {
+    std::bitset<HighCells> used;
+    Line* line = splitLine->next;
+    for (int i = 0; i < sink.created && line; ++i, line = line->next) noteUsedCells(used, line->text + 1, line->capacity);
+    const CellTranslation t = translationInto(window, from, used);
+    if (t.missing.any()) {
+        showMessage(Msg::CharacterNotStorable);
+        return false;
+    }
+    line = splitLine->next;
+    for (int i = 0; i < sink.created && line; ++i, line = line->next) applyTranslation(t, line->text + 1, line->capacity);
+    return true;
+}
+
+// A loaded text takes what its file turned out to be. A Unix text drops the
+// empty line the load left behind its last line: it remembers instead
+// whether its file ended with a line end.
+void settleLoadedKind(Window* window, Kind kind, const Found& found, const LineSink& sink) {
+    const bool unix = kind == Kind::Unix || (kind == Kind::Undecided && !newTextsAreDos());
+    window->lineEnds = unix ? LineEnds::Unix : LineEnds::Dos;
+    window->encoding = found.ascii && newTextsAreDos() ? TextEncoding::Cp437 : found.encoding;
+    window->cellTable = nullptr;
+    if (window->encoding == TextEncoding::Utf8)
+        window->cellTable = std::make_shared<CellTable>(found.ascii ? freshCellTable() : *found.cells);
+    window->finalLineEnd = FinalLineEnd::UnlessEmpty;
+    if (!unix) return;
+    if (sink.created > 0) window->finalLineEnd = sink.lastEnded ? FinalLineEnd::Present : FinalLineEnd::Absent;
+    // The lines stand joined now: the last one is found from the first.
+    Line* last = firstLineOf(window);
+    while (last->next && last->next->next) last = last->next;
+    Line* rest = last->next;
+    if (rest && lineLength(rest) == 0) {
+        last->next = rest->next;
+        freeLine(rest);
+    }
+}
+
 }  // namespace
 
 bool refusedAsText(std::string_view name) {
@@ -268,8 +335,8 @@ void readTextFile(std::string_view name, bool insert) {
     }
 
     bool complete = true;
-    bool utf8 = false;
     LineSink sink;
+    Decoding decoding;
     Kind kind = settings.readWordStarFormat ? Kind::Dos : Kind::Undecided;
     Line* rememberedTop = nullptr;
     Line* rememberedLine = nullptr;
@@ -301,8 +368,14 @@ void readTextFile(std::string_view name, bool insert) {
         sink.last = rememberedLine;
         ScopedValue<bool> exact(lineStore.exactAllocation, true);
         const Kind startKind = kind;
-        Decoding decoding;
-        decoding.trying = !settings.readWordStarFormat;
+        // A text kept byte for byte in UTF-8 takes another UTF-8 file's
+        // bytes as they are.
+        const bool asBytes = settings.readWordStarFormat || (insert && storesUtf8Bytes(window));
+        auto startDecoding = [&](Decoding& d, bool check) {
+            d.trying = !asBytes;
+            d.checking = d.withoutCell = check || (asBytes && !settings.readWordStarFormat);
+        };
+        startDecoding(decoding, false);
         ReadEnd end = readLines(handle, sink, kind, decoding);
         if (end == ReadEnd::NotUtf8) {
             // Late news, such as a character without a cell far into the
@@ -314,7 +387,9 @@ void readTextFile(std::string_view name, bool insert) {
             if (sought == DosOk) {
                 discardReadLines(sink, rememberedLine);
                 kind = startKind;
+                const bool withoutCell = decoding.withoutCell;
                 decoding = Decoding{};
+                startDecoding(decoding, withoutCell);
                 decoding.trying = false;
                 end = readLines(handle, sink, kind, decoding);
             } else {
@@ -322,8 +397,9 @@ void readTextFile(std::string_view name, bool insert) {
             }
         }
         complete = end == ReadEnd::Complete;
-        utf8 = decoding.trying && decoding.converted;
         dosClose(handle);
+        if (insert && sink.created > 0 && !translateInsertedLines(window, sink, rememberedLine, *encodingFound(decoding).cells))
+            discardReadLines(sink, rememberedLine);
         window->currentLine = sink.last;
     }
     editor.redrawMayBeInterrupted = false;
@@ -357,11 +433,11 @@ void readTextFile(std::string_view name, bool insert) {
     }
 
     if (!insert) {
+        settleLoadedKind(window, kind, encodingFound(decoding), sink);
         const int textId = window->textId;
         forEachWindow([&](Window* w) {
             if (w->textId != textId) return;
-            w->lineEnds = kind == Kind::Unix ? LineEnds::Unix : LineEnds::Dos;
-            w->encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+            copyTextKind(w, window);
             w->incomplete = !complete;
             // The joins above count as changes; a complete load is none.
             w->modified = !complete;

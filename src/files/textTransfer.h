@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/window.h"
+#include "files/textEncoding.h"
 #include "platform/dos.h"
 
 namespace meridox {
@@ -18,6 +19,8 @@ struct Line;
 struct TextKind {
     LineEnds lineEnds = LineEnds::Dos;
     TextEncoding encoding = TextEncoding::Cp437;
+    FinalLineEnd finalLineEnd = FinalLineEnd::UnlessEmpty;  // of a Unix text
+    CellTableRef cells;                                     // what the cells stand for (UTF-8)
 };
 TextKind kindOf(const Window* window);
 
@@ -26,6 +29,7 @@ struct TextWriter {
     FileHandle handle = NoFile;
     LineEnds lineEnds = LineEnds::Dos;
     TextEncoding encoding = TextEncoding::Cp437;  // UTF-8: cells from 80h on take 2 or 3 bytes
+    Utf8Forms forms;        // UTF-8: the bytes of each cell from 80h on
     bool device = false;    // a character device: no end-of-file marker
     bool quiet = false;     // failures are not shown (emergency save)
     bool pollKeys = true;   // the abort key is honoured

@@ -93,12 +93,15 @@ void reportDosError(int result, bool quiet) {
     else checkIoError(result);
 }
 
-TextKind kindOf(const Window* window) { return TextKind{window->lineEnds, window->encoding}; }
+TextKind kindOf(const Window* window) {
+    return TextKind{window->lineEnds, window->encoding, window->finalLineEnd, cellTableRef(window)};
+}
 
 TextWriter makeWriter(TextKind kind, bool pollKeys, bool quiet) {
     TextWriter writer;
     writer.lineEnds = kind.lineEnds;
     writer.encoding = kind.encoding;
+    if (kind.encoding == TextEncoding::Utf8) writer.forms = utf8FormsOf(kind.cells ? *kind.cells : cp437Table());
     writer.pollKeys = pollKeys;
     writer.quiet = quiet;
     writer.compress = settings.writeSpacesAsTabs;
@@ -147,9 +150,9 @@ void putUtf8Piece(TextWriter& writer, const uint8_t* cells, int length, int limi
     }
     // The exact length is counted only when the worst case might not fit.
     if (writer.used + length * MaxUtf8BytesPerCell > limit &&
-        writer.used + utf8LengthOfCells(from, length) > limit && !flushWriter(writer))
+        writer.used + utf8LengthOfCells(from, length, writer.forms) > limit && !flushWriter(writer))
         return;
-    writer.used += encodeUtf8Cells(from, length, &fileState.transferBuffer[size_t(1 + writer.used)]);
+    writer.used += encodeUtf8Cells(from, length, &fileState.transferBuffer[size_t(1 + writer.used)], writer.forms);
 }
 
 }  // namespace
@@ -322,6 +325,22 @@ bool completeReplacement(Replacement& replacement, TextWriter& writer, bool back
     return true;
 }
 
+namespace {
+
+// A Unix text ends with a line end as its file did; a new one whenever
+// it holds anything. DOS texts have none behind their last line.
+bool finalLineEndWritten(const TextKind& kind, bool emptyText) {
+    if (kind.lineEnds != LineEnds::Unix) return false;
+    switch (kind.finalLineEnd) {
+    case FinalLineEnd::Present: return true;
+    case FinalLineEnd::Absent: return false;
+    case FinalLineEnd::UnlessEmpty: break;
+    }
+    return !emptyText;
+}
+
+}  // namespace
+
 bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool pollKeys, bool quiet, bool backup) {
     TextWriter writer = makeWriter(kind, pollKeys, quiet);
     Replacement replacement;
@@ -332,10 +351,12 @@ bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool po
         pollKeyboard();
         if (editor.escPressed) writer.failed = true;
     }
+    const bool onlyLine = line && !line->next;
     while (line && !writer.failed) {
-        putPiece(writer, line->text, lineLength(line));
+        const int length = lineLength(line);
+        putPiece(writer, line->text, length);
         line = line->next;
-        if (line) putLineEnd(writer);
+        if (line || finalLineEndWritten(kind, onlyLine && length == 0)) putLineEnd(writer);
     }
     if (!writer.failed) finishWriter(writer);
     if (writer.failed) {

@@ -30,6 +30,12 @@ struct KeyboardState {
     // Counts the flushes of the ring: every message box makes them, so a
     // macro run from a command can tell that one came up.
     int flushCount = 0;
+    // The last byte taken was the 0 of an extended key: the next one is
+    // its scan code.
+    bool takingScanCode = false;
+    // The character of the character key (ScanCharacter) taken last; its
+    // three bytes are taken with the scan code. 0 when they were damaged.
+    char32_t typedCharacter = 0;
 };
 extern KeyboardState keyboard;
 
@@ -53,7 +59,8 @@ bool keyWaiting();
 // The ring holds no key (the console is not asked).
 bool ringEmpty();
 int keysInRing();
-// Removes the next key byte; 0 when the ring is empty.
+// Removes the next key byte; 0 when the ring is empty. The scan code of a
+// character key takes its three further bytes with it (typedCharacter).
 uint8_t takeKey();
 // Puts a byte in front of all waiting ones; false (message 21) when the
 // ring is full.

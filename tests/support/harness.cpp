@@ -18,6 +18,7 @@
 #include "core/windows.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
+#include "platform/keyCodes.h"
 
 using namespace meridox;
 
@@ -118,11 +119,18 @@ std::string keyBytes(std::string_view names) {
                 std::abort();
             }
         } else {
-            // UTF-8 text arrives as code page 437, as the terminal delivers it.
+            // UTF-8 text arrives as code page 437, as the terminal delivers
+            // it, or as a character key where code page 437 lacks it.
             size_t next = i;
             const long u = decodeUtf8(names, next);
             const int b = u < 0 ? uint8_t(c) : (u < 0x80 ? int(u) : unicodeToCp437(char32_t(u)));
-            out.push_back(char(b < 0 ? '?' : b));
+            if (u >= 0x80 && b < 0x80) {
+                out.push_back(char(KeyExtended));
+                out.push_back(char(ScanCharacter));
+                for (int k = 0; k < CharacterPayloadBytes; ++k) out.push_back(char(characterPayloadByte(char32_t(u), k)));
+            } else {
+                out.push_back(char(b < 0 ? '?' : b));
+            }
             i = next;
         }
     }
@@ -234,11 +242,7 @@ void Harness::resize(int rows) {
 
 std::string Harness::row(int r) const { return headlessScreenRow(r); }
 
-std::string Harness::rowUtf8(int r) const {
-    std::string out;
-    for (char ch : row(r)) appendUtf8(out, cp437ToUnicode[uint8_t(ch)]);
-    return out;
-}
+std::string Harness::rowUtf8(int r) const { return headlessShownRow(r); }
 
 uint8_t Harness::attribute(int r, int column) const { return headlessAttribute(r, column); }
 

@@ -28,7 +28,8 @@ struct HarnessOptions {
     uint64_t heapLimit = 0;     // MERIDOX_HEAP for this run (0 = default)
 };
 
-// Key names: plain text (UTF-8, typed as code page 437), ^X for a control
+// Key names: plain text (UTF-8, typed as code page 437, or as character
+// keys where code page 437 lacks a character), ^X for a control
 // key (^[ ^\ ^] ^^ ^_ too), <Name> for the extended keys of the key-name
 // table (<F2>, <CtrlPgUp>, <Alt1>, <ShiftTab>, <Lft>, <Up> ...), and
 // <Enter> <Esc> <Tab> <Bks> <CtrlBks> <F11> <F12> <CtrlX> <#nnn>; a
@@ -56,7 +57,8 @@ struct Harness {
     // The terminal's size changed.
     void resize(int rows);
 
-    // Screen row (1-based) as code page 437 text, or as UTF-8.
+    // Screen row (1-based) as code page 437 text, or as UTF-8 as the
+    // terminal shows it (text rows through their texts' tables).
     std::string row(int r) const;
     std::string rowUtf8(int r) const;
     uint8_t attribute(int r, int column) const;

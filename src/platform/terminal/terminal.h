@@ -28,7 +28,7 @@ struct TerminalState {
     int64_t lastPresent = 0;
     // The cells as last sent (character | attribute << 8), one per cell
     // of the 80 columns; invalid forces a full repaint.
-    std::vector<uint16_t> shown;
+    std::vector<uint64_t> shown;  // per cell: byte, attribute and the character shown
     bool shownValid = false;
     int shownRows = 0;
     bool shownMonochrome = false;
