@@ -231,7 +231,7 @@ constexpr int SettingsSaved = 614;              // "Vorgaben gesichert in \"MERI
 constexpr int TextIncomplete = 700;             // "Text unvollständig - Datei nur teilweise gelesen"
 constexpr int NoWildcardsInFileName = 701;      // "Keine Platzhalter (* ?) im Dateinamen erlaubt"
 constexpr int CharacterNotStorable = 720;       // "Zeichen in diesem Text nicht speicherbar"
-constexpr int TextKeptAsBytes = 721;            // "Zu viele verschiedene Zeichen - Text wird Byte für Byte bearbeitet"
+constexpr int TextKeptAsBytes = 721;            // "Zu viele verschiedene Zeichen - Text bleibt Byte für Byte"
 constexpr int OutputIsPrintFile = 770;          // "Ausgabedatei und Druckdatei sind dieselbe Datei"
 
 // DOS error codes up to this one are shown as the message of their number.

@@ -247,7 +247,7 @@ constexpr MessageEntry messageEntries[] = {
     {700, "Text unvollständig - Datei nur teilweise gelesen"_cp},
     {701, "Keine Platzhalter (* ?) im Dateinamen erlaubt"_cp},
     {720, "Zeichen in diesem Text nicht speicherbar"_cp},
-    {721, "Zu viele verschiedene Zeichen - Text wird Byte für Byte bearbeitet"_cp},
+    {721, "Zu viele verschiedene Zeichen - Text bleibt Byte für Byte"_cp},
     {770, "Ausgabedatei und Druckdatei sind dieselbe Datei"_cp},
 };
 

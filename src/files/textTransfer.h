@@ -23,6 +23,9 @@ struct TextKind {
     CellTableRef cells;                                     // what the cells stand for (UTF-8)
 };
 TextKind kindOf(const Window* window);
+// Whether a line end follows the last line: a Unix text's as its file had
+// one, a new one's when it holds anything; never a DOS text's.
+bool finalLineEndWritten(const TextKind& kind, bool emptyText);
 
 // A file being written through the transfer buffer.
 struct TextWriter {

@@ -325,10 +325,6 @@ bool completeReplacement(Replacement& replacement, TextWriter& writer, bool back
     return true;
 }
 
-namespace {
-
-// A Unix text ends with a line end as its file did; a new one whenever
-// it holds anything. DOS texts have none behind their last line.
 bool finalLineEndWritten(const TextKind& kind, bool emptyText) {
     if (kind.lineEnds != LineEnds::Unix) return false;
     switch (kind.finalLineEnd) {
@@ -338,8 +334,6 @@ bool finalLineEndWritten(const TextKind& kind, bool emptyText) {
     }
     return !emptyText;
 }
-
-}  // namespace
 
 bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool pollKeys, bool quiet, bool backup) {
     TextWriter writer = makeWriter(kind, pollKeys, quiet);

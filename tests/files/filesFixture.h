@@ -63,6 +63,24 @@ struct FilesTest : ::testing::Test {
                                          std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(folder, ignored);
         unsetenv("MERIDOX_HOME");
+        unsetenv("MERIDOX_NEWTEXT");
+    }
+
+    // The window's text becomes a DOS text in code page 437.
+    static void makeDos(Window* w) {
+        w->lineEnds = LineEnds::Dos;
+        w->encoding = TextEncoding::Cp437;
+        w->cellTable = nullptr;
+    }
+    // The window's text becomes a UTF-8 text with a fresh table.
+    static void makeUtf8(Window* w) {
+        w->encoding = TextEncoding::Utf8;
+        w->cellTable = makeCellTable();
+    }
+    // MERIDOX_NEWTEXT=dos (or not) for the texts made from now on.
+    static void dosNewTexts(bool on) {
+        if (on) setenv("MERIDOX_NEWTEXT", "dos", 1);
+        else unsetenv("MERIDOX_NEWTEXT");
     }
 
     void startEditor() {

@@ -115,10 +115,9 @@ TEST(Utf8Encoding, EveryCellGoesToUtf8AndBackUnchanged) {
 }
 
 TEST(Utf8Encoding, ATableHoldsAHundredAndTwentyEightCharactersBeyondAscii) {
-    // Greek and Cyrillic letters: 128 different ones fit, the next does not.
+    // Cyrillic letters and signs: 128 different ones fit, the next does not.
     std::string text;
-    for (char32_t c = 0x0391; c < 0x0391 + 64; ++c) appendUtf8(text, c);
-    for (char32_t c = 0x0410; c < 0x0410 + 64; ++c) appendUtf8(text, c);
+    for (char32_t c = 0x0400; c < 0x0480; ++c) appendUtf8(text, c);
     const Decoded full = decode(text + text);
     EXPECT_FALSE(full.rejected);
     EXPECT_EQ(full.cells.size(), 256u);
