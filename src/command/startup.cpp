@@ -4,9 +4,11 @@
 
 #include "browser/browseFiles.h"
 #include "browser/screenToolkit.h"
+#include "command/commandLine.h"
 #include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
+#include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "command/startLine.h"
 #include "config/configFile.h"
@@ -20,6 +22,7 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "dos/dosCommand.h"
+#include "edit/pasteText.h"
 #include "files/pickList.h"
 #include "files/textFiles.h"
 #include "macro/macroFile.h"
@@ -34,6 +37,7 @@
 #include "platform/dos.h"
 #include "platform/homeFiles.h"
 #include "platform/hostNames.h"
+#include "platform/keyCodes.h"
 #include "print/pagination.h"
 #include "print/printDialog.h"
 #include "print/printEngine.h"
@@ -78,10 +82,9 @@ void reportRefusedArgument(std::string_view hostName) {
     consoleWrite(text);
 }
 
-void collectArguments(int argc, char** argv) {
+void collectArguments(const std::vector<std::string>& hostNames) {
     editor.arguments.clear();
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view hostName(argv[i]);
+    for (const std::string& hostName : hostNames) {
         const std::string name = editorNameOf(hostName);
         if (!argumentIsSafe(name)) {
             reportRefusedArgument(hostName);
@@ -144,7 +147,8 @@ void initialiseEditor() {
     editor.previousPosition = {windows.currentWindow->topLine, 1};
     openHelpFile();
     loadStartMacroFile();
-    initPrinting(findHomeFile("MERIDOX.TRB", true));
+    // Quietly without one: the home directory may not be made yet.
+    initPrinting(homeFileExists("MERIDOX.TRB", true) ? findHomeFile("MERIDOX.TRB", true) : std::string());
     buildHintLine();
     if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }
@@ -170,7 +174,13 @@ void queueCommandLineFiles() {
         // A mask opens the file prompt's list: no line to go to there.
         if (!startLine.empty() && !mask) keys += startLineKeys(startLine);
         startLine.clear();
-        if (queue.size() + keys.size() > 255) break;
+        if (queue.size() + keys.size() > 255) {
+            // The ring holds no more: said before the keys go in, since the
+            // message box empties the ring.
+            showMessage(Msg::NamesDoNotFit);
+            editor.commandFailed = false;
+            break;
+        }
         queue += keys;
         ++files;
         if (mask) break;
@@ -183,14 +193,13 @@ void queueCommandLineFiles() {
 
 namespace {
 
-// A character typed as text: key is a printable key byte, or 0 for the
-// character of a character key.
-void typeAsText(uint8_t key) {
+// A character typed as text: a printable key byte, or (key 0) c.
+void typeAsText(uint8_t key, char32_t c) {
     Window* w = windows.currentWindow;
     editor.previousPosition = {w->currentLine, w->cursorColumn};
     const Line* before = w->currentLine;
     if (key != 0) typeKeyByte(key, true);
-    else if (keyboard.typedCharacter != 0) typeTextCharacter(keyboard.typedCharacter, true);
+    else typeTextCharacter(c, true);
     if (editor.macroKeysPending == 0 && windows.currentWindow->currentLine != before) saveLineForRestore();
     // A typed character is a command of its own: its failure or escape
     // must not reach the next one.
@@ -203,15 +212,20 @@ void typeAsText(uint8_t key) {
 
 void handleNextKey() {
     const uint8_t key = takeKey();
+    if (takeDroppedScanCode()) return;
     if (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace) {
-        typeAsText(key);
+        typeAsText(key, 0);
         return;
     }
-    if (key == ScanCharacter && keySequenceLength() == 1 && currentKeySequence()[0] == char(KeyExtended)) {
-        // A character key is text, never part of a command.
-        keySequence.keyCount = 0;
-        typeAsText(0);
-        return;
+    // A character typed as text with a scan code of its own (§ on 15h, the
+    // abort key's byte; a character code page 437 lacks) is typed, never
+    // matched.
+    if (keySequenceLength() == 1 && currentKeySequence()[0] == char(KeyExtended)) {
+        if (const char32_t c = characterOfTextKey(key); c != 0) {
+            forgetKeySequence();
+            typeAsText(0, c);
+            return;
+        }
     }
     appendKey(key);
     Command command = Command::NoChoice;
@@ -220,7 +234,7 @@ void handleNextKey() {
         executeCommand(command);
         break;
     case KeyMatch::None:
-        resetKeySequence();
+        dropKeySequence();
         break;
     case KeyMatch::Prefix:
         showKeyPrefix();
@@ -267,6 +281,12 @@ void runMainLoop() {
             handleNextKey();
             continue;
         }
+        if (consolePasteWaiting()) {
+            // A paste is no key: a prefix typed before it is forgotten.
+            if (keySequenceLength() > 0) resetKeySequence();
+            pasteIntoText(consoleTakePaste());
+            continue;
+        }
         const bool complete = runIdleSlices();
         if (!complete || pollKeyboard()) continue;
         // Nothing left to do: sleep until a key arrives (a running print
@@ -277,6 +297,8 @@ void runMainLoop() {
 }
 
 int startProgram(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(argc, argv);
+    if (line.action != CommandLineAction::Edit) return answerCommandLine(line);
     resetEditorState();
     heapReset();
     if (!keyTableUsable()) {
@@ -286,7 +308,7 @@ int startProgram(int argc, char** argv) {
         return 1;
     }
     if (!buildMenus()) return 1;
-    collectArguments(argc, argv);
+    collectArguments(line.names);
     if (!hostStart(argc, argv)) return 1;
 
     initialiseSubsystems();

@@ -32,6 +32,7 @@ namespace {
 
 
 constexpr int MaxPageLength = 384;
+constexpr int ExtensionFieldLength = 4;
 constexpr int MaxUndeleteLimit = 32767;
 constexpr int RoleCount = 16;
 
@@ -319,7 +320,8 @@ void setUndeleteLimit() {
 void setDefaultExtension() {
     for (;;) {
         std::string answer = settings.defaultExtension;
-        inputBox(messageText(Msg::FileExtensionLabel), 10, 20, 6, answer);
+        // Room for a point and three letters, as people write an extension.
+        inputBox(messageText(Msg::FileExtensionLabel), 10, 20, 6, answer, ExtensionFieldLength);
         if (editor.escPressed) return;
         if (answer.find_first_of("*?") != std::string::npos) {
             showMessage(Msg::NoWildcardsInExtension);
@@ -374,11 +376,15 @@ void screenColours() {
     if (changed) {
         editor.screenDirty = true;
         if (editor.menuOpen) {
+            // The menu comes back in the pull-down it was left in, as after
+            // the other settings, not on the bar.
+            Menu* const reopenIn = menus.currentMenu;
             closeAllMenus();
             if (windows.windowCount > 0) {
                 ScopedValue uninterrupted(editor.redrawMayBeInterrupted, false);
                 redrawScreen();
             }
+            menus.currentMenu = reopenIn;
             editor.commandDone = true;
             pushKeysFront(menuKeys1() + "O");
         }

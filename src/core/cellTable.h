@@ -22,6 +22,8 @@
 #include <memory>
 #include <span>
 
+#include "core/line.h"
+
 namespace meridox {
 
 constexpr int HighCells = 128;  // cells 80h..FFh
@@ -36,6 +38,21 @@ struct CellTable {
 // A text's table is shared by every window on it (and kept by what holds
 // its cells elsewhere, such as deleted lines); none means code page 437.
 using SharedCellTable = std::shared_ptr<CellTable>;
+
+// The control bytes a UTF-8 text holds as themselves: NUL, tab, line
+// feed, form feed, carriage return, Esc and the font codes. Any other
+// control byte (15h, which DOS showed as §; 1Ah; 7Fh ...) makes a file no
+// UTF-8 text, and no UTF-8 text takes one.
+constexpr bool utf8TextKeepsControl(uint8_t byte) {
+    switch (byte) {
+    case '\0': case '\t': case '\n': case '\f': case '\r': case '\x1B':
+    case FontCodeBold: case FontCodeDouble: case FontCodeUnderline: case FontCodeSuperscript:
+    case FontCodeSubscript: case FontCodeCondensed: case FontCodeItalic:
+        return true;
+    default:
+        return byte >= 0x20 && byte != 0x7F;
+    }
+}
 
 // What keeps a table for those who only read it (deleted lines, the
 // search strings); the fixed tables need no keeping.

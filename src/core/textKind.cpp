@@ -5,25 +5,9 @@
 #include "core/windows.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
+#include "screen/pastedText.h"
 
 namespace meridox {
-
-namespace {
-
-// The code page 437 cell of a character beyond ASCII; the Greek letters
-// that code page 437's glyphs stand in for count as those.
-int cp437CellOf(char32_t c) {
-    switch (c) {
-    case 0x03B2: return 0xE1;  // β as ß
-    case 0x03BC: return 0xE6;  // μ as µ
-    case 0x2126: return 0xEA;  // Ω (ohm) as Ω
-    default: break;
-    }
-    const int cell = unicodeToCp437(c);
-    return cell >= FirstHighCell ? cell : -1;
-}
-
-}  // namespace
 
 bool newTextsAreDos() {
     std::string value = getEnvironment("MERIDOX_NEWTEXT");
@@ -67,7 +51,10 @@ int holdInText(Window* window, char32_t c) {
     if (c < FirstHighCell) return int(c);
     if (window->encoding != TextEncoding::Utf8 || !window->cellTable) {
         if (storesUtf8Bytes(window)) return -1;
-        return cp437CellOf(c);
+        // A character on a control byte only where the file gives it back.
+        const int cell = cp437CellOf(c);
+        if (cell > 0 && cell < FirstHighCell && !textHoldsTypedControl(window, uint8_t(cell))) return -1;
+        return cell;
     }
     CellTable& table = *window->cellTable;
     int cell = holdCharacter(table, c);

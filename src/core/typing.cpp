@@ -12,8 +12,11 @@
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/typedText.h"
 #include "core/window.h"
 #include "core/windows.h"
+#include "platform/cp437.h"
+#include "platform/keyCodes.h"
 #include "print/pagination.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
@@ -204,17 +207,33 @@ void typeCharacter(uint8_t ch, bool redraw) {
     if (redraw && editor.macroKeysPending == 0) showTypedLine(w);
 }
 
+bool textHoldsTypedControl(const Window* window, uint8_t ch) {
+    // Tab, line feed and carriage return shape the lines when the file is
+    // read again.
+    if (ch == KeyTab || ch == KeyCtrlJ || ch == KeyEnter) return false;
+    // A Ctrl-Z ends a DOS text.
+    return ch != KeyCtrlZ || window->lineEnds != LineEnds::Dos;
+}
+
 void literalChar() {
     setMessageLine(literalKeyText());
     editor.longOperation = false;
-    const uint8_t key = readKey();
+    uint8_t key = readKey();
     if (editor.escPressed) return;
     if (key == KeyExtended) {
-        // An extended key is no character: its scan code goes with it.
-        readKey();
+        // An extended key is no character: its scan code goes with it. A
+        // character typed as text goes in as text.
+        const uint8_t scan = readKey();
+        if (editor.escPressed) return;
+        if (const char32_t c = characterOfTextKey(scan); c != 0) typeTextCharacter(c, true);
         return;
     }
-    typeCharacter(key, true);
+    // Any other key is its byte, control codes included; a character
+    // beyond ASCII goes through the text's table.
+    Window* w = windows.currentWindow;
+    if (key >= FirstHighCell) typeKeyByte(key, true);
+    else if (w->encoding != TextEncoding::Cp437 && !utf8TextKeepsControl(key)) showMessage(Msg::CharacterNotStorable);
+    else typeCharacter(key, true);
 }
 
 void marginReleaseToggle() {

@@ -11,6 +11,8 @@
 
 namespace meridox {
 
+struct Window;
+
 struct EditState {
     Line* deletedNewest = nullptr;
     Line* deletedOldest = nullptr;
@@ -33,6 +35,10 @@ void resetEditState();           // frees the stack and the restore buffer
 void initialiseEditState();      // start-up: restore buffer, undelete limit
 
 void typeCharacter(uint8_t ch, bool redraw);
+// Whether the window's code page 437 text can hold the control byte ch as the character
+// code page 437 shows for it (typed as text: § for 15h), so that saved and
+// read again it is that character once more.
+bool textHoldsTypedControl(const Window* window, uint8_t ch);
 void literalChar();
 void newLine();
 void insertLineBreak();

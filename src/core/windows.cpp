@@ -392,9 +392,10 @@ void openWindow() {
 
     editor.commandFailed = false;
     editor.escPressed = false;
+    // An empty answer opens an empty text called NONAME; only Esc gives up.
     std::string name = promptFileName(Msg::PathNamePrompt, fileState.lastEditName, true);
-    if (!name.empty()) loadFile(name);
-    const bool loaded = !name.empty() && !editor.commandFailed && !editor.escPressed;
+    if (!editor.escPressed) loadFile(name);
+    const bool loaded = !editor.commandFailed && !editor.escPressed;
 
     if (loaded) {
         ++windows.windowCount;

@@ -143,6 +143,7 @@ void finishCopyOrMove(Window* window) {
     window->modified = true;
     gotoPosition(block.blockBegin);
     syncAllWindows();
+    recountLineNumbers();
     clearBlockFlags();
     block.blockHidden = false;
     editor.screenDirty = true;
@@ -406,6 +407,7 @@ void deleteBlock() {
         }
         syncAllWindows();
         gotoPosition(cursor);
+        recountLineNumbers();
         editor.redrawMayBeInterrupted = false;
     }
     block.blockEnd.clear();

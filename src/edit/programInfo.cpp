@@ -7,6 +7,7 @@
 #include "command/editorState.h"
 #include "command/messageNumbers.h"
 #include "command/messages.h"
+#include "command/programVersion.h"
 #include "config/settings.h"
 #include "core/lineStore.h"
 #include "core/window.h"
@@ -190,7 +191,10 @@ void programInfo() {
 
     InfoBox info;
     info.room = width - 3;
-    openTitledBox(DialogFrame, messageText(Msg::ProgramInfoTitle) + " ", BoxLeft, BoxTop, BoxLeft + width, BoxBottom,
+    // The title names the program's version too: the one place it is shown
+    // inside the editor.
+    const std::string title = messageText(Msg::ProgramInfoTitle) + " MERIDOX " + std::string(programVersion()) + " ";
+    openTitledBox(DialogFrame, title, BoxLeft, BoxTop, BoxLeft + width, BoxBottom,
                   info.box);
     putLine(info, CurrentFileRow, messageText(Msg::CurrentFileLabel));
     putLine(info, FileNameRow, " " + shortenedFromLeft(w->fileName, info.room - 1));

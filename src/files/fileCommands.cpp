@@ -138,8 +138,9 @@ void loadIntoWindow() {
     Window* window = windows.currentWindow;
     for (bool first = true;; first = false) {
         if (!first && !takeFreshText(window)) return;
+        // An empty answer loads NONAME; only Esc closes the window.
         const std::string name = promptFileName(Msg::PathNamePrompt, fileState.lastEditName, true);
-        if (editor.escPressed || name.empty()) {
+        if (editor.escPressed) {
             editor.escPressed = false;
             closeWindow(false);
             return;
@@ -166,6 +167,9 @@ void loadFile(std::string_view requested) {
         return;
     }
     Window* window = windows.currentWindow;
+    // The text under the cursor is a new one, though the cursor's line
+    // record may be the old one: the restore copy is taken afresh.
+    editor.lineSaveRequested = true;
     const std::string name = requested.empty() ? std::string(NoName) : std::string(requested);
     const bool noName = name == NoName;
     bool exists = false;

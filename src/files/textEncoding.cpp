@@ -64,6 +64,68 @@ bool utf8Simd = true;
 
 namespace {
 
+constexpr uint64_t Ones = 0x0101010101010101ull;
+
+// The control bytes no UTF-8 text holds, by byte.
+constexpr std::array<bool, 256> foreignControls = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b) t[size_t(b)] = !utf8TextKeepsControl(uint8_t(b));
+    for (int b = FirstHighCell; b < 256; ++b) t[size_t(b)] = false;
+    return t;
+}();
+
+// Where the first control byte lies that no UTF-8 text holds, from i on;
+// count when there is none. Words without a byte below 20h or 7Fh are
+// passed at once; the rest (mostly line ends and tabs) byte by byte.
+inline int firstForeignControlScalar(const uint8_t* bytes, int count, int i) {
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        const uint64_t del = word ^ (0x7F * Ones);
+        if ((((word - 0x20 * Ones) & ~word) | ((del - Ones) & ~del)) & HighBits)
+            for (int k = 0; k < 8; ++k)
+                if (foreignControls[bytes[i + k]]) return i + k;
+    }
+    for (; i < count; ++i)
+        if (foreignControls[bytes[i]]) return i;
+    return count;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same, thirty-two bytes at a time: the bytes below 20h looked up by
+// their low nibble in the table of their half, and 7Fh.
+[[gnu::target("avx2")]] int firstForeignControlAvx2(const uint8_t* bytes, int count) {
+    alignas(16) static const std::array<std::array<uint8_t, 16>, 2> halves = [] {
+        std::array<std::array<uint8_t, 16>, 2> t{};
+        for (int b = 0; b < 0x20; ++b) t[size_t(b >> 4)][size_t(b & 15)] = foreignControls[size_t(b)] ? 0xFF : 0;
+        return t;
+    }();
+    const __m256i lowHalf = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(halves[0].data())));
+    const __m256i highHalf = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(halves[1].data())));
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+        const __m256i below20 = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(0x1F)), v);
+        const __m256i nibble = _mm256_and_si256(v, _mm256_set1_epi8(0x0F));
+        const __m256i inHighHalf = _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(0x10)), _mm256_set1_epi8(0x10));
+        const __m256i looked =
+            _mm256_blendv_epi8(_mm256_shuffle_epi8(lowHalf, nibble), _mm256_shuffle_epi8(highHalf, nibble), inHighHalf);
+        const __m256i foreign =
+            _mm256_or_si256(_mm256_and_si256(below20, looked), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
+        if (const auto found = uint32_t(_mm256_movemask_epi8(foreign))) return i + std::countr_zero(found);
+    }
+    return firstForeignControlScalar(bytes, count, i);
+}
+#endif
+
+int firstForeignControl(const uint8_t* bytes, int count) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && utf8Simd) return firstForeignControlAvx2(bytes, count);
+#endif
+    return firstForeignControlScalar(bytes, count, 0);
+}
+
 // The cell for a character met for the first time: its cell in the table
 // (settled now), or a new one. 0 when the character has none.
 uint8_t newCellFor(Utf8Decoder& decoder, char32_t c) {
@@ -247,13 +309,17 @@ Utf8Decoding decodeUtf8Cells(Utf8Decoder& decoder, uint8_t* bytes, int count) {
     Utf8Decoding d;
     int r = 0;  // next byte to read
     int w = 0;  // next cell to write; w <= r
+    // A control byte no UTF-8 text holds ends what can be decoded.
+    const int end = firstForeignControl(bytes, count);
 #ifdef MERIDOX_AVX2_DECODER
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2 && utf8Simd) decodeAvx2(decoder, bytes, count, r, w, d);
-    else decodeScalar(decoder, bytes, count, r, w, d);
+    if (avx2 && utf8Simd) decodeAvx2(decoder, bytes, end, r, w, d);
+    else decodeScalar(decoder, bytes, end, r, w, d);
 #else
-    decodeScalar(decoder, bytes, count, r, w, d);
+    decodeScalar(decoder, bytes, end, r, w, d);
 #endif
+    // There, or at a sequence it cuts short, the file is no UTF-8 text.
+    if (end < count && !d.rejected) d.rejected = d.invalid = true;
     d.cells = w;
     d.consumed = r;
     return d;

@@ -33,9 +33,10 @@ struct Utf8Decoder {
 
 // Decodes bytes[0..count) in place, front to back, giving new characters
 // cells of the decoder's table. Stops at the first byte that rules the
-// file out (invalid UTF-8, or a character no cell can stand for), or
-// before a sequence cut off by the end of the bytes (then consumed < count
-// and nothing is rejected: more bytes may complete it).
+// file out (invalid UTF-8, a control byte no UTF-8 text holds, or a
+// character no cell can stand for), or before a sequence cut off by the
+// end of the bytes (then consumed < count and nothing is rejected: more
+// bytes may complete it).
 Utf8Decoding decodeUtf8Cells(Utf8Decoder& decoder, uint8_t* bytes, int count);
 // Whether decoding may use the processor's vector instructions where it has
 // them (the result is the same; tests compare the two ways).

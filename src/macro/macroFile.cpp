@@ -147,8 +147,8 @@ bool writeMacroFile(std::string_view name) {
 }
 
 void loadStartMacroFile() {
-    const std::string path = findHomeFile(StartMacroFileName, false);
-    if (fileExists(path)) readMacroFile(path);
+    // A home directory not made yet holds no macros: no message for that.
+    if (homeFileExists(StartMacroFileName, false)) readMacroFile(findHomeFile(StartMacroFileName, false));
 }
 
 void loadMacroFile() {

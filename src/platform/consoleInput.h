@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 
 #include "platform/host.h"
@@ -11,8 +12,15 @@
 
 namespace meridox {
 
+// A paste waiting among the keys.
+struct ConsolePaste {
+    size_t keysBefore = 0;  // keys still to be read before it (after the paste ahead of it)
+    std::string text;       // as the terminal sent it (UTF-8)
+};
+
 struct ConsoleInputState {
     std::deque<uint8_t> keys;  // BIOS key bytes, oldest first
+    std::deque<ConsolePaste> pastes;  // oldest first; a key behind one waits for it
     KeyDecoder decoder;
     int escapeDelay = DefaultEscapeDelay;
     EmergencyHandler emergencyHandler = nullptr;
@@ -28,6 +36,9 @@ void resetConsoleInput();
 // mouse reports go to the mouse driver. Returns the number of characters
 // dropped for want of a code page 437 form (the backend beeps).
 int feedTerminalInput(std::string_view bytes, int64_t nowMs);
+
+// A key can be read now: one is waiting and no paste comes before it.
+bool consoleKeyAhead();
 
 // Calls the emergency handler (once at a time); false when none is set.
 bool runEmergencyHandler();

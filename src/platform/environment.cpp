@@ -2,6 +2,7 @@
 #include "platform/environment.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +74,14 @@ bool makeDirectories(const std::string& path) {
     return true;
 }
 
+// $HOME, else the password database's home of the user.
+std::string userHome() {
+    const std::string home = hostEnv("HOME");
+    if (!home.empty()) return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? std::string(entry->pw_dir) : std::string("/");
+}
+
 // Where the program started: a relative MERIDOX_HOME means a folder from
 // there, wherever the editor changed to since.
 const std::string startDirectory = [] {
@@ -104,12 +113,12 @@ std::string homeDirectoryHost(bool* isConfigFolder) {
         if (explicitHome[0] != '/') explicitHome = startDirectory + explicitHome;
         return withSlash(explicitHome);
     }
-    const std::string programDir = programDirectoryHost();
-    if (access(programDir.c_str(), W_OK) == 0) return programDir;
+    // Never the program's own folder, even where it may be written: an
+    // installed program must leave its prefix as the package put it.
     if (isConfigFolder) *isConfigFolder = true;
     const std::string xdg = hostEnv("XDG_CONFIG_HOME");
     if (!xdg.empty() && xdg[0] == '/') return withSlash(xdg) + "meridox/";
-    return withSlash(hostEnv("HOME")) + ".config/meridox/";
+    return withSlash(userHome()) + ".config/meridox/";
 }
 
 std::string homeDirectoryPath() { return editorNameOf(homeDirectoryHost()); }
@@ -124,23 +133,34 @@ std::string commandInterpreter() {
 
 DosVersion dosVersion() { return {6, 22}; }
 
-std::string findHomeFile(std::string_view name, bool alsoDataFolders) {
+namespace {
+
+// The existing file of that name (host bytes), or "".
+std::string existingHomeFile(std::string_view name, bool alsoDataFolders) {
     const std::string hostName = hostNameOf(name);
     const std::string home = homeDirectoryHost();
     std::string found = existingSpelling(home, hostName);
-    if (!found.empty()) return editorNameOf(home + found);
-    if (alsoDataFolders) {
-        const std::string programDir = programDirectoryHost();
-        std::string prefix = programDir.substr(0, programDir.size() - 1);
-        const size_t slash = prefix.find_last_of('/');
-        prefix = slash == std::string::npos ? std::string(".") : prefix.substr(0, slash);
-        for (const std::string& dir : {programDir, prefix + "/share/meridox/"}) {
-            found = existingSpelling(dir, hostName);
-            if (!found.empty()) return editorNameOf(dir + found);
-        }
+    if (!found.empty()) return home + found;
+    if (!alsoDataFolders) return {};
+    const std::string programDir = programDirectoryHost();
+    std::string prefix = programDir.substr(0, programDir.size() - 1);
+    const size_t slash = prefix.find_last_of('/');
+    prefix = slash == std::string::npos ? std::string(".") : prefix.substr(0, slash);
+    for (const std::string& dir : {programDir, prefix + "/share/meridox/"}) {
+        found = existingSpelling(dir, hostName);
+        if (!found.empty()) return dir + found;
     }
-    return editorNameOf(home) + std::string(name);
+    return {};
 }
+
+}  // namespace
+
+std::string findHomeFile(std::string_view name, bool alsoDataFolders) {
+    const std::string found = existingHomeFile(name, alsoDataFolders);
+    return found.empty() ? homeDirectoryPath() + std::string(name) : editorNameOf(found);
+}
+
+bool homeFileExists(std::string_view name, bool alsoDataFolders) { return !existingHomeFile(name, alsoDataFolders).empty(); }
 
 std::string homeFileForWriting(std::string_view name) {
     bool configFolder = false;

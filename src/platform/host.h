@@ -55,6 +55,8 @@ void hostStop();
 // Console output before the screen opens and after it closed (DOS write to
 // standard output). The text is code page 437; the host converts it.
 void consoleWrite(std::string_view text);
+// The same on the standard error output (messages about the command line).
+void consoleWriteError(std::string_view text);
 
 // ---------------------------------------------------------------------------
 // Video: the emulated adapter and its memory.
@@ -98,7 +100,13 @@ bool consoleKeyPressed();
 // Reads one key byte; an extended key gives 00h now and its scan code at
 // the next call. Only called when consoleKeyPressed() was true.
 uint8_t consoleReadKey();
-// Sleeps until a key is waiting or the time has passed (milliseconds; a
+// Bracketed paste: a pasted text is next in the console input (every key
+// typed before it has been read; consoleKeyPressed is false until it is
+// taken). Its bytes are as the terminal sent them, UTF-8; taking it removes
+// it.
+bool consolePasteWaiting();
+std::string consoleTakePaste();
+// Sleeps until a key or a paste is waiting or the time has passed (milliseconds; a
 // negative time waits for a key only). Shows the screen before it sleeps.
 void waitForInput(int milliseconds);
 

@@ -17,6 +17,17 @@ constexpr uint8_t KeyEsc = 0x1B;
 constexpr uint8_t KeySpace = 0x20;
 constexpr uint8_t KeyCtrlBackspace = 0x7F;
 
+// A character typed as text whose code page 437 byte is a control byte
+// (§ 15h, ¶ 14h, → 1Ah, ⌂ 7Fh ...) comes as KeyExtended and a scan code
+// of its own, as a PC keyboard gives its characters with a scan code, so
+// that it is never taken for the control key of that byte: E1h..FFh for
+// 01h..1Fh, E0h for 7Fh. No key of the keyboard has these scan codes.
+constexpr uint8_t ScanTextFirst = 0xE0;
+constexpr bool isTextScanCode(uint8_t scan) { return scan >= ScanTextFirst; }
+constexpr bool isControlByte(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+constexpr uint8_t textScanCodeOf(uint8_t byte) { return byte == 0x7F ? ScanTextFirst : uint8_t(ScanTextFirst + byte); }
+constexpr uint8_t textOfScanCode(uint8_t scan) { return scan == ScanTextFirst ? uint8_t(0x7F) : uint8_t(scan - ScanTextFirst); }
+
 // A character typed as text that code page 437 lacks (€, „, œ ...):
 // KeyExtended, ScanCharacter and its code point in three bytes of seven
 // bits each, high bits first, each with bit 7 set, so that none of them is

@@ -1,7 +1,9 @@
 #include "platform/keyDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/hostNames.h"
@@ -132,6 +134,7 @@ int modsOf(std::string_view param) {
 
 struct Decoder {
     DecodedInput& out;
+    bool pasteBegins = false;  // ESC[200~ was decoded: what follows is a paste
 
     void named(int key, int mods) {
         const std::string_view code = codeOf(key, mods);
@@ -146,13 +149,18 @@ struct Decoder {
     }
 
     // A character with a code page 437 cell from 80h on is that byte, as
-    // on a PC; any other goes as a character key, for the text's own table
-    // to take or refuse.
+    // on a PC; one that code page 437 shows on a control byte comes with a
+    // text scan code; any other goes as a character key, for the text's
+    // own table to take or refuse.
     void character(long c) {
         if (c < 0x80) { plainByte(uint8_t(c)); return; }
         const int b = cp437FormOf(char32_t(c));
         if (b >= 0x80) {
             out.keys.push_back(char(b));
+            return;
+        }
+        if (b > 0 && isControlByte(uint8_t(b))) {
+            out.keys += std::string{'\0', char(textScanCodeOf(uint8_t(b)))};
             return;
         }
         out.keys.push_back(char(KeyExtended));
@@ -247,6 +255,7 @@ struct Decoder {
         case 17: case 18: case 19: case 20: case 21: named(F6 + n - 17, mods); return;
         case 23: named(F11, mods); return;
         case 24: named(F12, mods); return;
+        case 200: pasteBegins = true; return;
         // The Linux console's shifted function keys.
         case 25: named(F3, ModShift); return;
         case 26: named(F4, ModShift); return;
@@ -439,6 +448,37 @@ Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
     return Step::Done;
 }
 
+constexpr std::string_view PasteEnd = "\x1B[201~";
+
+void appendPasted(KeyDecoder& decoder, std::string_view bytes, DecodedInput& out) {
+    const size_t room = MaxPasteBytes - decoder.pasted.size();
+    if (bytes.size() > room && !decoder.pasteCut) {
+        decoder.pasteCut = true;
+        ++out.beeps;
+    }
+    decoder.pasted.append(bytes.substr(0, room));
+}
+
+// The bytes of a paste from s[i] on, up to its end mark; NeedMore when the
+// bytes end in what may be the start of that mark.
+Step takePasteBytes(KeyDecoder& decoder, std::string_view s, size_t& i, DecodedInput& out) {
+    const size_t end = s.find(PasteEnd, i);
+    if (end != std::string_view::npos) {
+        appendPasted(decoder, s.substr(i, end - i), out);
+        out.pastes.push_back({out.keys.size(), std::move(decoder.pasted)});
+        decoder.pasted.clear();
+        decoder.pasting = false;
+        decoder.pasteCut = false;
+        i = end + PasteEnd.size();
+        return Step::Done;
+    }
+    size_t keep = std::min(PasteEnd.size() - 1, s.size() - i);
+    while (keep > 0 && s.substr(s.size() - keep) != PasteEnd.substr(0, keep)) --keep;
+    appendPasted(decoder, s.substr(i, s.size() - keep - i), out);
+    i = s.size() - keep;
+    return keep > 0 ? Step::NeedMore : Step::Done;
+}
+
 }  // namespace
 
 std::string altKeyOf(uint8_t byte) {
@@ -482,7 +522,7 @@ std::string altKeyOf(uint8_t byte) {
 void decodeTerminalInput(KeyDecoder& decoder, std::string_view bytes, int64_t nowMs, int escapeDelay,
                          DecodedInput& out) {
     Decoder d{out};
-    if (!decoder.pending.empty() && nowMs - decoder.pendingSince >= escapeDelay) {
+    if (!decoder.pending.empty() && !decoder.pasting && nowMs - decoder.pendingSince >= escapeDelay) {
         // What waited has waited long enough: it is decoded on its own, so
         // that a late byte is a key of its own (Esc, then x; not Alt-x).
         const std::string waited = std::move(decoder.pending);
@@ -494,15 +534,21 @@ void decodeTerminalInput(KeyDecoder& decoder, std::string_view bytes, int64_t no
     decoder.pending.append(bytes);
     const std::string_view s = decoder.pending;
     size_t i = 0;
-    while (i < s.size())
+    while (i < s.size()) {
+        if (decoder.pasting) {
+            if (takePasteBytes(decoder, s, i, out) == Step::NeedMore) break;
+            continue;
+        }
         if (decodeOne(d, s, i, false) == Step::NeedMore) break;
+        decoder.pasting = std::exchange(d.pasteBegins, false);
+    }
     // A sequence still waiting keeps the time its first byte came.
     if (i > 0 || oldPending == 0) decoder.pendingSince = nowMs;
     decoder.pending.erase(0, i);
 }
 
 int decoderTimeout(const KeyDecoder& decoder, int64_t nowMs, int escapeDelay) {
-    if (decoder.pending.empty()) return -1;
+    if (decoder.pending.empty() || decoder.pasting) return -1;
     const int64_t left = decoder.pendingSince + escapeDelay - nowMs;
     return left < 0 ? 0 : int(left);
 }

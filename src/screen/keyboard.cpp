@@ -6,8 +6,10 @@
 #include "command/keyTable.h"
 #include "macro/macroRecording.h"
 #include "macro/macroSlots.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
 #include "print/printEngine.h"
+#include "screen/pastedText.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
 
@@ -105,6 +107,11 @@ uint8_t takeKey() {
     return key;
 }
 
+char32_t characterOfTextKey(uint8_t scanCode) {
+    if (isTextScanCode(scanCode)) return cp437ToUnicode[textOfScanCode(scanCode)];
+    return scanCode == ScanCharacter ? keyboard.typedCharacter : 0;
+}
+
 bool pushKeyFront(uint8_t key) {
     if (ringFull()) {
         showMessage(Msg::KeyBufferFull);
@@ -134,16 +141,31 @@ void flushKeys() {
     editor.macroKeysPending = 0;
 }
 
-bool waitForKey() {
+namespace {
+
+Arrival waitForArrival(bool pasteWanted) {
     for (;;) {
         if (printingActive()) printSlice(printSliceSize());
-        if (editor.escPressed) return false;
-        if (pollKeyboard()) return true;
+        if (editor.escPressed) return Arrival::Escape;
+        if (pollKeyboard()) return Arrival::Key;
         // The poll may have caught the abort key.
-        if (editor.escPressed) return false;
+        if (editor.escPressed) return Arrival::Escape;
+        if (consolePasteWaiting()) {
+            if (pasteWanted) return Arrival::Paste;
+            // Not for this reader; the keys behind it must not wait.
+            consoleTakePaste();
+            beepForPaste();
+            continue;
+        }
         waitForInput(printingActive() ? PrintingWaitMs : -1);
     }
 }
+
+}  // namespace
+
+bool waitForKey() { return waitForArrival(false) == Arrival::Key; }
+
+Arrival waitForKeyOrPaste() { return waitForArrival(true); }
 
 uint8_t readKey() {
     waitForKey();

@@ -62,6 +62,9 @@ int keysInRing();
 // Removes the next key byte; 0 when the ring is empty. The scan code of a
 // character key takes its three further bytes with it (typedCharacter).
 uint8_t takeKey();
+// The character typed as text that the scan code just taken stands for
+// (a text scan code's, or the character key's); 0 for any other scan code.
+char32_t characterOfTextKey(uint8_t scanCode);
 // Puts a byte in front of all waiting ones; false (message 21) when the
 // ring is full.
 bool pushKeyFront(uint8_t key);
@@ -70,8 +73,13 @@ bool pushKeyFront(uint8_t key);
 int pushKeysFront(std::string_view keys);
 void flushKeys();
 // Waits for a key in the ring, giving the printer its slices meanwhile;
-// false when escPressed stopped the wait.
+// false when escPressed stopped the wait. A paste that comes before any key
+// is dropped (with a beep): this reader takes no pastes.
 bool waitForKey();
+enum class Arrival : uint8_t { Key, Paste, Escape };
+// The same for a reader that takes pastes too: Paste when one is next
+// (consoleTakePaste then has it).
+Arrival waitForKeyOrPaste();
 // The next key byte, or 0 when escPressed is set.
 uint8_t readKey();
 // Waits for a key of the set: plain keys folded to upper case, extended

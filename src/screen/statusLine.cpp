@@ -19,9 +19,9 @@ namespace meridox {
 namespace {
 
 constexpr int NameColumn = 5;
-constexpr int NameRoom = 19;   // up to the column before "Zl"
+constexpr int NameRoom = 18;   // one blank stays before "Zl"
 constexpr uint8_t NameCutMark = 0xAF;  // "»"
-constexpr int LineNumberRoom = 6;  // up to the column before "Sp"
+constexpr int LineNumberRoom = 5;  // one blank stays before "Sp"
 
 void put(int column, std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -50,7 +50,7 @@ std::string statusLineNumber(const Window* window) {
     const long long n = window->lineNumber;
     if (n == 0 || (window->showPageBreaks && n > window->pageLength)) return "..";
     std::string text = number(n);
-    // Room for six digits before "Sp"; longer counts in thousands.
+    // Five digits and a blank before "Sp"; longer counts in thousands.
     if (int(text.size()) > LineNumberRoom) text = number(n / 1000) + "k";
     if (int(text.size()) > LineNumberRoom) text = number(n / 1000000) + "M";
     return text;

@@ -107,3 +107,30 @@ TEST(FileScenario, WritingTheBlockToAnExistingFileAppendsOrOverwrites) {
     EXPECT_EQ(h.readFile("ziel.txt"), "Zeile eins\x1A");
     EXPECT_EQ(h.readFile("ziel.BAK"), "alt\r\nZeile eins\x1A");
 }
+
+TEST(FileScenario, AnEmptyNameOpensAnEmptyTextCalledNoname) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        int windows;
+    };
+    const Case cases[] = {
+        {"a new window", "<ShiftF3>^X<Enter>", 2},
+        {"another file in the only window", "<F3>^X<Enter>", 1},
+        {"blanks only", "<F3>^X   <Enter>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h({"a.txt"}, {{"a.txt", "eins\r\n"}});
+        h.keys(c.keys);
+        ASSERT_FALSE(h.finished());
+        EXPECT_EQ(h.windowCount(), c.windows) << h.screenDump();
+        EXPECT_EQ(h.window()->fileName, "NONAME");
+        EXPECT_EQ(h.row(h.window()->topRow).substr(4, 7), "NONAME ") << h.screenDump();
+        EXPECT_EQ(h.row(h.window()->firstTextRow).substr(0, 4), "    ");
+    }
+    // Esc still gives the window up.
+    Harness h({"a.txt"}, {{"a.txt", "eins\r\n"}});
+    h.keys("<ShiftF3><Esc>");
+    EXPECT_EQ(h.windowCount(), 1);
+}

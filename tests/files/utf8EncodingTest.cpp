@@ -61,6 +61,12 @@ TEST(Utf8Encoding, DecodesCharactersWithACellAndStopsAtAnythingElse) {
         {"EuroTakesACell", "ab\xE2\x82\xAC", "ab\xB0", 5, false, false},
         {"TwoNewOnesTwoCells", "\xC5\x82\xE2\x80\x9E\xC5\x82", "\xB0\xB1\xB0", 7, false, false},
         {"SectionSignTakesAHighCell", "x\xC2\xA7", "x\xB0", 3, false, false},
+        {"ArrowsAndTheHouseTakeHighCells", "\xE2\x86\x92\xE2\x86\x91\xE2\x8C\x82", "\xB0\xB1\xB2", 9, false, false},
+        {"KeptControlBytesAndFontCodes", std::string("a\tb\r\n\f\x1B\0\x02\x14", 11),
+         std::string("a\tb\r\n\f\x1B\0\x02\x14", 11), 11, false, false},
+        {"AnyOtherControlByteIsNoUtf8Text", "abcdefgh\x15", "abcdefgh", 8, true, true},
+        {"DeleteByte", std::string(40, 'a') + "\x7F", std::string(40, 'a'), 40, true, true},
+        {"ControlByteBehindACutSequence", "a\xC3\x1A", "a", 1, true, true},
         {"EmojiHasNoCell", "a\xF0\x9F\x98\x80", "a", 1, true, false},
         {"ControlCharacterHasNoCell", "\xC2\x85", "", 0, true, false},
         {"ZeroWidthSpaceHasNoCell", "\xE2\x80\x8B", "", 0, true, false},
@@ -94,15 +100,19 @@ TEST(Utf8Encoding, ReportsWhetherAnythingWasConverted) {
 }
 
 TEST(Utf8Encoding, EveryCellGoesToUtf8AndBackUnchanged) {
+    // Every cell a UTF-8 text holds: the control bytes it keeps, ASCII and
+    // the high cells.
     std::string cells;
-    for (int c = 1; c < 256; ++c) cells.push_back(char(c));
+    for (int c = 1; c < 256; ++c)
+        if (utf8TextKeepsControl(uint8_t(c)) || c >= 0x80) cells.push_back(char(c));
+    const size_t low = cells.find('\x80');
     // Code page 437 as it is, and a table that has given cells away.
     Utf8Decoder grown;
     ASSERT_EQ(decode("\xE2\x82\xAC\xC5\x93\xE2\x80\x9E", &grown).cells, "\xB0\xB1\xB2");
     for (const CellTable* table : {&cp437Table(), static_cast<const CellTable*>(&grown.table)}) {
         const std::string utf8 = encode(cells, *table);
         // Cells below 80h are their own bytes; the others are their characters.
-        std::string expected(cells, 0, 0x7F);
+        std::string expected(cells, 0, low);
         for (int c = 0x80; c < 256; ++c) appendUtf8(expected, table->characters[size_t(c - 0x80)]);
         EXPECT_EQ(utf8, expected);
         Utf8Decoder back;

@@ -99,6 +99,8 @@ TEST(Utf8TextRules, PredictDecodedCellsForUtf8TextsOnly) {
     // Not UTF-8 texts: the same rules over bytes.
     EXPECT_EQ(predictSaved("\xF0\x9F\x98\x80\n").encoding, Encoding::Utf8Bytes);  // two columns wide
     EXPECT_EQ(predictSaved("\xC3\n").encoding, Encoding::Bytes);                    // cut short
+    EXPECT_EQ(predictSaved("\xC2\xA7\x15\n").encoding, Encoding::Bytes);          // DOS's section sign
+    EXPECT_EQ(predictSaved("\x02" "fett\x02\n").encoding, Encoding::Utf8);         // font codes
     EXPECT_EQ(predictSaved("\xE0\x80\xA4\n").encoding, Encoding::Bytes);          // overlong
     EXPECT_EQ(predictSaved("\x84\tb\r\n").saved, "\x84       b\r\n\x1A");
     EXPECT_EQ(predictSaved("\xF0\x9F\x98\x80\tb\n").saved, "\xF0\x9F\x98\x80    b\n");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,10 +22,16 @@ namespace textRules {
 // What a file is as a text.
 enum class Encoding { Bytes, Utf8, Utf8Bytes };
 
+// Control bytes a UTF-8 text holds: NUL, tab, LF, FF, CR, Esc and the
+// font codes ^A ^B ^D ^N ^S ^T ^V.
+inline bool keptControl(unsigned char b) {
+    return b >= 0x20 ? b != 0x7F : std::string_view("\0\t\n\f\r\x1B\x01\x02\x04\x0E\x13\x14\x16", 13).find(char(b)) != std::string_view::npos;
+}
+
 // The characters of a UTF-8 text, one byte each (each character beyond
 // ASCII gets a byte from 80h on, in the order they come), and those
 // characters; nothing when the bytes are not UTF-8 (no overlong forms, no
-// surrogates). bytesOnly: valid UTF-8, but more than 128 different
+// surrogates, no other control bytes before anything makes it bytes only). bytesOnly: valid UTF-8, but more than 128 different
 // characters beyond ASCII, or one that is not one column wide. Plain
 // pointer loops: this runs over every text file of the machine in a debug
 // build.
@@ -44,7 +51,11 @@ inline std::optional<Units> utf8Units(const std::string& bytes) {
         const unsigned char b = p[i];
         if (b < 0x80) {
             size_t j = i;
-            while (j < n && p[j] < 0x80) ++j;
+            while (j < n && p[j] < 0x80) {
+                // Once it is bytes only, only its being UTF-8 counts.
+                if (!u.bytesOnly && !keptControl(p[j])) return std::nullopt;
+                ++j;
+            }
             u.units.append(bytes, i, j - i);
             i = j;
             continue;

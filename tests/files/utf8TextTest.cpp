@@ -59,9 +59,6 @@ TEST_F(FilesTest, Utf8TextsAreDecodedAndGoBackAsTheyCame) {
         // The Ctrl-Z of a DOS text ends it as a byte; behind it nothing counts.
         {"DosTextEndsAtCtrlZ", Gruesse + "\r\n\x1A\xFF\xFE", {GruesseCells, ""}, LineEnds::Dos,
          Gruesse + "\r\n\x1A"},
-        // In a Unix text a Ctrl-Z is a character like any other.
-        {"UnixTextKeepsCtrlZ", "\xC3\xA4\nb\x1A" "c\n", {"\x84", "b\x1A" "c"}, LineEnds::Unix,
-         "\xC3\xA4\nb\x1A" "c\n"},
         {"NoBreakSpaceIsNoBlank", "a\xC2\xA0\n", {"a\xFF"}, LineEnds::Unix, "a\xC2\xA0\n"},
         // Characters code page 437 lacks take the cells given away first,
         // the light shade's (B0h) and on, in the order they come.
@@ -72,6 +69,15 @@ TEST_F(FilesTest, Utf8TextsAreDecodedAndGoBackAsTheyCame) {
         {"SectionSign", "\xC2\xA7 1 " + Gruesse + "\n", {"\xB0 1 " + GruesseCells}, LineEnds::Unix,
          "\xC2\xA7 1 " + Gruesse + "\n"},
         {"Ascii", "nur ASCII\n", {"nur ASCII"}, LineEnds::Unix, "nur ASCII\n"},
+        // The characters code page 437 shows on control bytes take high
+        // cells; the control bytes stay control bytes (a Ctrl-Z ends no
+        // Unix text, a Ctrl-U is no abort key).
+        {"ArrowAndSectionSign", "\xC3\xA4\nb\xE2\x86\x92" "c \xC2\xA7 1\n", {"\x84", "b\xB0" "c \xB1 1"}, LineEnds::Unix,
+         "\xC3\xA4\nb\xE2\x86\x92" "c \xC2\xA7 1\n"},
+        {"DosTextWithGlyphs", "\xC2\xB6 " + Gruesse + " \xE2\x86\x92\r\n", {"\xB0 " + GruesseCells + " \xB1", ""},
+         LineEnds::Dos, "\xC2\xB6 " + Gruesse + " \xE2\x86\x92\r\n\x1A"},
+        {"FontCodes", "\x02" + Gruesse + "\x02 \x13\xC2\xA7\x13\n", {"\x02" + GruesseCells + "\x02 \x13\xB0\x13"},
+         LineEnds::Unix, "\x02" + Gruesse + "\x02 \x13\xC2\xA7\x13\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +100,10 @@ TEST_F(FilesTest, OtherFilesAreTakenByteForByte) {
         {"Overlong", "\xC0\xAF\n"},
         {"CutAtTheEnd", Gruesse + "\xC3"},
         {"CtrlZCutsASequence", "a\xC3\x1A\xA4\r\n"},
+        // A control byte that DOS showed as a character (15h the section
+        // sign) is no UTF-8 text's.
+        {"RawCtrlZInAUnixText", "a\nb\x1A" "c " + Gruesse + "\n"},
+        {"RawCtrlUAndSectionSign", "\x15 \xC2\xA7 " + Gruesse + "\n"},
         {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\xC3\xA4\xFF\xD8", 14)},
     };
     for (const auto& [name, bytes] : cases) {
@@ -311,13 +321,14 @@ TEST_F(FilesTest, ABlockIsWrittenInTheKindOfItsText) {
 }
 
 TEST_F(FilesTest, Utf8CellsBelow80hAreTheirOwnBytesAndBlanksCompressByColumns) {
-    setText({"\x84" "b" + std::string(14, ' ') + "c", "\x15 1 \x01\x7F"});
+    setText({"\x84" "b" + std::string(14, ' ') + "c", "\x02 1 \x13\x0C\x1B"});
     current()->fileName = path("text.txt");
     makeDos(current());
     makeUtf8(current());
     settings.writeSpacesAsTabs = true;
     save();
-    EXPECT_EQ(readFile("text.txt"), "\xC3\xA4" "b\t\tc\r\n\x15 1 \x01\x7F\x1A");
+    // Font codes, form feed and Esc stay control bytes.
+    EXPECT_EQ(readFile("text.txt"), "\xC3\xA4" "b\t\tc\r\n\x02 1 \x13\x0C\x1B\x1A");
 }
 
 // Lines of up to 999 three-byte cells fill the buffer loads unevenly.

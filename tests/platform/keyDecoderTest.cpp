@@ -3,6 +3,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "command/keyNames.h"
 
@@ -172,7 +174,11 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
         {"Ctrl-Shift-a extended", "\x1b[97;6u"sv, "\x01"sv},
         // characters
         {"umlauts", "äöüÄÖÜß"sv, "\x84\x94\x81\x8E\x99\x9A\xE1"sv},
-        {"signs", "°µ½"sv, "\xF8\xE6\xAB"sv},
+        {"signs", "§°µ½"sv, "\0\xF5\xF8\xE6\xAB"sv},
+        // a character on a control byte has a scan code of its own; the
+        // control key has none
+        {"glyphs on control bytes", "¶→☺⌂"sv, "\0\xF4\0\xFA\0\xE1\0\xE0"sv},
+        {"Ctrl-U", "\x15"sv, "\x15"sv},
         // What code page 437 lacks comes as a character key: 00h, DFh and
         // the code point in three bytes of seven bits.
         {"euro sign", "€"sv, "\0\xDF\x80\xC1\xAC"sv},
@@ -206,6 +212,13 @@ TEST(KeyDecoder, EveryNamedKeyHasATerminalForm) {
     }
     for (int c = 0; c < 128; ++c) decode(std::string("\x1b") + char(c));
     decode(std::string("\0", 1));
+    // The characters on control bytes, sent as text.
+    for (int b = 1; b < 256; ++b) {
+        if (!isControlByte(uint8_t(b))) continue;
+        std::string character;
+        appendUtf8(character, cp437ToUnicode[size_t(b)]);
+        decode(character);
+    }
     for (int scan = 1; scan < 256; ++scan) {
         const std::string name = keyNameOf(uint8_t(scan));
         if (name == "<?>" || name == "<CtrlPrt>") continue;
@@ -366,6 +379,67 @@ TEST(KeyDecoder, MouseReportsFeedTheDriver) {
     mouseInterrupt(r);
     EXPECT_EQ(r.bx, 0);
     EXPECT_EQ(headlessKeysLeft(), 0u);  // reports are never keys
+}
+
+}  // namespace
+
+namespace {
+
+// Bracketed paste: whatever the bytes inside, they are text, in order among
+// the keys around them, however the reads cut them.
+TEST(KeyDecoder, BracketedPasteIsTextAmongTheKeys) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> reads;  // bytes of successive reads
+        std::string_view keys;                // BIOS bytes of the keys
+        std::vector<std::pair<size_t, std::string_view>> pastes;  // after how many key bytes, text
+    };
+    const Case cases[] = {
+        {"keys around a paste", {"a\x1b[200~Zeile 1\r\tZeile 2\x1b[201~b"sv}, "ab", {{1, "Zeile 1\r\tZeile 2"}}},
+        {"commands inside are text", {"\x1b[200~\x0b\x11\x1b[A\x1bx\x1b"sv, "[201~"sv}, "",
+         {{0, "\x0b\x11\x1b[A\x1bx"}}},
+        {"the end mark cut by reads", {"\x1b[200~ab\x1b[2"sv, "0"sv, "1~c"sv}, "c", {{0, "ab"}}},
+        {"a false end mark stays text", {"\x1b[200~a\x1b[20"sv, "x\x1b[201~"sv}, "", {{0, "a\x1b[20x"}}},
+        {"the start mark cut", {"\x1b[20"sv, "0~x\x1b[201~"sv}, "", {{0, "x"}}},
+        {"two pastes and an empty one", {"\x1b[200~1\x1b[201~-\x1b[200~\x1b[201~\x1b[200~2\x1b[201~"sv}, "-",
+         {{0, "1"}, {1, ""}, {1, "2"}}},
+        {"an end mark alone is dropped", {"x\x1b[201~y"sv}, "xy", {}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d;
+        DecodedInput out;
+        int64_t now = 1000;
+        for (std::string_view read : c.reads) {
+            decodeTerminalInput(d, read, now, DefaultEscapeDelay, out);
+            // A paste waits for its end however long: no time-out inside
+            // it. Outside one, the next read follows at once.
+            now += d.pasting ? 1000 : 1;
+            if (d.pasting) decodeTerminalInput(d, {}, now, DefaultEscapeDelay, out);
+        }
+        EXPECT_FALSE(d.pasting) << c.name;
+        EXPECT_EQ(hex(out.keys), hex(c.keys)) << c.name;
+        ASSERT_EQ(out.pastes.size(), c.pastes.size()) << c.name;
+        for (size_t k = 0; k < c.pastes.size(); ++k) {
+            EXPECT_EQ(out.pastes[k].afterKeys, c.pastes[k].first) << c.name << " paste " << k;
+            EXPECT_EQ(hex(out.pastes[k].text), hex(c.pastes[k].second)) << c.name << " paste " << k;
+        }
+    }
+}
+
+TEST(KeyDecoder, ConsoleHoldsKeysBehindAPasteUntilItIsTaken) {
+    headlessReset();
+    headlessTypeTerminalBytes("a\x1b[200~eins\x1b[201~b");
+    headlessTypeTerminalBytes("c\x1b[200~zwei\x1b[201~");
+    const auto next = [] {
+        std::string got;
+        while (consoleKeyAhead()) got.push_back(char(consoleReadKey()));
+        if (consolePasteWaiting()) got += "[" + consoleTakePaste() + "]";
+        return got;
+    };
+    EXPECT_EQ(next(), "a[eins]");
+    EXPECT_EQ(next(), "bc[zwei]");
+    EXPECT_EQ(next(), "");
+    EXPECT_EQ(consoleTakePaste(), "");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ namespace {
 struct HeadlessState {
     int64_t clock = 0;
     std::string console;
+    std::string consoleErrors;  // consoleWriteError
     std::array<std::string, 2> printed;
     std::array<uint8_t, 2> printerStatus{PrinterReady, PrinterReady};
     HeadlessHook idleHook = nullptr;
@@ -119,6 +120,7 @@ uint16_t headlessCursorShape() { return cursorShape(); }
 bool headlessCursorVisible() { return !cursorHidden() && cursorRow() < videoBios.rows; }
 int headlessScreenRows() { return videoBios.rows; }
 std::string headlessConsoleOutput() { return headless.console; }
+std::string headlessConsoleErrors() { return headless.consoleErrors; }
 
 std::string headlessPrinterOutput(int port) {
     return port == 0 || port == 1 ? headless.printed[size_t(port)] : std::string();
@@ -147,6 +149,7 @@ bool hostStart(int, char**) { return true; }
 void hostStop() {}
 
 void consoleWrite(std::string_view text) { headless.console += text; }
+void consoleWriteError(std::string_view text) { headless.consoleErrors += text; }
 
 void presentScreen() {}
 
@@ -156,12 +159,12 @@ bool consoleKeyPressed() {
         headlessPushKeys(headless.delayedKeys);
         headless.delayedKeys.clear();
     }
-    return !consoleInput.keys.empty();
+    return consoleKeyAhead();
 }
 
 void waitForInput(int milliseconds) {
     serviceEmergency();
-    if (!consoleInput.keys.empty() || takeMouseEvent()) return;
+    if (consoleKeyAhead() || consolePasteWaiting() || takeMouseEvent()) return;
     if (milliseconds >= 0) {
         headless.clock += milliseconds;
         return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/terminalCapabilities.h"
 #include "platform/videoBios.h"
 
 namespace meridox {
@@ -36,6 +37,7 @@ struct TerminalState {
     int cursorVisibility = -1;     // as last set through curses
     CursorStyle cursorStyle = CursorStyle::Hidden;
     bool cursorStyleSent = false;
+    TerminalModes modes;           // what this terminal takes, from its entry (openScreen)
     std::string undoSequence;      // puts the terminal's modes back
 };
 extern TerminalState terminal;

@@ -28,10 +28,6 @@ namespace {
 
 constexpr int PresentInterval = 50;  // ms between pushes while the editor works
 
-const std::string startSequence = "\033=\033[?1036h";
-const std::string mouseOnSequence = "\033[?1000h\033[?1002h\033[?1006h";
-const std::string mouseOffSequence = "\033[?1006l\033[?1002l\033[?1000l";
-
 void wake() {
     if (terminal.wakePipe[1] >= 0) {
         const char b = 1;
@@ -135,7 +131,8 @@ void serviceSignals() {
     }
 }
 
-bool keyDeliverable() { return !terminal.tooSmall && !consoleInput.keys.empty(); }
+bool keyDeliverable() { return !terminal.tooSmall && consoleKeyAhead(); }
+bool inputDeliverable() { return keyDeliverable() || (!terminal.tooSmall && consolePasteWaiting()); }
 
 }  // namespace
 
@@ -185,7 +182,7 @@ bool hostStart(int, char**) {
     rememberRawMode();
     terminal.started = true;
     terminal.startTime = steadyMilliseconds();
-    writeToTerminal(startSequence);
+    writeToTerminal(modesOnSequence(terminal.modes));
     static bool exitHook = false;
     if (!exitHook) {
         std::atexit(hostStop);
@@ -203,25 +200,33 @@ void hostStop() {
     if (!terminal.started) return;
     terminal.started = false;
     for (int port = 0; port < 2; ++port) printerPortClose(port);
-    if (terminal.mouseOn) writeToTerminal(mouseOffSequence);
+    if (terminal.mouseOn) writeToTerminal(terminal.modes.mouseOff);
     terminal.mouseOn = false;
     closeScreen();
-    writeToTerminal("\033>\033[?1036l\033[0 q");
+    writeToTerminal(modesOffSequence(terminal.modes));
     tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.original);
     close(terminal.ttyFd);
     terminal.ttyFd = -1;
 }
 
-void consoleWrite(std::string_view text) {
+namespace {
+
+void writeConsoleTo(int fd, std::string_view text) {
     const std::string utf8 = cp437ToUtf8(text);
     size_t done = 0;
     while (done < utf8.size()) {
-        const ssize_t n = write(STDOUT_FILENO, utf8.data() + done, utf8.size() - done);
+        const ssize_t n = write(fd, utf8.data() + done, utf8.size() - done);
         if (n > 0) done += size_t(n);
         else if (n < 0 && errno == EINTR) continue;
         else break;
     }
 }
+
+}  // namespace
+
+void consoleWrite(std::string_view text) { writeConsoleTo(STDOUT_FILENO, text); }
+
+void consoleWriteError(std::string_view text) { writeConsoleTo(STDERR_FILENO, text); }
 
 void presentScreen() {
     if (!terminal.started) return;
@@ -244,7 +249,7 @@ void waitForInput(int milliseconds) {
     serviceSignals();
     pumpInput(0);
     serviceSignals();
-    if (keyDeliverable() || takeMouseEvent()) return;
+    if (inputDeliverable() || takeMouseEvent()) return;
     presentNow();
     const int64_t deadline = milliseconds < 0 ? -1 : steadyMilliseconds() + milliseconds;
     while (true) {
@@ -255,7 +260,7 @@ void waitForInput(int milliseconds) {
         const bool wasResized = videoBios.resized;
         pumpInput(timeout);
         serviceSignals();
-        if (keyDeliverable() || takeMouseEvent()) return;
+        if (inputDeliverable() || takeMouseEvent()) return;
         if (videoBios.resized && !wasResized) {
             presentNow();
             return;  // the editor refits and redraws before it waits again
@@ -290,7 +295,7 @@ void mouseReporting(bool on) {
     mouse.reporting = on;
     if (!terminal.started || on == terminal.mouseOn) return;
     terminal.mouseOn = on;
-    writeToTerminal(on ? mouseOnSequence : mouseOffSequence);
+    writeToTerminal(on ? terminal.modes.mouseOn : terminal.modes.mouseOff);
 }
 
 void soundTone(int, int) {
@@ -315,10 +320,10 @@ int executeProgram(const ProgramRun& run, int& exitCode) {
     exitCode = 0;
     const bool mouseWas = terminal.mouseOn;
     if (terminal.started) {
-        if (mouseWas) writeToTerminal(mouseOffSequence);
+        if (mouseWas) writeToTerminal(terminal.modes.mouseOff);
         terminal.mouseOn = false;
         suspendScreen();
-        writeToTerminal("\033>\033[?1036l\033[0 q");
+        writeToTerminal(modesOffSequence(terminal.modes));
         tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.original);
         terminal.handedOver = true;
     }
@@ -346,7 +351,7 @@ int executeProgram(const ProgramRun& run, int& exitCode) {
         terminal.handedOver = false;
         enterRawMode();
         resumeScreen();
-        writeToTerminal(startSequence);
+        writeToTerminal(modesOnSequence(terminal.modes));
         refitScreen();
         if (mouseWas) mouseReporting(true);
     }

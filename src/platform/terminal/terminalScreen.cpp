@@ -110,7 +110,7 @@ void sendCursorStyle(CursorStyle style) {
     case CursorStyle::Block: code = 2; break;      // steady block
     case CursorStyle::Hidden: return;
     }
-    writeToTerminal("\033[" + std::to_string(code) + " q");
+    writeToTerminal(cursorStyleSequence(terminal.modes, code));
 }
 
 std::string capability(const char* name) {
@@ -149,8 +149,9 @@ bool openScreen() {
     idlok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     setUpColours();
-    terminal.undoSequence = capability("sgr0") + capability("cnorm") + capability("rmcup") +
-                            "\033[?1006l\033[?1002l\033[?1000l\033>\033[?1036l\033[0 q";
+    terminal.modes = chooseTerminalModes(currentTerminfoEntry(termname()), std::getenv("TMUX") != nullptr);
+    terminal.undoSequence = capability("sgr0") + capability("cnorm") + capability("rmcup") + terminal.modes.mouseOff +
+                            modesOffSequence(terminal.modes);
     terminal.width = COLS;
     terminal.height = LINES;
     return true;
