@@ -62,11 +62,19 @@ bool isCp437WordCell(uint8_t ch) {
            (ch >= FirstHighCell && ch <= 0xFE);
 }
 
+// Every new character of any table gets a serial of its own: a table's
+// state is told by its address and serial.
+uint32_t changeSerial = 0;
+
 }  // namespace
 
-CellTable freshCellTable() { return buildCp437Table(); }
+CellTable freshCellTable() {
+    CellTable t = buildCp437Table();
+    t.changes = ++changeSerial;
+    return t;
+}
 
-SharedCellTable makeCellTable() { return std::make_shared<CellTable>(buildCp437Table()); }
+SharedCellTable makeCellTable() { return std::make_shared<CellTable>(freshCellTable()); }
 
 const CellTable& cp437Table() { return fixedCp437; }
 
@@ -98,7 +106,7 @@ int holdCharacter(CellTable& table, char32_t c, char32_t* replaced) {
         if (replaced) *replaced = table.characters[i];
         table.characters[i] = c;
         table.settled.set(i);
-        ++table.changes;
+        table.changes = ++changeSerial;
         return cell;
     }
     return -1;
@@ -136,6 +144,23 @@ CellTranslation translateCells(const CellTable& from, CellTable* growingTarget, 
 void applyTranslation(const CellTranslation& translation, uint8_t* cells, int count) {
     if (translation.identity) return;
     for (int i = 0; i < count; ++i) cells[i] = translation.cell[cells[i]];
+}
+
+const CellClasses& cachedClassesOf(const CellTable* table) {
+    struct Entry {
+        const CellTable* table = nullptr;
+        uint32_t changes = 0;
+        bool filled = false;
+        CellClasses classes;
+    };
+    static std::array<Entry, 4> entries;
+    static size_t next = 0;
+    for (const Entry& e : entries)
+        if (e.filled && e.table == table && (!table || e.changes == table->changes)) return e.classes;
+    Entry& e = entries[next];
+    next = (next + 1) % entries.size();
+    e = Entry{table, table ? table->changes : 0, true, classesOf(table)};
+    return e.classes;
 }
 
 CellClasses classesOf(const CellTable* table) {

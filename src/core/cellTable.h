@@ -32,7 +32,7 @@ constexpr uint8_t FirstHighCell = 0x80;
 struct CellTable {
     std::array<char32_t, HighCells> characters{};  // what cell 80h + i stands for
     std::bitset<HighCells> settled;                // cells that may be in use
-    uint32_t changes = 0;                          // counts reassignments, so a translation can tell it is stale
+    uint32_t changes = 0;                          // serial of its last new character, unique among all tables
 };
 
 // A text's table is shared by every window on it (and kept by what holds
@@ -116,5 +116,8 @@ struct CellClasses {
     std::bitset<256> word;
 };
 CellClasses classesOf(const CellTable* table);
+// The same, worked out once for each state of a table (the last ones are
+// kept), for the per-character questions of cursor moves and deletions.
+const CellClasses& cachedClassesOf(const CellTable* table);
 
 }  // namespace meridox
