@@ -22,8 +22,9 @@ enum class LineEnds : uint8_t { Dos, Unix };
 // a UTF-8 file with more characters than a table holds, taken byte for
 // byte; what is typed into it goes in as UTF-8 bytes.
 enum class TextEncoding : uint8_t { Cp437, Utf8, Utf8Bytes };
-// Whether a Unix text's file ends with a line end: as its file did, or
-// (a new text, an empty file) whenever the text holds anything.
+// Whether a line end follows the text's last line in its file: as in the
+// file a Unix text came from (a DOS text's load leaves an empty last line
+// instead), or for a new text whenever it holds anything.
 enum class FinalLineEnd : uint8_t { UnlessEmpty, Present, Absent };
 
 struct Window {

@@ -293,7 +293,7 @@ void settleLoadedKind(Window* window, Kind kind, const Found& found, const LineS
     window->cellTable = nullptr;
     if (window->encoding == TextEncoding::Utf8)
         window->cellTable = std::make_shared<CellTable>(found.ascii ? freshCellTable() : *found.cells);
-    window->finalLineEnd = FinalLineEnd::UnlessEmpty;
+    window->finalLineEnd = unix ? FinalLineEnd::UnlessEmpty : FinalLineEnd::Absent;
     if (!unix) return;
     if (sink.created > 0) window->finalLineEnd = sink.lastEnded ? FinalLineEnd::Present : FinalLineEnd::Absent;
     // The lines stand joined now: the last one is found from the first.

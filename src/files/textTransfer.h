@@ -19,12 +19,13 @@ struct Line;
 struct TextKind {
     LineEnds lineEnds = LineEnds::Dos;
     TextEncoding encoding = TextEncoding::Cp437;
-    FinalLineEnd finalLineEnd = FinalLineEnd::UnlessEmpty;  // of a Unix text
+    FinalLineEnd finalLineEnd = FinalLineEnd::UnlessEmpty;  // a line end after the last line
     CellTableRef cells;                                     // what the cells stand for (UTF-8)
 };
 TextKind kindOf(const Window* window);
 // Whether a line end follows the last line: a Unix text's as its file had
-// one, a new one's when it holds anything; never a DOS text's.
+// one, a new text's when it holds anything. A loaded DOS text has none:
+// the empty line its load leaves at its end gives its file the last one.
 bool finalLineEndWritten(const TextKind& kind, bool emptyText);
 
 // A file being written through the transfer buffer.

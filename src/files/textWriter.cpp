@@ -326,7 +326,6 @@ bool completeReplacement(Replacement& replacement, TextWriter& writer, bool back
 }
 
 bool finalLineEndWritten(const TextKind& kind, bool emptyText) {
-    if (kind.lineEnds != LineEnds::Unix) return false;
     switch (kind.finalLineEnd) {
     case FinalLineEnd::Present: return true;
     case FinalLineEnd::Absent: return false;

@@ -299,6 +299,13 @@ void fastWrite(std::string_view text, int row, int column, uint8_t attribute) {
     }
 }
 
+void writeCellShowing(uint8_t cell, char32_t c, int row, int column, uint8_t attribute) {
+    if (!rowOnScreen(row) || column < 1 || column > ScreenColumns) return;
+    uint8_t* at = cellPointer(row, column);
+    storeCell(at, cell, attribute);
+    glyphOf(at) = CellGlyph{c, cell};
+}
+
 void changeAttribute(int count, int row, int column, uint8_t attribute) {
     if (!rowOnScreen(row) || count <= 0) return;
     const long first = std::max(long(column), 1L);

@@ -95,6 +95,9 @@ void waitForRetrace();
 
 // Output primitives.
 void fastWrite(std::string_view text, int row, int column, uint8_t attribute);
+// One cell that shows c instead of its byte's code page 437 glyph (a
+// character of a text's own table).
+void writeCellShowing(uint8_t cell, char32_t c, int row, int column, uint8_t attribute);
 void changeAttribute(int count, int row, int column, uint8_t attribute);
 // Consecutive cells (character in the low byte, attribute in the high
 // byte) from (row, column) onward, running on into the next rows; cells

@@ -24,6 +24,7 @@
 #include "screen/windowDisplay.h"
 #include "search/find.h"
 #include "search/searchBox.h"
+#include "search/searchStrings.h"
 
 namespace meridox {
 
@@ -81,7 +82,7 @@ bool goToSearchStart() {
 bool askReplacement(SearchBox& box, SearchKind kind) {
     if (kind == SearchKind::Replace) {
         box.setTitle(Msg::ReplaceWithPrompt);
-        return box.edit(2, MaxSearchText, searchState.replaceText);
+        return box.edit(2, MaxSearchText, searchState.replaceText, &searchState.cells);
     }
     box.setTitle(Msg::MacroToUse);
     const int slot = chooseMacroSlot(Msg::ArrowsScrollEscAborts);
@@ -106,7 +107,8 @@ bool askReplaceStrings(int maxTop, SearchKind kind) {
         SearchBox box(ReplaceBoxRows, maxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
         if (prompting) {
             box.setTitle(Msg::SearchForPrompt);
-            if (!box.edit(1, MaxSearchText, searchState.searchText)) return false;
+            releaseSearchCells();
+            if (!box.edit(1, MaxSearchText, searchState.searchText, &searchState.cells)) return false;
         }
         if (searchState.searchText.empty()) return false;
         if (prompting && !askReplacement(box, kind)) return false;
@@ -146,7 +148,10 @@ bool playMacroAtHit() {
 // replacing it, and the search goes on from where it left the cursor.
 void replaceLoop(bool withMacro) {
     const bool backward = searchState.searchBackward;
-    const int searchLength = int(searchState.searchText.size());
+    // In the cells of the text the loop starts in; a macro may go on in
+    // another one.
+    TextSearchStrings strings = searchStringsFor(windows.currentWindow, false);
+    int searchLength = int(strings.pattern.size());
     const std::string question =
         messageText(withMacro ? Msg::UseMacroQuestion : Msg::ReplaceQuestion) + messageText(Msg::ReplaceAnswers);
     int count = searchState.repeatCount;
@@ -168,7 +173,7 @@ void replaceLoop(bool withMacro) {
         }
 
         int hitColumn = column;
-        Line* hit = searchNextMatch(hitColumn, searchState.searchText, w->currentLine);
+        Line* hit = searchNextMatch(hitColumn, strings, w->currentLine);
         if (editor.escPressed) {
             finishReplace(false);
             return;
@@ -197,7 +202,7 @@ void replaceLoop(bool withMacro) {
             }
         }
         // A hit whose trailing CR LF is the line end has dealt with the line.
-        const bool tookLineEnd = searchState.searchText.ends_with(LineEnd) && hit->next &&
+        const bool tookLineEnd = std::string_view(strings.pattern).ends_with(LineEnd) && hit->next &&
                                  column + searchLength - 1 == lineLength(hit) + 2;
         if (act && withMacro) {
             if (!playMacroAtHit()) {
@@ -205,12 +210,14 @@ void replaceLoop(bool withMacro) {
                 return;
             }
             w = windows.currentWindow;
+            strings = searchStringsFor(w, false);
+            searchLength = int(strings.pattern.size());
         } else if (act && !replaceAt(column)) {
             break;
         }
         // The macro leaves the cursor where the search goes on.
         const bool cursorPlaced = act && withMacro;
-        const int replaceLength = int(searchState.replaceText.size());
+        const int replaceLength = withMacro ? 0 : int(searchStringsFor(w, true).replacement.size());
         // A skipped hit is passed over whole, so the text right behind it
         // is still searched whatever the replacement's length; a replaced
         // one is left behind with its line end, which is never searched
@@ -259,8 +266,13 @@ void replaceLoop(bool withMacro) {
 bool replaceAt(int column) {
     Window* w = windows.currentWindow;
     Line* line = w->currentLine;
-    const std::string_view from = searchState.searchText;
-    const std::string_view to = searchState.replaceText;
+    const TextSearchStrings strings = searchStringsFor(w, true);
+    if (!strings.replacementFits) {
+        showMessage(Msg::CharacterNotStorable);
+        return false;
+    }
+    const std::string_view from = strings.pattern;
+    const std::string_view to = strings.replacement;
     const int length = lineLength(line);
     int s = int(from.size());
     // A line end matched by a trailing CR LF stays where it is.

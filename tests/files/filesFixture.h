@@ -70,6 +70,7 @@ struct FilesTest : ::testing::Test {
     static void makeDos(Window* w) {
         w->lineEnds = LineEnds::Dos;
         w->encoding = TextEncoding::Cp437;
+        w->finalLineEnd = FinalLineEnd::Absent;
         w->cellTable = nullptr;
     }
     // The window's text becomes a UTF-8 text with a fresh table.

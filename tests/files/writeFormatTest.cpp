@@ -18,7 +18,7 @@ struct WriteCase {
     std::string bytes;
     LineEnds kind = LineEnds::Dos;
     bool spacesAsTabs = false;
-    FinalLineEnd finalLineEnd = FinalLineEnd::UnlessEmpty;  // of a Unix text
+    FinalLineEnd finalLineEnd = FinalLineEnd::Absent;  // as a loaded DOS text
 };
 
 std::string blanks(int n) { return std::string(size_t(n), ' '); }
@@ -30,9 +30,12 @@ TEST_F(FilesTest, WritingTurnsLinesIntoBytes) {
         {"LineEndsBetweenLinesAndCtrlZAtTheEnd", {"a", "b", ""}, "a\r\nb\r\n\x1A"},
         {"NoLineEndAfterTheLastLine", {"a", "b"}, "a\r\nb\x1A"},
         {"TrailingBlanksAreNeverWritten", {"a   ", "   "}, "a\r\n\x1A"},
-        {"UnixTextWithLfAndNoCtrlZ", {"a", "b"}, "a\nb\n", LineEnds::Unix},
-        {"AnEmptyLastLineOfAUnixTextIsALine", {"a", "b", ""}, "a\nb\n\n", LineEnds::Unix},
-        {"AnEmptyNewUnixTextIsAnEmptyFile", {""}, "", LineEnds::Unix},
+        {"UnixTextWithLfAndNoCtrlZ", {"a", "b"}, "a\nb\n", LineEnds::Unix, false, FinalLineEnd::UnlessEmpty},
+        {"AnEmptyLastLineOfAUnixTextIsALine", {"a", "b", ""}, "a\nb\n\n", LineEnds::Unix, false,
+         FinalLineEnd::UnlessEmpty},
+        {"AnEmptyNewUnixTextIsAnEmptyFile", {""}, "", LineEnds::Unix, false, FinalLineEnd::UnlessEmpty},
+        {"ANewDosTextEndsWithALineEnd", {"a"}, "a\r\n\x1A", LineEnds::Dos, false, FinalLineEnd::UnlessEmpty},
+        {"AnEmptyNewDosTextIsItsCtrlZ", {""}, "\x1A", LineEnds::Dos, false, FinalLineEnd::UnlessEmpty},
         {"AUnixTextWhoseFileEndedWithALineEnd", {""}, "\n", LineEnds::Unix, false, FinalLineEnd::Present},
         {"AUnixTextWhoseFileEndedWithout", {"a", "b"}, "a\nb", LineEnds::Unix, false, FinalLineEnd::Absent},
         {"BlanksReachingTabColumnsBecomeTabs", {"ab" + blanks(14) + "c"}, "ab\t\tc\x1A", LineEnds::Dos, true},
@@ -113,7 +116,7 @@ TEST_F(FilesTest, SavingToADeviceWritesNoCtrlZ) {
     tcsetattr(slave, TCSANOW, &raw);
 
     setText({"a", "b"});
-    current()->lineEnds = LineEnds::Dos;
+    makeDos(current());
     current()->modified = true;
     nextCommand();
     writeText(device, true);
