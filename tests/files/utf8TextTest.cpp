@@ -235,6 +235,8 @@ TEST_F(FilesTest, AUtf8TextWithTooManyCharactersStaysByteForByte) {
     writeFile("viele.txt", bytes);
     load("viele.txt");
     EXPECT_EQ(current()->encoding, TextEncoding::Utf8Bytes);
+    // Said on the message line as the text comes.
+    EXPECT_NE(headlessScreenRow(1).find(messageText(Msg::TextKeptAsBytes)), std::string::npos);
     EXPECT_EQ(lines(), (Lines{Gruesse, letters}));
     EXPECT_FALSE(current()->modified);
     current()->modified = true;
