@@ -10,6 +10,7 @@
 #include "command/messageNumbers.h"
 #include "core/lineStore.h"
 #include "files/textFiles.h"
+#include "platform/dosFiles.h"
 #include "platform/host.h"
 #include "platform/keyCodes.h"
 #include "screen/prompts.h"

@@ -7,6 +7,7 @@
 #include "browser/screenToolkit.h"
 #include "browser/toolkitStrings.h"
 #include "platform/cp437.h"
+#include "platform/dosFind.h"
 #include "platform/host.h"
 #include "search/strings.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/dosFind.h"
 
 namespace meridox {
 
@@ -51,18 +52,19 @@ struct BrowserState {
     int64_t totalBytes = 0;      // the sizes added up
     uint64_t chargedBytes = 0;   // the entries' share of the heap budget
     bool outOfMemory = false;    // the listing did not fit the heap budget
-    int sortKey = SortName;
+    int sortKey = SortName;      // the sort key chosen (SortName ...)
     bool ascending = true;       // walk the list forwards
     bool detailView = true;      // one entry per line (else a grid of names)
     int columns = 1;             // 1 in the detailed view, GridColumns in the grid
-    int visibleRows = NormalRows;
+    int visibleRows = NormalRows;  // list rows shown; more when zoomed
     bool zoomed = false;         // stretched down to ZoomBottom
     int nameWidth = ShortNameWidth;  // the name column of the detailed view
     int current = 1;             // the highlighted entry, 1-based
-    int firstShown = 1, lastShown = 0;
+    int firstShown = 1, lastShown = 0;  // the entries on the screen, 1-based
+    // The browser's box on the screen and the first row of its list.
     int left = 0, right = 0, top = BrowserTop, listTop = 0, bottom = 0;
     std::string chosenName;      // the result
-    BrowseStatus status = BrowseStatus::Escaped;
+    BrowseStatus status = BrowseStatus::Escaped;  // how the browser ended
     bool done = false;           // the key loop ends
     std::vector<uint16_t> screenUnder;  // the screen before the browser opened
 

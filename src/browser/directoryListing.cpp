@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/lineStore.h"
+#include "platform/dosFiles.h"
+#include "platform/dosFind.h"
 #include "platform/heap.h"
 #include "search/fileNames.h"
 #include "search/strings.h"

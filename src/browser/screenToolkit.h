@@ -22,7 +22,7 @@ struct ToolkitState {
     // and time (clockMilliseconds, -1 after a double click); set by
     // readKeyOrMouse.
     int clickColumn = 0, clickRow = 0;
-    int64_t clickTime = -1;
+    int64_t clickTime = -1;  // when it came
     int wheelSteps = 0;  // wheel steps read from the driver and not yet given as codes
 };
 extern ToolkitState toolkit;

@@ -7,24 +7,31 @@
 #include "config/settingsDialogs.h"
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
+#include "core/deletedLines.h"
+#include "core/deletions.h"
+#include "core/restoreLine.h"
 #include "core/typing.h"
+#include "core/windowCommands.h"
 #include "core/windows.h"
 #include "dos/dosCommand.h"
 #include "edit/blockOperations.h"
 #include "edit/caseAndFonts.h"
+#include "edit/centerLine.h"
 #include "edit/deletedLineCommands.h"
 #include "edit/formatLine.h"
 #include "edit/gotoCommands.h"
 #include "edit/margins.h"
-#include "edit/reformat.h"
-#include "edit/sentences.h"
-#include "edit/tabs.h"
-#include "edit/windowHeight.h"
 #include "edit/markerLists.h"
 #include "edit/markers.h"
 #include "edit/programInfo.h"
+#include "edit/reformat.h"
+#include "edit/sentences.h"
+#include "edit/tabs.h"
+#include "edit/tabsLineEditor.h"
+#include "edit/windowHeight.h"
+#include "files/fileCommands.h"
 #include "files/pickList.h"
-#include "files/textFiles.h"
+#include "files/windowFiles.h"
 #include "macro/macroFile.h"
 #include "macro/macroList.h"
 #include "macro/macroPlayback.h"
@@ -46,7 +53,6 @@ template <uint8_t Code> void insertFontCodeOf() { insertFontCode(Code); }
 template <int Slot> void playMacroOf() { playMacro(Slot, 1); }
 // Count 0 asks for the count.
 template <int Count> void playScratchMacroOf() { playMacro(0, Count); }
-void zoomWindow() { toggleZoom(true); }
 void saveSettingsCommand() { saveSettings(); }
 void spellCheckPlaceholder() { showMessage(Msg::CorrectYourTypos); }
 

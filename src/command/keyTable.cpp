@@ -2,8 +2,6 @@
 
 #include "command/editorState.h"
 #include "command/keyNames.h"
-#include "screen/keyboard.h"
-#include "screen/messageLine.h"
 #include "search/strings.h"
 
 namespace meridox {
@@ -82,34 +80,10 @@ KeyMatch matchKeySequence(Command& command) {
     return KeyMatch::None;
 }
 
-void resetKeySequence() {
-    keySequence.keyCount = 0;
-    clearMessageLine();
-    editor.screenDirty = true;
-    editor.cursorDirty = true;
-}
-
-void dropKeySequence() {
-    keySequence.dropScanCode =
-        keySequence.keyCount > 0 && keySequence.typed[size_t(keySequence.keyCount - 1)] == KeyExtended;
-    resetKeySequence();
-}
-
 bool takeDroppedScanCode() {
     const bool drop = keySequence.dropScanCode;
     keySequence.dropScanCode = false;
     return drop;
-}
-
-void forgetKeySequence() {
-    keySequence.keyCount = 0;
-    // A prefix shown for the 00h goes again.
-    restoreIdleLine();
-}
-
-void showKeyPrefix() {
-    if (!ringEmpty()) return;
-    setMessageLine(compactKeyText(currentKeySequence()));
 }
 
 }  // namespace meridox

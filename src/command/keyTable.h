@@ -24,15 +24,15 @@ const uint8_t* keyEntryArea();
 
 
 struct KeySequenceState {
-    std::array<uint8_t, MaxKeySequence> typed{};
-    int keyCount = 0;  // 0 = no sequence in progress
+    std::array<uint8_t, MaxKeySequence> typed{};  // the bytes of the sequence typed so far (appendKey)
+    int keyCount = 0;                             // 0 = no sequence in progress
 
     // Derived from the table at start; empty when the binding is missing.
     uint8_t abortKey = DefaultAbortKey;
-    std::string menuKeys1, menuKeys2;
-    std::string recordKeys1, recordKeys2;
-    std::string openWindowKeys;
-    std::string literalKeyText;  // compact form, at most 10 characters
+    std::string menuKeys1, menuKeys2;      // the first and second binding of the menu command
+    std::string recordKeys1, recordKeys2;  // those of macro recording
+    std::string openWindowKeys;            // the first binding of the open-window command
+    std::string literalKeyText;            // compact form, at most 10 characters
 
     // Extended keys show by name; off while printer codes are edited.
     bool keyCodeMode = true;
@@ -69,18 +69,8 @@ void appendKey(uint8_t key);
 // Matches the sequence against the table; command is set on a complete
 // match.
 KeyMatch matchKeySequence(Command& command);
-void resetKeySequence();
-// Drops a sequence that matched nothing; an extended key in it goes whole,
-// so its scan code is never typed as a character.
-void dropKeySequence();
 // True (once) for the scan code that dropKeySequence left to be dropped.
 bool takeDroppedScanCode();
-// Empties the sequence without a match: its bytes were a character typed
-// as text (00h and a text scan code).
-void forgetKeySequence();
-// The compact form of the pending sequence on the message line, when no
-// key is waiting in the ring.
-void showKeyPrefix();
 std::string_view currentKeySequence();
 int keySequenceLength();
 

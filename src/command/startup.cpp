@@ -7,35 +7,42 @@
 #include "command/commandLine.h"
 #include "command/dispatch.h"
 #include "command/editorState.h"
+#include "command/keyPrefix.h"
 #include "command/keyTable.h"
 #include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "command/startLine.h"
 #include "config/configFile.h"
 #include "config/settings.h"
-#include "core/blockCommands.h"
+#include "config/settingsDialogs.h"
 #include "core/block.h"
+#include "core/blockCommands.h"
 #include "core/cursorMovement.h"
+#include "core/editState.h"
 #include "core/lineStore.h"
+#include "core/restoreLine.h"
+#include "core/textHooks.h"
 #include "core/typedText.h"
 #include "core/typing.h"
 #include "core/window.h"
+#include "core/windowLayout.h"
 #include "core/windows.h"
+#include "files/emergencySave.h"
 #include "dos/dosCommand.h"
 #include "edit/pasteText.h"
 #include "files/pickList.h"
 #include "files/textFiles.h"
 #include "macro/macroFile.h"
 #include "macro/macroPlayback.h"
+#include "macro/macroRecording.h"
 #include "macro/macroSlots.h"
 #include "menu/help.h"
 #include "menu/menuRecords.h"
-#include "config/settingsDialogs.h"
 #include "platform/cp437.h"
+#include "platform/environment.h"
 #include "platform/heap.h"
-#include "platform/host.h"
-#include "platform/dos.h"
 #include "platform/homeFiles.h"
+#include "platform/host.h"
 #include "platform/hostNames.h"
 #include "platform/keyCodes.h"
 #include "print/pagination.h"
@@ -45,14 +52,13 @@
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
+#include "screen/printHooks.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
 #include "screen/windowDisplay.h"
 #include "search/find.h"
 
 namespace meridox {
-
-EditorState editor;
 
 namespace {
 
@@ -99,6 +105,20 @@ bool keyTableUsable() { return keyTableValid() && !bindingOf(Command::OpenWindow
 
 }  // namespace
 
+namespace {
+
+void connectHooks() {
+    // The layers below tell the ones above through these.
+    printHooks = {printingActive, printSlice, printSliceSize, stopPrinting, paginateWindow};
+    textHooks = {[] { restartPagination(); }, restartPaginationOf};
+    videoHooks = {fitWindowsToScreen};
+    keyboardHooks.recordKey = [](uint8_t key, bool firstByte) {
+        return recordKeyByte(macros.macroText[0], key, firstByte, keyboard.recordScanCode);
+    };
+}
+
+}  // namespace
+
 void resetEditorState() {
     // Texts first: freeing them needs the window records and the block.
     resetWindowState();
@@ -124,6 +144,7 @@ void resetEditorState() {
     resetPagination();
     resetTextStatistics();
     editor = EditorState{};
+    connectHooks();
 }
 
 void initialiseSubsystems() {

@@ -8,14 +8,16 @@
 #include "command/messages.h"
 #include "config/settings.h"
 #include "core/cursorMovement.h"
-#include "core/typing.h"
+#include "core/editState.h"
+#include "core/textHooks.h"
 #include "core/window.h"
 #include "core/windowLayout.h"
 #include "core/windows.h"
 #include "menu/help.h"
 #include "menu/menu.h"
 #include "platform/cp437.h"
-#include "print/pagination.h"
+#include "platform/host.h"
+#include "screen/inputLine.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
@@ -30,12 +32,10 @@ SettingsDialogState settingsDialogs;
 
 namespace {
 
-
 constexpr int MaxPageLength = 384;
 constexpr int ExtensionFieldLength = 4;
 constexpr int MaxUndeleteLimit = 32767;
 constexpr int RoleCount = 16;
-
 
 // A window switch: nothing without a window; afterwards the window's
 // settings are the defaults and its display is redrawn.
@@ -58,7 +58,7 @@ bool askWindowNumber(int& value, int message, int low, int high) {
 }
 
 void pageLayoutChanged(Window& w) {
-    restartPaginationOf(&w);
+    pageBreaksOutdated(&w);
     refreshWindowDefaults();
     editor.screenDirty = true;
 }
@@ -222,7 +222,7 @@ void togglePageBreaks() {
         w.showPageBreaks = !w.showPageBreaks;
         if (w.showPageBreaks) {
             w.gutterWidth = 1;
-            restartPaginationOf(&w);
+            pageBreaksOutdated(&w);
         } else {
             w.gutterWidth = 0;
         }

@@ -8,8 +8,8 @@
 #include "core/windows.h"
 #include "screen/cursor.h"
 #include "screen/prompts.h"
+#include "screen/statusLine.h"
 #include "screen/video.h"
-#include "screen/windowDisplay.h"
 
 namespace meridox {
 

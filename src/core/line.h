@@ -16,13 +16,13 @@ constexpr uint16_t PageNumberMask = 0x0FFF;
 constexpr int MaxLineCells = 999;
 
 struct Line {
-    FarPointer<Line> next;
-    FarPointer<Line> prev;
+    FarPointer<Line> next;  // the following line of the text; null at the last (line store)
+    FarPointer<Line> prev;  // the line before; null at the first
     FarPointer<uint8_t> text; // capacity + 1 bytes; cells 1..capacity, cell 0 unused
-    uint16_t flags = 0;
-    int16_t capacity = 0;     // 1..999
-    uint8_t fontState = 0;    // font classes active at the line start (bits 1..7)
-    uint8_t storage = 0;      // where the buffer lives (line store private)
+    uint16_t flags = 0;     // LineHasMarker, LineInBlock, LineStartsPage, LineHasFontCodes, page number
+    int16_t capacity = 0;   // 1..999
+    uint8_t fontState = 0;  // font classes active at the line start (bits 1..7)
+    uint8_t storage = 0;    // where the buffer lives (line store private)
 };
 static_assert(sizeof(Line) == 20, "a line record is 20 bytes");
 
@@ -39,6 +39,14 @@ constexpr uint8_t FontCodeSubscript = 0x16;    // Ctrl-V
 constexpr uint8_t FontCodeCondensed = 0x01;    // Ctrl-A
 constexpr uint8_t FontCodeItalic = 0x0E;       // Ctrl-N
 extern const uint8_t fontClassOf[256];
+
+// The index of the last non-blank cell; trailing blanks never count.
+inline int lineLength(const Line* line) {
+    int n = line->capacity;
+    while (n > 0 && line->text[n] == ' ') --n;
+    return n;
+}
+inline int pageNumberOf(const Line* line) { return line->flags & PageNumberMask; }
 inline bool isFontControl(uint8_t ch) { return fontClassOf[ch] != OrdinaryClass; }
 
 }  // namespace meridox

@@ -36,7 +36,6 @@ Line* appendLineFrom(Line* line, const uint8_t* cells, int count);
 void freeLine(Line* line);
 bool ensureCapacity(Line* line, int cells, bool keepText);
 
-int lineLength(const Line* line);
 int indentOf(const Line* line);
 
 void insertLineAfter(Line* line, Line* newLine);
@@ -45,7 +44,6 @@ Line* splitLine(Line* line, int column);
 void joinNextLine(Line* line, int column);
 
 void setLineFlag(Line* line, bool on, uint16_t mask);
-int pageNumberOf(const Line* line);
 void setPageNumber(Line* line, int page);
 
 inline Line* nextLine(Line* line) { return line->next; }

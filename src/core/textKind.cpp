@@ -1,10 +1,12 @@
 #include "core/textKind.h"
 
+#include "core/deletedLines.h"
+#include "core/editState.h"
 #include "core/lineStore.h"
 #include "core/typing.h"
 #include "core/windows.h"
 #include "platform/cp437.h"
-#include "platform/host.h"
+#include "platform/environment.h"
 #include "screen/pastedText.h"
 
 namespace meridox {

@@ -11,22 +11,23 @@
 #include "core/cellEditing.h"
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
+#include "core/deletions.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/typedText.h"
 #include "core/window.h"
 #include "core/windows.h"
+#include "core/wordWrap.h"
 #include "platform/cp437.h"
 #include "platform/keyCodes.h"
-#include "print/pagination.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
-#include "screen/windowDisplay.h"
+#include "screen/statusLine.h"
+#include "screen/textRows.h"
 
 namespace meridox {
-
-EditState editState;
 
 namespace {
 
@@ -119,49 +120,6 @@ void showTypedLine(Window* w) {
 }
 
 }  // namespace
-
-// --- shared cell operations ------------------------------------------------------
-
-bool growLineTo(Line* line, int cells) {
-    if (cells <= line->capacity) return true;
-    return ensureCapacity(line, cells, true);
-}
-
-void removeCell(Line* line, int column) {
-    const int capacity = line->capacity;
-    if (column < 1 || column > capacity) return;
-    std::memmove(line->text + column, line->text + column + 1, size_t(capacity - column));
-    line->text[capacity] = ' ';
-    correctForDeletion(line, column, 1);
-}
-
-void markTextChanged() {
-    if (Window* w = current()) w->modified = true;
-    restartPagination();
-}
-
-// --- state -----------------------------------------------------------------------
-
-void resetEditState() {
-    freeDeletedLines();
-    unregisterLineReference(&editState.restoreLine);
-    unregisterLineReference(&editState.restoreBlockBeginLine);
-    unregisterLineReference(&editState.restoreBlockEndLine);
-    Line* buffer = editState.restoreBuffer;
-    editState = EditState{};
-    freeLine(buffer);
-}
-
-void initialiseEditState() {
-    if (!editState.restoreBuffer) editState.restoreBuffer = createLine(MaxLineCells);
-    editState.restoreLine = nullptr;
-    editState.restoreLength = 0;
-    editState.restoreColumn = 1;
-    editState.undeleteLimit = settings.undoBufferSize;
-    registerLineReference(&editState.restoreLine);
-    registerLineReference(&editState.restoreBlockBeginLine);
-    registerLineReference(&editState.restoreBlockEndLine);
-}
 
 // --- typing ----------------------------------------------------------------------
 
@@ -286,7 +244,7 @@ bool splitAtCursor() {
 
     w->modified = true;
     editor.redrawMayBeInterrupted = false;
-    restartPagination();
+    pageBreaksOutdated();
     return true;
 }
 
@@ -338,7 +296,7 @@ bool joinAtCursor() {
 
     w->modified = true;
     editor.redrawMayBeInterrupted = false;
-    restartPagination();
+    pageBreaksOutdated();
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "core/windows.h"
 #include "dos/runDosCommand.h"
 #include "menu/menu.h"
+#include "platform/host.h"
+#include "screen/inputLine.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"

@@ -9,12 +9,13 @@
 #include "core/blockCommands.h"
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
+#include "core/deletedLines.h"
+#include "core/deletions.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/textKind.h"
-#include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
-#include "print/pagination.h"
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"
 
@@ -124,7 +125,7 @@ Window* holderOfBlock() { return findWindowShowing(block.blockBegin.line); }
 void restartPaginationOfText(const Window* window) {
     const int textId = window->textId;
     forEachWindow([textId](Window* w) {
-        if (w->textId == textId) restartPaginationOf(w);
+        if (w->textId == textId) pageBreaksOutdated(w);
     });
 }
 
@@ -355,7 +356,7 @@ void carryBlockToCursor(bool endsInside, int reserveBytes, bool (*withinLine)(Li
     CellTranslation translation;
     if (!translationForCarry(window, translation)) return;
     ScopedValue<int> reserve(lineStore.heapReserve, reserveBytes);
-    restartPagination();
+    pageBreaksOutdated();
     const bool done = block.blockBegin.line == line && block.blockEnd.line == line ? withinLine(line, column)
                                                                                   : acrossLines(line, column);
     if (!done) return;

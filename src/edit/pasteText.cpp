@@ -1,6 +1,7 @@
 #include "edit/pasteText.h"
 
 #include "command/editorState.h"
+#include "core/restoreLine.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"

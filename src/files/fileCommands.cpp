@@ -1,3 +1,5 @@
+#include "files/fileCommands.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -8,14 +10,18 @@
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/textKind.h"
 #include "core/window.h"
 #include "core/windows.h"
+#include "files/fileNamePrompt.h"
 #include "files/textFiles.h"
-#include "files/textTransfer.h"
+#include "files/textReader.h"
+#include "files/textWriter.h"
+#include "files/windowFiles.h"
 #include "menu/choiceList.h"
 #include "platform/dos.h"
-#include "print/pagination.h"
+#include "platform/dosFiles.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
@@ -33,7 +39,7 @@ constexpr int AppendChoiceLeft = 30;
 // The window starts afresh on another text: nothing of the old one's
 // pagination or temporary margin may stay behind.
 void forgetTextState(Window* window) {
-    restartPaginationOf(window);
+    pageBreaksOutdated(window);
     window->tempMarginLine = nullptr;
     window->leftMargin = window->permanentLeftMargin;
 }

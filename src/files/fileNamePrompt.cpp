@@ -1,3 +1,5 @@
+#include "files/fileNamePrompt.h"
+
 #include <string>
 
 #include "command/editorState.h"
@@ -5,21 +7,14 @@
 #include "config/settings.h"
 #include "files/textFiles.h"
 #include "platform/dos.h"
+#include "platform/dosFiles.h"
+#include "screen/inputLine.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
 #include "search/fileNames.h"
 #include "search/strings.h"
 
 namespace meridox {
-
-FileState fileState;
-
-void resetFileState() {
-    fileState.transferBuffer.fill(0);
-    fileState.lastEditName.clear();
-    fileState.lastInsertName.clear();
-    fileState.lastBlockName.clear();
-}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/dos.h"
+#include "platform/dosFind.h"
 
 namespace meridox {
 

@@ -1,3 +1,5 @@
+#include "files/textReader.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/textKind.h"
 #include "core/typing.h"
 #include "core/window.h"
@@ -17,7 +20,7 @@
 #include "files/textFiles.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
-#include "print/pagination.h"
+#include "platform/dosFiles.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
@@ -30,6 +33,13 @@ namespace {
 constexpr uint8_t CtrlZ = 0x1A;
 constexpr uint8_t FormatLineChar = '@';
 constexpr int PassesPerPoll = 8;
+// Heap that must stay free while a file's lines are created.
+constexpr int LoadReserve = 9998;
+// Longest line taken from a file in one piece.
+constexpr int ReadPieceMax = 998;
+// A fragment at the end of a buffer load starting at or after this index
+// is carried over to the next load.
+constexpr int CarryThreshold = 3097;
 
 // The kind of line ends is known from the first line end on.
 enum class Kind { Undecided, Dos, Unix };
@@ -253,18 +263,132 @@ void discardReadLines(LineSink& sink, Line* splitLine) {
     sink.last = splitLine;
 }
 
-// What the file turned out to be, and the table its cells are in.
-struct Found {
-    TextEncoding encoding = TextEncoding::Cp437;
-    bool ascii = false;            // UTF-8 and code page 437 alike
-    const CellTable* cells = nullptr;
+}  // namespace
+
+bool refusedAsText(std::string_view name) {
+    FileStatus status;
+    if (dosFileStatus(name, status) != DosOk || !status.exists) return false;
+    if (status.directory) {
+        showMessage(Msg::AccessDenied);
+        return true;
+    }
+    if (status.device) {
+        showMessage(Msg::CannotReadDevice);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Where the cursor stood when the current line was split for the file's
+// lines to go in between.
+struct SplitPoint {
+    Line* top = nullptr;
+    Line* line = nullptr;
+    int column = 1;
 };
 
-Found encodingFound(const Decoding& decoding) {
-    if (decoding.trying && decoding.converted) return {TextEncoding::Utf8, false, &decoding.decoder.table};
-    if (decoding.trying) return {TextEncoding::Utf8, true, &cp437Table()};
-    if (decoding.withoutCell && decoding.check.complete()) return {TextEncoding::Utf8Bytes, false, &utf8BytesTable()};
-    return {TextEncoding::Cp437, false, &cp437Table()};
+// What a load found out about the file.
+struct LoadResult {
+    bool complete = true;   // every line of the file is in the text
+    TextEncoding encoding = TextEncoding::Cp437;  // what the file turned out to be
+    bool ascii = false;     // UTF-8 and code page 437 alike
+    CellTable cells = freshCellTable();  // the table a UTF-8 file's cells are in
+    Kind kind = Kind::Undecided;
+};
+
+// What the decoding found the file to be.
+void noteEncoding(const Decoding& decoding, LoadResult& result) {
+    result.ascii = false;
+    if (decoding.trying) {
+        result.encoding = TextEncoding::Utf8;
+        result.ascii = !decoding.converted;
+        result.cells = decoding.decoder.table;
+    } else if (decoding.withoutCell && decoding.check.complete()) {
+        result.encoding = TextEncoding::Utf8Bytes;
+    } else {
+        result.encoding = TextEncoding::Cp437;
+    }
+}
+
+// The table the read cells are in.
+const CellTable& cellsFound(const LoadResult& result) {
+    switch (result.encoding) {
+    case TextEncoding::Utf8: return result.cells;
+    case TextEncoding::Utf8Bytes: return utf8BytesTable();
+    case TextEncoding::Cp437: break;
+    }
+    return cp437Table();
+}
+
+// The file opened for reading, with the message line saying so; NoFile
+// after a refusal or a failure, which was shown.
+FileHandle openForReading(std::string_view name) {
+    setMessageLine(messageText(Msg::BusyReading));
+    if (refusedAsText(name)) return NoFile;
+    FileHandle handle = NoFile;
+    const int opened = dosOpen(name, OpenMode::Read, handle);
+    if (opened != DosOk) {
+        checkIoError(opened);
+        return NoFile;
+    }
+    return handle;
+}
+
+// The current line broken at the cursor, so that the file's lines can go
+// in between; false when there was no memory for it.
+bool splitForLoad(Window* window, SplitPoint& split) {
+    Line* const followerBefore = window->currentLine->next;
+    {
+        // The text behind the cursor moves as it is: an indentation given
+        // to it here would stay between it and the file's text.
+        ScopedValue<bool> noIndent(window->autoIndent, false);
+        ScopedValue<bool> noWrap(window->wordWrap, false);
+        insertLineBreak();
+    }
+    if (window->currentLine->next == followerBefore) return false;
+    split = {window->topLine, window->currentLine, window->cursorColumn};
+    return true;
+}
+
+// Reads the file's lines behind the split line. A file that turns out not
+// to be UTF-8 late (a character without a cell far into it) is read again
+// as it is; one that cannot be read again (a pipe) keeps the lines decoded
+// so far, as after a read error, and the message of an incomplete load
+// says it all.
+//
+// asBytes: the bytes are taken as they are from the start (and checked
+// for being UTF-8), for a text kept byte for byte in UTF-8.
+LoadResult readAllLines(FileHandle handle, LineSink& sink, Line* splitLine, bool asBytes) {
+    LoadResult result;
+    result.kind = settings.readWordStarFormat ? Kind::Dos : Kind::Undecided;
+    ScopedValue<bool> exact(lineStore.exactAllocation, true);
+    const Kind startKind = result.kind;
+    const auto start = [&](Decoding& d, bool withoutCell) {
+        d.trying = !settings.readWordStarFormat && !asBytes;
+        d.withoutCell = d.checking = !settings.readWordStarFormat && (asBytes || withoutCell);
+    };
+    Decoding decoding;
+    start(decoding, false);
+    ReadEnd end = readLines(handle, sink, result.kind, decoding);
+    if (end == ReadEnd::NotUtf8) {
+        int64_t at = 0;
+        if (dosSeek(handle, 0, SeekFrom::Start, at) == DosOk) {
+            discardReadLines(sink, splitLine);
+            result.kind = startKind;
+            const bool withoutCell = decoding.withoutCell;
+            decoding = Decoding{};
+            start(decoding, withoutCell);
+            decoding.trying = false;
+            end = readLines(handle, sink, result.kind, decoding);
+        } else {
+            end = ReadEnd::Stopped;
+        }
+    }
+    result.complete = end == ReadEnd::Complete;
+    noteEncoding(decoding, result);
+    return result;
 }
 
 // The lines read for an insertion take the cells of the window's text;
@@ -283,16 +407,41 @@ bool translateInsertedLines(Window* window, const LineSink& sink, Line* splitLin
     return true;
 }
 
-// A loaded text takes what its file turned out to be. A Unix text drops the
-// empty line the load left behind its last line: it remembers instead
-// whether its file ended with a line end.
-void settleLoadedKind(Window* window, Kind kind, const Found& found, const LineSink& sink) {
-    const bool unix = kind == Kind::Unix || (kind == Kind::Undecided && !newTextsAreDos());
+// An inserted file becomes the block, from the cursor to the end of what
+// came in; with nothing read, the split line is whole again.
+void markInsertedBlock(Window* window, const LineSink& sink, const SplitPoint& split) {
+    if (sink.created == 0) {
+        window->currentLine = split.line;
+        window->cursorColumn = split.column;
+        joinAtCursor();
+        return;
+    }
+    window->currentLine = sink.last;
+    window->cursorColumn = std::min(lineLength(sink.last) + 1, MaxLineCells);
+    if (sink.lastEnded) {
+        window->currentLine = sink.last->next;
+        window->cursorColumn = 1;
+    } else {
+        joinAtCursor();
+    }
+    clearBlockFlags();
+    block.blockBegin = TextPosition{split.line, split.column};
+    block.blockEnd = TextPosition{window->currentLine, window->cursorColumn};
+    block.blockHidden = false;
+}
+
+// A loaded text takes what its file turned out to be (a file without any
+// line end a new text's kind; with MERIDOX_NEWTEXT=dos an ASCII file is a
+// code page 437 text). A Unix text drops the empty line the load left
+// behind its last line: it remembers instead whether its file ended with
+// a line end.
+void settleLoadedKind(Window* window, const LoadResult& result, const LineSink& sink) {
+    const bool unix = result.kind == Kind::Unix || (result.kind == Kind::Undecided && !newTextsAreDos());
     window->lineEnds = unix ? LineEnds::Unix : LineEnds::Dos;
-    window->encoding = found.ascii && newTextsAreDos() ? TextEncoding::Cp437 : found.encoding;
+    window->encoding = result.ascii && newTextsAreDos() ? TextEncoding::Cp437 : result.encoding;
     window->cellTable = nullptr;
     if (window->encoding == TextEncoding::Utf8)
-        window->cellTable = std::make_shared<CellTable>(found.ascii ? freshCellTable() : *found.cells);
+        window->cellTable = std::make_shared<CellTable>(result.ascii ? freshCellTable() : result.cells);
     window->finalLineEnd = unix ? FinalLineEnd::UnlessEmpty : FinalLineEnd::Absent;
     if (!unix) return;
     if (sink.created > 0) window->finalLineEnd = sink.lastEnded ? FinalLineEnd::Present : FinalLineEnd::Absent;
@@ -306,147 +455,68 @@ void settleLoadedKind(Window* window, Kind kind, const Found& found, const LineS
     }
 }
 
-}  // namespace
-
-bool refusedAsText(std::string_view name) {
-    FileStatus status;
-    if (dosFileStatus(name, status) != DosOk || !status.exists) return false;
-    if (status.directory) {
-        showMessage(Msg::AccessDenied);
-        return true;
-    }
-    if (status.device) {
-        showMessage(Msg::CannotReadDevice);
-        return true;
-    }
-    return false;
+// A loaded text's kind goes to every window on it; the joins of the load
+// count as changes, a complete load is none.
+void setTextKind(Window* window, const LoadResult& result, const LineSink& sink) {
+    settleLoadedKind(window, result, sink);
+    const int textId = window->textId;
+    forEachWindow([&](Window* w) {
+        if (w->textId != textId) return;
+        copyTextKind(w, window);
+        w->incomplete = !result.complete;
+        w->modified = !result.complete;
+    });
 }
+
+}  // namespace
 
 void readTextFile(std::string_view name, bool insert) {
     if (editor.escPressed || name.empty()) return;
     Window* window = windows.currentWindow;
-    setMessageLine(messageText(Msg::BusyReading));
-    if (refusedAsText(name)) return;
-    FileHandle handle = NoFile;
-    const int opened = dosOpen(name, OpenMode::Read, handle);
-    if (opened != DosOk) {
-        checkIoError(opened);
-        return;
-    }
+    const FileHandle handle = openForReading(name);
+    if (handle == NoFile) return;
 
-    bool complete = true;
     LineSink sink;
-    Decoding decoding;
-    Kind kind = settings.readWordStarFormat ? Kind::Dos : Kind::Undecided;
-    Line* rememberedTop = nullptr;
-    Line* rememberedLine = nullptr;
-    int rememberedColumn = 1;
+    SplitPoint split;
+    LoadResult result;
     {
         ScopedValue<int> reserve(lineStore.heapReserve, LoadReserve);
-        Line* const followerBefore = window->currentLine->next;
-        {
-            // The text behind the cursor moves as it is: an indentation
-            // given to it here would stay between it and the file's text.
-            ScopedValue<bool> noIndent(window->autoIndent, false);
-            ScopedValue<bool> noWrap(window->wordWrap, false);
-            insertLineBreak();
-        }
-        if (window->currentLine->next == followerBefore) {
+        if (!splitForLoad(window, split)) {
             dosClose(handle);
             return;
         }
-        rememberedTop = window->topLine;
-        rememberedLine = window->currentLine;
-        rememberedColumn = window->cursorColumn;
         if (insert) {
             window->modified = true;
-            restartPagination();
+            pageBreaksOutdated();
         } else {
             window->modified = false;
             window->lineNumber = 1;
         }
-        sink.last = rememberedLine;
-        ScopedValue<bool> exact(lineStore.exactAllocation, true);
-        const Kind startKind = kind;
+        sink.last = split.line;
         // A text kept byte for byte in UTF-8 takes another UTF-8 file's
         // bytes as they are.
-        const bool asBytes = settings.readWordStarFormat || (insert && storesUtf8Bytes(window));
-        auto startDecoding = [&](Decoding& d, bool check) {
-            d.trying = !asBytes;
-            d.checking = d.withoutCell = check || (asBytes && !settings.readWordStarFormat);
-        };
-        startDecoding(decoding, false);
-        ReadEnd end = readLines(handle, sink, kind, decoding);
-        if (end == ReadEnd::NotUtf8) {
-            // Late news, such as a character without a cell far into the
-            // file: the whole file again, as it is. A file that cannot be
-            // read again (a pipe) keeps the lines decoded so far, as after
-            // a read error; the message of an incomplete load says it all.
-            int64_t at = 0;
-            const int sought = dosSeek(handle, 0, SeekFrom::Start, at);
-            if (sought == DosOk) {
-                discardReadLines(sink, rememberedLine);
-                kind = startKind;
-                const bool withoutCell = decoding.withoutCell;
-                decoding = Decoding{};
-                startDecoding(decoding, withoutCell);
-                decoding.trying = false;
-                end = readLines(handle, sink, kind, decoding);
-            } else {
-                end = ReadEnd::Stopped;
-            }
-        }
-        complete = end == ReadEnd::Complete;
+        result = readAllLines(handle, sink, split.line, insert && storesUtf8Bytes(window));
         dosClose(handle);
-        if (insert && sink.created > 0 && !translateInsertedLines(window, sink, rememberedLine, *encodingFound(decoding).cells))
-            discardReadLines(sink, rememberedLine);
+        if (insert && sink.created > 0 && !translateInsertedLines(window, sink, split.line, cellsFound(result)))
+            discardReadLines(sink, split.line);
         window->currentLine = sink.last;
     }
     editor.redrawMayBeInterrupted = false;
 
-    if (insert) {
-        if (sink.created == 0) {
-            // Nothing read: the split line is whole again.
-            window->currentLine = rememberedLine;
-            window->cursorColumn = rememberedColumn;
-            joinAtCursor();
-        } else {
-            window->currentLine = sink.last;
-            window->cursorColumn = std::min(lineLength(sink.last) + 1, MaxLineCells);
-            if (sink.lastEnded) {
-                window->currentLine = sink.last->next;
-                window->cursorColumn = 1;
-            } else {
-                joinAtCursor();
-            }
-            clearBlockFlags();
-            block.blockBegin = TextPosition{rememberedLine, rememberedColumn};
-            block.blockEnd = TextPosition{window->currentLine, window->cursorColumn};
-            block.blockHidden = false;
-        }
-    }
-    if (sink.created > 0 && window->currentLine != rememberedLine) {
-        window->topLine = rememberedTop;
-        window->currentLine = rememberedLine;
-        window->cursorColumn = rememberedColumn;
+    if (insert) markInsertedBlock(window, sink, split);
+    if (sink.created > 0 && window->currentLine != split.line) {
+        // The cursor goes back to where the text was split.
+        window->topLine = split.top;
+        window->currentLine = split.line;
+        window->cursorColumn = split.column;
         joinAtCursor();
     }
+    if (!insert) setTextKind(window, result, sink);
 
-    if (!insert) {
-        settleLoadedKind(window, kind, encodingFound(decoding), sink);
-        const int textId = window->textId;
-        forEachWindow([&](Window* w) {
-            if (w->textId != textId) return;
-            copyTextKind(w, window);
-            w->incomplete = !complete;
-            // The joins above count as changes; a complete load is none.
-            w->modified = !complete;
-        });
-    }
     syncAllWindows();
     editor.screenDirty = true;
     clearMessageLine();
-    if (!complete) {
+    if (!result.complete) {
         // The abort key has had its own message; this one must wait for Esc.
         ScopedValue<bool> notAborted(editor.escPressed, false);
         showMessage(Msg::TextIncomplete);

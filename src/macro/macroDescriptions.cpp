@@ -8,6 +8,7 @@
 #include "core/lineStore.h"
 #include "macro/macroSlots.h"
 #include "platform/heap.h"
+#include "screen/inputLine.h"
 #include "screen/prompts.h"
 
 namespace meridox {

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "command/editorState.h"
+#include "command/keyPrefix.h"
 #include "command/keyTable.h"
 #include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "macro/macroList.h"
 #include "macro/macroSlots.h"
+#include "screen/inputLine.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 

@@ -1,5 +1,6 @@
 #include "platform/consoleInput.h"
 
+#include "platform/host.h"
 #include "platform/mouseDriver.h"
 #include "platform/videoBios.h"
 

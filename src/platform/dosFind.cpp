@@ -1,4 +1,6 @@
 // Find first / find next over the host directory, with DOS mask matching.
+#include "platform/dosFind.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 
 #include "platform/dos.h"
 #include "platform/dosErrors.h"
-#include "platform/fileServices.h"
 #include "platform/hostNames.h"
 
 namespace meridox {

@@ -1,10 +1,12 @@
-// The virtual PC the editor runs on: DOS file services, the BIOS (video,
-// keyboard, printer, mouse), the clock, the environment and program
-// execution. Nothing above src/platform/ knows that it runs on Linux.
+// The virtual PC the editor runs on: the BIOS (video, keyboard, printer,
+// mouse), the console, the clock and program execution. Nothing above
+// src/platform/ knows that it runs on Linux.
 //
 // Two backends realise the parts that touch the outside world (terminal and
-// headless); they are chosen at link time. The file services are the real
-// POSIX ones for both.
+// headless); they are chosen at link time. The BIOS services the two share
+// are realised once (videoBios.cpp, mouseDriver.cpp, consoleInput.cpp); the
+// file services (dosFiles.h, dosFind.h), the date (dosClock.h) and the
+// environment (environment.h) are the real POSIX ones for both.
 #pragma once
 
 #include <cstddef>
@@ -135,10 +137,6 @@ void soundTone(int hertz, int milliseconds);
 
 // ---------------------------------------------------------------------------
 // Clock.
-struct DosDate { int year, month, day, weekday; };
-struct DosTime { int hour, minute, second, hundredths; };
-DosDate dosGetDate();
-DosTime dosGetTime();
 // Monotonic milliseconds since the machine started.
 int64_t clockMilliseconds();
 // Waits; returns early when a key arrives.
@@ -174,14 +172,5 @@ int executeProgram(const ProgramRun& run, int& exitCode);
 using EmergencyHandler = void (*)();
 void setEmergencyHandler(EmergencyHandler handler);
 
-// ---------------------------------------------------------------------------
-// Environment.
-std::string getEnvironment(std::string_view name);  // "" when unset
-std::string programPath();                         // the program file, absolute
-// The program's home directory (help, macros, driver, configuration),
-// ending in "/".
-std::string homeDirectoryPath();
-struct DosVersion { int major, minor; };
-DosVersion dosVersion();
 
 }  // namespace meridox

@@ -311,33 +311,130 @@ bool isParam(uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 
 constexpr size_t MaxSequence = 64;
 
+Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush);
+
+// A byte from 80h on begins a UTF-8 character; one cut short waits, a
+// malformed one is dropped with a beep.
+Step decodeUtf8Character(Decoder& d, std::string_view s, size_t& i, bool flush) {
+    const auto b = uint8_t(s[i]);
+    size_t j = i;
+    const long c = decodeUtf8(s, j);
+    if (c >= 0) {
+        d.character(c);
+        i = j;
+        return Step::Done;
+    }
+    const int need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    size_t have = 1;
+    while (i + have < s.size() && have < size_t(need) && (uint8_t(s[i + have]) & 0xC0) == 0x80) ++have;
+    if (need && i + have == s.size() && !flush) return Step::NeedMore;
+    ++d.out.beeps;
+    i += need ? have : 1;
+    return Step::Done;
+}
+
+// ESC [ [ A .. E: the Linux console's F1 to F5; j is at the second "[".
+Step decodeLinuxFunctionKey(Decoder& d, std::string_view s, size_t& i, size_t j, bool flush) {
+    if (j + 1 >= s.size()) {
+        if (!flush) return Step::NeedMore;
+        i = j + 1;
+        return Step::Done;
+    }
+    const char f = s[j + 1];
+    if (f >= 'A' && f <= 'E') {
+        d.named(F1 + (f - 'A'), 0);
+        i = j + 2;
+    } else {
+        i = j + 1;  // unknown: resynchronise at the byte after ESC [ [
+    }
+    return Step::Done;
+}
+
+// The old mouse report ESC [ M: three raw bytes follow, never keys; j is
+// at the "M".
+Step decodeOldMouseReport(Decoder& d, std::string_view s, size_t& i, size_t j, bool flush) {
+    if (j + 3 >= s.size()) {
+        if (!flush) return Step::NeedMore;
+        i = s.size();
+        return Step::Done;
+    }
+    MouseReport r;
+    const int button = uint8_t(s[j + 1]) - 32;
+    r.buttonCode = button;  // 3: a release, of whichever button
+    r.press = (button & 3) != 3;
+    r.column = uint8_t(s[j + 2]) - 32;
+    r.row = uint8_t(s[j + 3]) - 32;
+    if (r.buttonCode >= 0 && r.column >= 1 && r.row >= 1) d.out.mouse.push_back(r);
+    i = j + 4;
+    return Step::Done;
+}
+
+// ESC [ or ESC O and what follows: a control sequence, or Alt-[ / Alt-O
+// when nothing that could continue one follows.
+Step decodeSequence(Decoder& d, std::string_view s, size_t& i, bool flush) {
+    const auto introducer = uint8_t(s[i + 1]);
+    size_t j = i + 2;
+    if (introducer == '[' && j < s.size() && s[j] == '[') return decodeLinuxFunctionKey(d, s, i, j, flush);
+    while (j < s.size() && isParam(uint8_t(s[j]))) ++j;
+    if (j - i > MaxSequence) {
+        // Too long for any key: dropped whole, its final byte too.
+        i = (j < s.size() && isFinal(uint8_t(s[j]))) ? j + 1 : j;
+        return Step::Done;
+    }
+    if (j >= s.size() || !isFinal(uint8_t(s[j]))) {
+        if (j >= s.size() && !flush) return Step::NeedMore;
+        // ESC [ or ESC O alone is Alt-[ / Alt-O; a sequence cut short, or
+        // ended by a byte that cannot end it, is dropped up to there.
+        if (j == i + 2) d.out.keys += altKeyOf(introducer);
+        i = j;
+        return Step::Done;
+    }
+    const std::string_view params = s.substr(i + 2, j - (i + 2));
+    if (introducer == '[' && params.empty() && s[j] == 'M') return decodeOldMouseReport(d, s, i, j, flush);
+    if (introducer == '[') d.csi(params, s[j]);
+    else d.ss3(params, s[j]);
+    i = j + 1;
+    return Step::Done;
+}
+
+// ESC ESC: Alt-Esc, or Alt with the cursor or function key whose sequence
+// follows.
+Step decodeAltSequence(Decoder& d, std::string_view s, size_t& i, bool flush) {
+    if (i + 2 < s.size() && (s[i + 2] == '[' || s[i + 2] == 'O')) {
+        DecodedInput inner;
+        Decoder innerDecoder{inner};
+        size_t k = i + 1;
+        const Step st = decodeOne(innerDecoder, s, k, flush);
+        if (st == Step::NeedMore) return st;
+        // Turn the key into its Alt form where it has one.
+        std::string keys = inner.keys;
+        for (int key = 0; key < NamedCount; ++key) {
+            const KeyForms& codes = keyTable[size_t(key)];
+            if (keys == codes[0].view() && codes[3].length > 0) {
+                keys = std::string(codes[3].view());
+                break;
+            }
+        }
+        d.out.keys += keys;
+        d.out.mouse.insert(d.out.mouse.end(), inner.mouse.begin(), inner.mouse.end());
+        i = k;
+        return Step::Done;
+    }
+    d.named(Esc, ModAlt);
+    i += 2;
+    return Step::Done;
+}
+
 // Decodes one key at s[i]; advances i past what it used (or past what it
 // dropped). NeedMore: the bytes from i are an unfinished sequence.
 Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
     const auto b = uint8_t(s[i]);
-    if (b >= 0x80) {
-        // UTF-8; a character cut short waits, a malformed one is dropped.
-        size_t j = i;
-        const long c = decodeUtf8(s, j);
-        if (c >= 0) {
-            d.character(c);
-            i = j;
-            return Step::Done;
-        }
-        const int need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        size_t have = 1;
-        while (i + have < s.size() && have < size_t(need) && (uint8_t(s[i + have]) & 0xC0) == 0x80) ++have;
-        if (need && i + have == s.size() && !flush) return Step::NeedMore;
-        ++d.out.beeps;
-        i += need ? have : 1;
-        return Step::Done;
-    }
+    if (b >= 0x80) return decodeUtf8Character(d, s, i, flush);
     if (b != KeyEsc) {
         d.plainByte(b);
         ++i;
         return Step::Done;
     }
-    // ESC
     if (i + 1 >= s.size()) {
         if (!flush) return Step::NeedMore;
         d.named(Esc, 0);
@@ -345,94 +442,8 @@ Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
         return Step::Done;
     }
     const auto next = uint8_t(s[i + 1]);
-    if (next == '[' || next == 'O') {
-        size_t j = i + 2;
-        if (next == '[' && j < s.size() && s[j] == '[') {  // the Linux console's F1-F5
-            if (j + 1 >= s.size()) {
-                if (!flush) return Step::NeedMore;
-                i = j + 1;
-                return Step::Done;
-            }
-            const char f = s[j + 1];
-            if (f >= 'A' && f <= 'E') {
-                d.named(F1 + (f - 'A'), 0);
-                i = j + 2;
-            } else {
-                i = j + 1;  // unknown: resynchronise at the byte after ESC [ [
-            }
-            return Step::Done;
-        }
-        while (j < s.size() && isParam(uint8_t(s[j]))) ++j;
-        if (j - i > MaxSequence) {
-            // Too long for any key: dropped whole, its final byte too.
-            i = (j < s.size() && isFinal(uint8_t(s[j]))) ? j + 1 : j;
-            return Step::Done;
-        }
-        if (j >= s.size()) {
-            if (!flush) return Step::NeedMore;
-            if (j == i + 2) {  // ESC [ or ESC O alone: Alt-[ / Alt-O
-                d.out.keys += altKeyOf(next);
-                i = j;
-                return Step::Done;
-            }
-            i = j;  // a sequence cut short is dropped
-            return Step::Done;
-        }
-        if (!isFinal(uint8_t(s[j]))) {
-            // A byte that cannot continue the sequence: drop what came
-            // before it and go on from there.
-            if (j == i + 2) {
-                d.out.keys += altKeyOf(next);
-            }
-            i = j;
-            return Step::Done;
-        }
-        const std::string_view params = s.substr(i + 2, j - (i + 2));
-        if (next == '[' && params.empty() && s[j] == 'M') {
-            // The old mouse report: three raw bytes follow, never keys.
-            if (j + 3 >= s.size()) {
-                if (!flush) return Step::NeedMore;
-                i = s.size();
-                return Step::Done;
-            }
-            MouseReport r;
-            const int button = uint8_t(s[j + 1]) - 32;
-            r.buttonCode = button;  // 3: a release, of whichever button
-            r.press = (button & 3) != 3;
-            r.column = uint8_t(s[j + 2]) - 32;
-            r.row = uint8_t(s[j + 3]) - 32;
-            if (r.buttonCode >= 0 && r.column >= 1 && r.row >= 1) d.out.mouse.push_back(r);
-            i = j + 4;
-            return Step::Done;
-        }
-        if (next == '[') d.csi(params, s[j]);
-        else d.ss3(params, s[j]);
-        i = j + 1;
-        return Step::Done;
-    }
-    if (next == KeyEsc) {
-        // ESC ESC followed by a sequence: Alt with a cursor or function key.
-        if (i + 2 < s.size() && (s[i + 2] == '[' || s[i + 2] == 'O')) {
-            DecodedInput inner;
-            Decoder innerDecoder{inner};
-            size_t k = i + 1;
-            const Step st = decodeOne(innerDecoder, s, k, flush);
-            if (st == Step::NeedMore) return st;
-            // Turn the key into its Alt form where it has one.
-            std::string keys = inner.keys;
-            for (int key = 0; key < NamedCount; ++key) {
-                const KeyForms& codes = keyTable[size_t(key)];
-                if (keys == codes[0].view() && codes[3].length > 0) { keys = std::string(codes[3].view()); break; }
-            }
-            d.out.keys += keys;
-            d.out.mouse.insert(d.out.mouse.end(), inner.mouse.begin(), inner.mouse.end());
-            i = k;
-            return Step::Done;
-        }
-        d.named(Esc, ModAlt);
-        i += 2;
-        return Step::Done;
-    }
+    if (next == '[' || next == 'O') return decodeSequence(d, s, i, flush);
+    if (next == KeyEsc) return decodeAltSequence(d, s, i, flush);
     if (next >= 0x80) {
         // Alt with a character that has no Alt code: the character.
         size_t j = i + 1;

@@ -16,13 +16,14 @@
 namespace meridox {
 
 struct MouseState {
-    bool reporting = false;     // the terminal sends reports now
-    int x = 0, y = 0;           // pointer in pixels
-    uint16_t buttons = 0;       // bit 0 left, bit 1 right, bit 2 middle
-    std::array<int, 3> pressCount{}, releaseCount{};
+    bool reporting = false;                           // the terminal sends reports now
+    int x = 0, y = 0;                                 // pointer in pixels
+    uint16_t buttons = 0;                             // bit 0 left, bit 1 right, bit 2 middle
+    std::array<int, 3> pressCount{}, releaseCount{};  // presses and releases per button since last asked
+    // Where each button was last pressed and released.
     std::array<int, 3> pressX{}, pressY{}, releaseX{}, releaseY{};
     int lastColumn = 0, lastRow = 0;  // cell of the last report
-    bool haveLast = false;
+    bool haveLast = false;            // a report has come; lastColumn and lastRow hold its cell
     bool eventWaiting = false;        // a report came since the last wait
     int wheel = 0;                    // wheel steps since the last function 03h, down positive
 };

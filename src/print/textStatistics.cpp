@@ -30,7 +30,7 @@ struct PassMark {
 
 struct StatisticsState {
     std::array<PassMark, WindowRecords> fonts;   // by window record
-    std::array<PassMark, WindowRecords> counts;
+    std::array<PassMark, WindowRecords> counts;  // how far the counts got, by window record
 };
 StatisticsState statistics;
 

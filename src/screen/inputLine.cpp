@@ -1,4 +1,5 @@
-// The input line editor and the input box around it.
+#include "screen/inputLine.h"
+
 #include <algorithm>
 #include <optional>
 #include <utility>

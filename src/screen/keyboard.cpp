@@ -4,18 +4,17 @@
 
 #include "command/editorState.h"
 #include "command/keyTable.h"
-#include "macro/macroRecording.h"
-#include "macro/macroSlots.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
-#include "print/printEngine.h"
 #include "screen/pastedText.h"
+#include "screen/printHooks.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
 
 namespace meridox {
 
 KeyboardState keyboard;
+KeyboardHooks keyboardHooks;
 
 namespace {
 
@@ -28,7 +27,7 @@ int retreat(int index) { return (index + KeyRingSize - 1) % KeyRingSize; }
 bool ringFull() { return advance(keyboard.ringHead) == keyboard.ringTail; }
 
 void recordKey(uint8_t key, bool firstByte) {
-    if (!recordKeyByte(macros.macroText[0], key, firstByte, keyboard.recordScanCode)) editor.macroRecording = false;
+    if (keyboardHooks.recordKey && !keyboardHooks.recordKey(key, firstByte)) editor.macroRecording = false;
 }
 
 void abortLongOperation() {
@@ -145,7 +144,7 @@ namespace {
 
 Arrival waitForArrival(bool pasteWanted) {
     for (;;) {
-        if (printingActive()) printSlice(printSliceSize());
+        if (printJobRunning()) printJobSlice();
         if (editor.escPressed) return Arrival::Escape;
         if (pollKeyboard()) return Arrival::Key;
         // The poll may have caught the abort key.
@@ -157,7 +156,7 @@ Arrival waitForArrival(bool pasteWanted) {
             beepForPaste();
             continue;
         }
-        waitForInput(printingActive() ? PrintingWaitMs : -1);
+        waitForInput(printJobRunning() ? PrintingWaitMs : -1);
     }
 }
 

@@ -17,11 +17,11 @@ constexpr int KeyRingSize = 256;
 constexpr int KeysPerPoll = 6;
 
 struct KeyboardState {
-    std::array<uint8_t, KeyRingSize> keyRing{};
-    int ringHead = 0;  // where the next key from the keyboard goes
-    int ringTail = 0;  // the next key to be taken
-    bool abortShowing = false;
-    bool inputInsertMode = true;
+    std::array<uint8_t, KeyRingSize> keyRing{};  // the type-ahead ring
+    int ringHead = 0;                            // where the next key from the keyboard goes
+    int ringTail = 0;                            // the next key to be taken
+    bool abortShowing = false;  // the abort message is on the screen; the abort key is not taken again
+    bool inputInsertMode = true;                 // input lines insert; toggled with Ins in an input line
     // The last byte moved from the console began an extended key, so the
     // next one is its scan code.
     bool scanCodeNext = false;
@@ -38,6 +38,14 @@ struct KeyboardState {
     char32_t typedCharacter = 0;
 };
 extern KeyboardState keyboard;
+
+// Macro recording lies above the keyboard: start-up sets this hook, which
+// takes every key byte while editor.macroRecording is on. False: the
+// recording is full and ends.
+struct KeyboardHooks {
+    bool (*recordKey)(uint8_t key, bool firstByte) = nullptr;
+};
+extern KeyboardHooks keyboardHooks;
 
 void resetKeyboardState();
 

@@ -1,18 +1,16 @@
-// The status line of a window and its tab line.
+#include "screen/statusLine.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "command/editorState.h"
 #include "config/settings.h"
-#include "core/lineStore.h"
 #include "core/window.h"
-#include "core/windows.h"
 #include "platform/cp437.h"
-#include "print/printEngine.h"
+#include "screen/printHooks.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
-#include "screen/windowDisplay.h"
 
 namespace meridox {
 
@@ -86,7 +84,7 @@ void drawWindowStatusLine(Window* window) {
         }
     }
     if (editor.macroRecording) put(78, "\x10R\x11");
-    else if (printingActive()) put(78, "\x10P\x11");
+    else if (printJobRunning()) put(78, "\x10P\x11");
     const Line* line = window->currentLine;
     if (window->showFonts && window == windows.currentWindow && line && window->cursorColumn <= line->capacity) {
         const uint8_t ch = line->text[window->cursorColumn];

@@ -5,7 +5,6 @@
 
 #include "command/editorState.h"
 #include "core/window.h"
-#include "core/windowLayout.h"
 #include "platform/host.h"
 #include "platform/videoBios.h"
 
@@ -13,7 +12,13 @@ namespace meridox {
 
 VideoState video;
 
+VideoHooks videoHooks;
+
 namespace {
+
+void windowAreaChanged() {
+    if (videoHooks.windowAreaChanged) videoHooks.windowAreaChanged();
+}
 
 constexpr uint8_t BlankCell = ' ';
 constexpr uint8_t NormalAttribute = 0x07;
@@ -253,7 +258,7 @@ void applyDisplaySettings() {
     if (video.screenRows != rowsBefore) {
         editor.screenDirty = true;
         editor.cursorDirty = true;
-        if (windows.windowCount > 0) fitWindowsToScreen();
+        if (windows.windowCount > 0) windowAreaChanged();
     }
 }
 
@@ -264,7 +269,7 @@ void handleScreenResize() {
     setTextWindowFull();
     editor.screenDirty = true;
     editor.cursorDirty = true;
-    fitWindowsToScreen();
+    windowAreaChanged();
 }
 
 void buildFontAttributeTable() {

@@ -143,122 +143,158 @@ bool playMacroAtHit() {
     return complete && windows.windowCount > 0 && !editor.quitRequested;
 }
 
+// One replace command going through its hits.
+struct ReplaceRun {
+    bool withMacro = false;   // the macro is played at each hit instead of replacing it
+    bool backward = false;
+    TextSearchStrings strings;  // the strings in the cells of the text searched now
+    int searchLength = 0;       // of the search string in those cells
+    std::string question;     // the J/N/A/Q question
+    int count = 1;            // hits still to replace without G or L
+    bool nothingFound = true;
+    bool firstPass = true;    // the searching message is still to show
+    bool busyShown = false;   // the working message is on the line
+    int column = 0;           // where the next search starts; the hit's column after a find
+};
+
+void showProgress(ReplaceRun& run) {
+    if (run.firstPass) {
+        setMessageLine(messageText(Msg::BusySearching));
+        redrawScreen();
+        run.firstPass = searchState.askEach;
+    } else if (!searchState.askEach && !run.busyShown && !keyWaiting()) {
+        // The text stays on the line once it is there.
+        setMessageLine(messageText(Msg::BusyWorking));
+        run.busyShown = true;
+    }
+}
+
+enum class HitAnswer { Act, Skip, Quit, Abort };
+
+// What to do with the hit at run.column; the user is asked unless A was
+// answered or the options said so.
+HitAnswer answerForHit(const ReplaceRun& run) {
+    if (!searchState.askEach) return HitAnswer::Act;
+    clearMessageLine();
+    showMatch(run.column, run.column + run.searchLength - 1, video.activeColours[ColourStatusLine], false);
+    switch (askAboutHit(run.question)) {
+    case ChoiceYes: return HitAnswer::Act;
+    case ChoiceNo: return HitAnswer::Skip;
+    case ChoiceAll:
+        searchState.askEach = false;
+        return HitAnswer::Act;
+    case ChoiceQuit: return HitAnswer::Quit;
+    default: return HitAnswer::Abort;  // Esc, or the abort key
+    }
+}
+
+// The cursor on from the hit, to where the search goes on: behind it
+// (behind: the first column after the hit as it stands now), or from where
+// a macro left it. False when the text ends.
+bool moveOnFromHit(ReplaceRun& run, Window* w, int behind, bool cursorPlaced) {
+    if (run.backward) {
+        w->cursorColumn = (cursorPlaced ? w->cursorColumn : run.column) - 1;
+        run.column = w->cursorColumn;
+        if (w->cursorColumn < run.searchLength) {
+            Line* previous = w->currentLine->prev;
+            if (!previous) return false;
+            moveCursorToLine(previous, lineLength(previous) + 1, false);
+            // The whole previous line, its line end included.
+            run.column = lineLength(previous) + 2;
+        }
+        return true;
+    }
+    if (!cursorPlaced) w->cursorColumn = std::clamp(behind, 1, MaxLineCells);
+    // The line is done when no hit fits into its text and line end any
+    // more; its buffer may end right behind the text (a loaded line), so
+    // the buffer's size does not tell.
+    if (lineLength(w->currentLine) + 2 < run.searchLength + w->cursorColumn - 1) {
+        Line* next = w->currentLine->next;
+        if (!next) {
+            lineEnd();
+            return false;
+        }
+        moveCursorToLine(next, 1, true);
+    }
+    run.column = w->cursorColumn;
+    return true;
+}
+
+enum class HitEnd { Next, Stop, Abort };
+
+// The hit at run.column acted on as answered; Next: the search goes on.
+HitEnd handleHit(ReplaceRun& run, Window*& w, const Line* hit) {
+    const HitAnswer answer = answerForHit(run);
+    if (answer == HitAnswer::Abort) return HitEnd::Abort;
+    const int column = run.column;
+    const bool act = answer == HitAnswer::Act;
+    // A hit whose trailing CR LF is the line end has dealt with the line.
+    const bool tookLineEnd = std::string_view(run.strings.pattern).ends_with(LineEnd) && hit->next &&
+                             column + run.searchLength - 1 == lineLength(hit) + 2;
+    if (act && run.withMacro) {
+        if (!playMacroAtHit()) return HitEnd::Abort;
+        // The macro may have gone on in another text.
+        w = windows.currentWindow;
+        run.strings = searchStringsFor(w, false);
+        run.searchLength = int(run.strings.pattern.size());
+    } else if (act && !replaceAt(column)) {
+        return HitEnd::Stop;
+    }
+    // The macro leaves the cursor where the search goes on.
+    const bool cursorPlaced = act && run.withMacro;
+    const int replaceLength = run.withMacro ? 0 : int(searchStringsFor(w, true).replacement.size());
+    // A skipped hit is passed over whole, so the text right behind it is
+    // still searched whatever the replacement's length; a replaced one is
+    // left behind with its line end, which is never searched twice.
+    const int behind = column + (act ? replaceLength + (tookLineEnd ? 2 : 0) : run.searchLength);
+
+    bool finish = answer == HitAnswer::Quit;
+    if (!finish && !searchState.withinBlock && !searchState.searchGlobal && --run.count < 1) finish = true;
+    if (finish) {
+        if (!run.backward && !cursorPlaced)
+            w->cursorColumn = std::clamp(column + (act ? replaceLength : run.searchLength), 1, MaxLineCells);
+        return HitEnd::Stop;
+    }
+    if (!moveOnFromHit(run, w, behind, cursorPlaced)) return HitEnd::Stop;
+    if (searchState.withinBlock && !positionInBlock(w->currentLine, w->cursorColumn, false)) return HitEnd::Stop;
+    return HitEnd::Next;
+}
+
 // The hits one by one, from the cursor, until the count, the range or the
 // user ends it. With a macro, the macro is played at each hit instead of
 // replacing it, and the search goes on from where it left the cursor.
 void replaceLoop(bool withMacro) {
-    const bool backward = searchState.searchBackward;
-    // In the cells of the text the loop starts in; a macro may go on in
-    // another one.
-    TextSearchStrings strings = searchStringsFor(windows.currentWindow, false);
-    int searchLength = int(strings.pattern.size());
-    const std::string question =
+    ReplaceRun run;
+    run.withMacro = withMacro;
+    run.backward = searchState.searchBackward;
+    run.strings = searchStringsFor(windows.currentWindow, false);
+    run.searchLength = int(run.strings.pattern.size());
+    run.question =
         messageText(withMacro ? Msg::UseMacroQuestion : Msg::ReplaceQuestion) + messageText(Msg::ReplaceAnswers);
-    int count = searchState.repeatCount;
-    bool nothingFound = true;
-    bool firstPass = true;
-    bool busyShown = false;
+    run.count = searchState.repeatCount;
     Window* w = windows.currentWindow;
-    int column = w->cursorColumn - (backward ? 1 : 0);
+    run.column = w->cursorColumn - (run.backward ? 1 : 0);
 
     for (;;) {
-        if (firstPass) {
-            setMessageLine(messageText(Msg::BusySearching));
-            redrawScreen();
-            firstPass = searchState.askEach;
-        } else if (!searchState.askEach && !busyShown && !keyWaiting()) {
-            // The text stays on the line once it is there.
-            setMessageLine(messageText(Msg::BusyWorking));
-            busyShown = true;
-        }
-
-        int hitColumn = column;
-        Line* hit = searchNextMatch(hitColumn, strings, w->currentLine);
+        showProgress(run);
+        int hitColumn = run.column;
+        Line* hit = searchNextMatch(hitColumn, run.strings, w->currentLine);
         if (editor.escPressed) {
             finishReplace(false);
             return;
         }
         if (!hit) break;
-        nothingFound = false;
-        column = hitColumn;
-        moveCursorToLine(hit, backward ? column : column + searchLength, !backward);
-
-        bool act = true;
-        bool finish = false;
-        if (searchState.askEach) {
-            clearMessageLine();
-            showMatch(column, column + searchLength - 1, video.activeColours[ColourStatusLine], false);
-            switch (askAboutHit(question)) {
-            case ChoiceYes: break;
-            case ChoiceNo: act = false; break;
-            case ChoiceAll: searchState.askEach = false; break;
-            case ChoiceQuit:
-                act = false;
-                finish = true;
-                break;
-            default:  // Esc, or the abort key
-                finishReplace(false);
-                return;
-            }
+        run.nothingFound = false;
+        run.column = hitColumn;
+        moveCursorToLine(hit, run.backward ? hitColumn : hitColumn + run.searchLength, !run.backward);
+        const HitEnd end = handleHit(run, w, hit);
+        if (end == HitEnd::Abort) {
+            finishReplace(false);
+            return;
         }
-        // A hit whose trailing CR LF is the line end has dealt with the line.
-        const bool tookLineEnd = std::string_view(strings.pattern).ends_with(LineEnd) && hit->next &&
-                                 column + searchLength - 1 == lineLength(hit) + 2;
-        if (act && withMacro) {
-            if (!playMacroAtHit()) {
-                finishReplace(false);
-                return;
-            }
-            w = windows.currentWindow;
-            strings = searchStringsFor(w, false);
-            searchLength = int(strings.pattern.size());
-        } else if (act && !replaceAt(column)) {
-            break;
-        }
-        // The macro leaves the cursor where the search goes on.
-        const bool cursorPlaced = act && withMacro;
-        const int replaceLength = withMacro ? 0 : int(searchStringsFor(w, true).replacement.size());
-        // A skipped hit is passed over whole, so the text right behind it
-        // is still searched whatever the replacement's length; a replaced
-        // one is left behind with its line end, which is never searched
-        // twice.
-        const int behind = column + (act ? replaceLength + (tookLineEnd ? 2 : 0) : searchLength);
-
-        if (!finish && !searchState.withinBlock && !searchState.searchGlobal && --count < 1) finish = true;
-        if (finish) {
-            if (!backward && !cursorPlaced)
-                w->cursorColumn = std::clamp(column + (act ? replaceLength : searchLength), 1, MaxLineCells);
-            break;
-        }
-
-        if (backward) {
-            w->cursorColumn = (cursorPlaced ? w->cursorColumn : column) - 1;
-            column = w->cursorColumn;
-            if (w->cursorColumn < searchLength) {
-                Line* previous = w->currentLine->prev;
-                if (!previous) break;
-                moveCursorToLine(previous, lineLength(previous) + 1, false);
-                // The whole previous line, its line end included.
-                column = lineLength(previous) + 2;
-            }
-        } else {
-            if (!cursorPlaced) w->cursorColumn = std::clamp(behind, 1, MaxLineCells);
-            // The line is done when no hit fits into its text and line end
-            // any more; its buffer may end right behind the text (a loaded
-            // line), so the buffer's size does not tell.
-            if (lineLength(w->currentLine) + 2 < searchLength + w->cursorColumn - 1) {
-                Line* next = w->currentLine->next;
-                if (!next) {
-                    lineEnd();
-                    break;
-                }
-                moveCursorToLine(next, 1, true);
-            }
-            column = w->cursorColumn;
-        }
-        if (searchState.withinBlock && !positionInBlock(w->currentLine, w->cursorColumn, false)) break;
+        if (end == HitEnd::Stop) break;
     }
-    finishReplace(nothingFound);
+    finishReplace(run.nothingFound);
 }
 
 }  // namespace

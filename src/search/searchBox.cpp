@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "core/window.h"
 #include "screen/cursor.h"
+#include "screen/inputLine.h"
 #include "screen/messageLine.h"
 #include "screen/video.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/cellTable.h"
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"
 

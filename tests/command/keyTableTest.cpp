@@ -6,6 +6,7 @@
 
 #include "command/editorState.h"
 #include "command/keyNames.h"
+#include "command/keyPrefix.h"
 #include "command/keyTable.h"
 #include "platform/headless/headless.h"
 #include "screen/keyboard.h"

@@ -8,7 +8,7 @@
 #include "command/keyTable.h"
 #include "config/settings.h"
 #include "config/settingsDialogs.h"
-#include "core/typing.h"
+#include "core/editState.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "menu/menu.h"

@@ -1,5 +1,8 @@
 #include <string>
 
+#include "core/deletions.h"
+#include "core/editState.h"
+#include "core/restoreLine.h"
 #include "typingFixture.h"
 
 using namespace meridox;

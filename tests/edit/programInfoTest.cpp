@@ -13,6 +13,7 @@
 #include "edit/paginationLink.h"
 #include "edit/programInfo.h"
 #include "platform/cp437.h"
+#include "platform/dosClock.h"
 #include "support/harness.h"
 
 using namespace meridox;

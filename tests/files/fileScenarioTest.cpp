@@ -5,7 +5,6 @@
 
 #include "command/messages.h"
 #include "core/window.h"
-#include "files/textFiles.h"
 #include "support/harness.h"
 
 using namespace meridox;

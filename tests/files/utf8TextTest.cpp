@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "core/block.h"
+#include "files/emergencySave.h"
+#include "files/fileCommands.h"
 #include "files/filesFixture.h"
+#include "files/textReader.h"
 #include "platform/cp437.h"
 
 using namespace meridox;

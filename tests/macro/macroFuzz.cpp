@@ -9,6 +9,7 @@
 #include "command/editorState.h"
 #include "command/keyNames.h"
 #include "command/keyTable.h"
+#include "files/fileCommands.h"
 #include "macro/keySequenceEditing.h"
 #include "macro/keySequenceEditor.h"
 #include "macro/keySteps.h"

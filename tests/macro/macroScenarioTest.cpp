@@ -11,6 +11,7 @@
 #include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "core/window.h"
+#include "files/fileNamePrompt.h"
 #include "macro/macroFile.h"
 #include "macro/macroSlots.h"
 #include "platform/host.h"

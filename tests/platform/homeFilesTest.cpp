@@ -7,7 +7,6 @@
 
 #include "platform/environment.h"
 #include "platform/homeFiles.h"
-#include "platform/host.h"
 #include "platform/tempDir.h"
 
 using namespace meridox;

@@ -11,6 +11,7 @@
 #include "platform/consoleInput.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
+#include "platform/host.h"
 #include "platform/keyDecoder.h"
 #include "platform/mouseDriver.h"
 

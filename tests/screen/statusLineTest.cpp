@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "../core/windowsFixture.h"
 #include "core/windows.h"
 #include "platform/cp437.h"
-#include "screen/windowDisplay.h"
-#include "../core/windowsFixture.h"
+#include "screen/statusLine.h"
 
 using namespace meridox;
 

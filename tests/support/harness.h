@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+
 namespace meridox { struct Window; }
 using namespace meridox;
 

@@ -13,7 +13,7 @@
 
 #include "platform/consoleInput.h"
 #include "platform/dos.h"
-#include "platform/fileServices.h"
+#include "platform/dosFind.h"
 #include "platform/host.h"
 #include "platform/hostNames.h"
 #include "platform/mouseDriver.h"
@@ -26,17 +26,17 @@ namespace meridox {
 namespace {
 
 struct HeadlessState {
-    int64_t clock = 0;
-    std::string console;
-    std::string consoleErrors;  // consoleWriteError
-    std::array<std::string, 2> printed;
-    std::array<uint8_t, 2> printerStatus{PrinterReady, PrinterReady};
-    HeadlessHook idleHook = nullptr;
-    void (*stopHook)(int) = nullptr;
-    bool emergencyRequested = false;
-    int beeps = 0;
-    int pollsBeforeKeys = 0;   // polls until the delayed keys arrive
-    std::string delayedKeys;
+    int64_t clock = 0;                                                 // the machine's milliseconds; waits step it
+    std::string console;                                               // what was written to the console
+    std::string consoleErrors;                                         // what consoleWriteError wrote
+    std::array<std::string, 2> printed;                                // what each printer port received
+    std::array<uint8_t, 2> printerStatus{PrinterReady, PrinterReady};  // what each port answers; tests set it
+    HeadlessHook idleHook = nullptr;  // called when the editor waits for a key; tests set it
+    void (*stopHook)(int) = nullptr;  // called instead of ending the process; tests set it
+    bool emergencyRequested = false;  // a test asked for the SIGTERM path
+    int beeps = 0;                    // tones sounded
+    int pollsBeforeKeys = 0;          // polls until the delayed keys arrive
+    std::string delayedKeys;          // keys a test holds back for that many polls
 };
 HeadlessState headless;
 

@@ -1,5 +1,7 @@
 // The terminal backend: the controlling terminal in raw mode, keys through
 // our decoder, signals turned into flags that the keyboard wait handles.
+#include "platform/terminal/terminalBackend.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -13,10 +15,11 @@
 #include "platform/consoleInput.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/host.h"
 #include "platform/mouseDriver.h"
 #include "platform/printerPorts.h"
 #include "platform/spawn.h"
-#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminalScreen.h"
 
 namespace meridox {
 

@@ -1,6 +1,8 @@
 // The video memory on the terminal: only changed cells are sent, through
 // ncursesw (wide characters; no ACS characters, which draw differently from
 // terminal to terminal).
+#include "platform/terminal/terminalScreen.h"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -16,7 +18,8 @@
 
 #include "platform/cellStyle.h"
 #include "platform/cp437.h"
-#include "platform/terminal/terminal.h"
+#include "platform/host.h"
+#include "platform/terminal/terminalBackend.h"
 
 namespace meridox {
 
