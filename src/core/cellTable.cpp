@@ -184,7 +184,7 @@ CellClasses classesOf(const CellTable* table) {
     for (int i = 0; i < HighCells; ++i) {
         const auto cell = size_t(FirstHighCell + i);
         const char32_t c = table->characters[size_t(i)];
-        k.word.set(cell, isLetterOrDigit(c));
+        k.word[cell] = isLetterOrDigit(c);
         const int up = cellOfCharacter(*table, upperCaseOf(c));
         const int down = cellOfCharacter(*table, lowerCaseOf(c));
         if (up >= 0) k.upper[cell] = uint8_t(up);

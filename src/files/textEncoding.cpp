@@ -1,5 +1,6 @@
 #include "files/textEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -138,14 +139,28 @@ uint8_t newCellFor(Utf8Decoder& decoder, char32_t c) {
     return uint8_t(cell);
 }
 
-// One step of decoding at r: the ASCII run there and the character behind
-// it. False when decoding stops (the end, a rejected byte, a cut sequence).
-inline bool decodeStep(Utf8Decoder& decoder, uint8_t* bytes, int count, int& r, int& w, Utf8Decoding& d) {
-    // Eight cells behind: a whole word stored never reaches unread bytes.
-    const int run = copyAsciiRun(bytes + r, bytes + w, count - r, r - w >= 8);
-    w += run;
-    r += run;
-    if (r == count) return false;
+// The cell of a decoded character stored at w; false (rejected) when no
+// cell can stand for it.
+// cells is the decoder's, held apart: stores into the bytes could
+// otherwise change where it lies, for all the compiler knows.
+[[gnu::always_inline]] inline bool placeCell(Utf8Decoder& decoder, const uint8_t* cells, char32_t c, uint8_t* bytes,
+                                            int& w, Utf8Decoding& d) {
+    constexpr char32_t Looked = 0x10000;  // the code points the decoder's cells cover
+    uint8_t cell = c < Looked ? cells[c] : 0;
+    if (cell == 0 && c < Looked) cell = newCellFor(decoder, c);
+    if (cell == 0) {
+        d.rejected = true;
+        return false;
+    }
+    bytes[w++] = cell;
+    d.converted = true;
+    return true;
+}
+
+// Any character at r, every rule looked at: cut sequences, overlong forms,
+// surrogates, four bytes.
+[[gnu::noinline]] bool decodeAnyCharacter(Utf8Decoder& decoder, uint8_t* bytes, int count, int& r, int& w,
+                                          Utf8Decoding& d) {
     const uint8_t b0 = bytes[r];
     // C0 and C1 only start overlong forms, F5 and above nothing.
     if (b0 < 0xC2 || b0 > 0xF4) {
@@ -173,23 +188,44 @@ inline bool decodeStep(Utf8Decoder& decoder, uint8_t* bytes, int count, int& r, 
         d.rejected = d.invalid = true;
         return false;
     }
-    uint8_t cell = c < decoder.cells.size() ? decoder.cells[c] : 0;
-    if (cell == 0 && c < decoder.cells.size()) cell = newCellFor(decoder, c);
-    if (cell == 0) {
-        d.rejected = true;
-        return false;
-    }
-    bytes[w++] = cell;
+    if (!placeCell(decoder, decoder.cells.data(), c, bytes, w, d)) return false;
     r += length;
-    d.converted = true;
     return true;
+}
+
+// One step of decoding at r: the ASCII run there and the character behind
+// it. False when decoding stops (the end, a rejected byte, a cut sequence).
+[[gnu::always_inline]] inline bool decodeStep(Utf8Decoder& decoder, const uint8_t* cells, uint8_t* bytes, int count,
+                                             int& r, int& w, Utf8Decoding& d) {
+    // Eight cells behind: a whole word stored never reaches unread bytes.
+    const int run = copyAsciiRun(bytes + r, bytes + w, count - r, r - w >= 8);
+    w += run;
+    r += run;
+    if (r == count) return false;
+    // The common characters at once: two bytes, and three that can be
+    // neither overlong nor surrogates (E1h..ECh, EEh, EFh).
+    const uint8_t* p = bytes + r;
+    const uint8_t b0 = p[0];
+    if (b0 >= 0xC2 && b0 <= 0xDF && r + 2 <= count && continuation(p[1])) {
+        if (!placeCell(decoder, cells, (char32_t(b0 & 0x1F) << 6) | (p[1] & 0x3F), bytes, w, d)) return false;
+        r += 2;
+        return true;
+    }
+    if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && r + 3 <= count && continuation(p[1]) && continuation(p[2])) {
+        const char32_t c = (char32_t(b0 & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        if (!placeCell(decoder, cells, c, bytes, w, d)) return false;
+        r += 3;
+        return true;
+    }
+    return decodeAnyCharacter(decoder, bytes, count, r, w, d);
 }
 
 void decodeScalar(Utf8Decoder& decoder, uint8_t* bytes, int count, int& readAt, int& writeAt, Utf8Decoding& d) {
     int r = readAt;
     int w = writeAt;
     Utf8Decoding found = d;
-    while (r < count && decodeStep(decoder, bytes, count, r, w, found)) {
+    const uint8_t* cells = decoder.cells.data();
+    while (r < count && decodeStep(decoder, cells, bytes, count, r, w, found)) {
     }
     readAt = r;
     writeAt = w;
@@ -232,70 +268,121 @@ constexpr Latin1Tables latin1 = buildLatin1Tables();
     return latin1.kept[size_t(leads)];
 }
 
+// The cells of 16 consecutive code points from the decoder's, as a
+// register for lookups by their low nibble.
+[[gnu::target("avx2")]] inline __m256i cellRow(const Utf8Decoder& decoder, size_t first) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(decoder.cells.data() + first)));
+}
+
+// The cells of the lookup registers for each index (nibble: the high
+// nibble, low: the low one), from table n on.
+[[gnu::target("avx2")]] inline __m256i lookUp(const __m256i* tables, size_t count, uint8_t firstNibble, __m256i nibble,
+                                            __m256i low) {
+    __m256i cells = _mm256_setzero_si256();
+    for (size_t n = 0; n < count; ++n) {
+        const __m256i here = _mm256_cmpeq_epi8(nibble, _mm256_set1_epi8(char(firstNibble + n)));
+        cells = _mm256_or_si256(cells, _mm256_and_si256(here, _mm256_shuffle_epi8(tables[n], low)));
+    }
+    return cells;
+}
+
+[[gnu::target("avx2")]] inline uint32_t maskOf(__m256i bytes) { return uint32_t(_mm256_movemask_epi8(bytes)); }
+
+// The tables of the vector way: the cells of U+0080..U+00FF (two bytes,
+// C2h or C3h and a continuation: every umlaut, the sharp s), loaded again
+// whenever the decoder gives a new character a cell. (Three-byte
+// characters such as „ – € take the byte-wise way: looked up in registers
+// they cost more than they save.)
+struct VectorCells {
+    uint32_t loaded = 0;
+    __m256i latin1[8];
+};
+
+[[gnu::target("avx2")]] void loadVectorCells(const Utf8Decoder& decoder, VectorCells& v) {
+    for (size_t n = 0; n < 8; ++n) v.latin1[n] = cellRow(decoder, 0x80 + 16 * n);
+    v.loaded = decoder.changes;
+}
+
+// One block of 32 bytes decoded at once when it holds several of those
+// and nothing else beyond ASCII; a character cut off by the block's end is
+// left for the next block (taken: the bytes used) when the cells written
+// stay clear of it (slack: how far out lies behind block). False when the
+// byte-wise way must take it (anything else, a character met for the
+// first time, or one alone, which is quicker that way).
+[[gnu::target("avx2")]] inline bool decodeBlock(const VectorCells& tables, const uint8_t* block, uint8_t* out,
+                                              int slack, int& written, int& taken) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+    const auto high = uint32_t(_mm256_movemask_epi8(v));
+    const __m256i lowNibbles = _mm256_set1_epi8(0x0F);
+    const uint32_t leads = maskOf(_mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), _mm256_set1_epi8(char(0xC2))));
+    const __m256i contBytes = _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xC0))), _mm256_set1_epi8(char(0x80)));
+    const uint32_t conts = maskOf(contBytes);
+    const uint32_t lasts = leads << 1;
+    // Every high byte a lead or a continuation, each lead followed by a
+    // continuation and each continuation behind a lead.
+    if (!(leads & (leads - 1)) || (leads | conts) != high || lasts != conts) return false;
+    // A lead as the block's last byte: its character goes with the next block.
+    const int cut = int(leads >> 31);
+    if (cut > slack) return false;
+    // The byte in front of each, across the halves of the register.
+    const __m256i before = _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
+    // Two bytes: a continuation behind C3h stands for 40h more.
+    const __m256i afterC3 = _mm256_cmpeq_epi8(before, _mm256_set1_epi8(char(0xC3)));
+    const __m256i code = _mm256_add_epi8(v, _mm256_and_si256(afterC3, _mm256_set1_epi8(0x40)));
+    const __m256i cells = lookUp(tables.latin1, 8, 8, _mm256_and_si256(_mm256_srli_epi16(code, 4), lowNibbles),
+                                 _mm256_and_si256(code, lowNibbles));
+    // A character without a cell yet: the byte-wise step gives it one.
+    if (maskOf(_mm256_cmpeq_epi8(cells, _mm256_setzero_si256())) & conts) return false;
+    const __m256i result = _mm256_blendv_epi8(v, cells, contBytes);
+    const uint32_t dropped = leads;  // a cut lead with them
+    const __m128i front = _mm256_castsi256_si128(result);
+    const __m128i back = _mm256_extracti128_si256(result, 1);
+    // Every store stays below the block's end less the slack: nothing
+    // unread is reached.
+    int n = 0;
+    n += squeezeEight(front, int(dropped & 0xFF), out + n);
+    n += squeezeEight(_mm_srli_si128(front, 8), int((dropped >> 8) & 0xFF), out + n);
+    n += squeezeEight(back, int((dropped >> 16) & 0xFF), out + n);
+    n += squeezeEight(_mm_srli_si128(back, 8), int(dropped >> 24), out + n);
+    written = n;
+    taken = 32 - cut;
+    return true;
+}
+
 [[gnu::target("avx2")]] void decodeAvx2(Utf8Decoder& decoder, uint8_t* bytes, int count, int& readAt, int& writeAt,
                                         Utf8Decoding& d) {
     // Kept in registers: stores into the bytes could otherwise change them.
     int r = readAt;
     int w = writeAt;
     Utf8Decoding found = d;
-    const __m256i lowNibbles = _mm256_set1_epi8(0x0F);
-    __m256i cellTables[8];
-    uint32_t loaded = decoder.changes + 1;
+    const uint8_t* cells = decoder.cells.data();
+    VectorCells tables;
+    loadVectorCells(decoder, tables);
     while (r < count) {
-        if (loaded != decoder.changes) {
-            // The cells of U+0080 + 16n .. U+008F + 16n, by low nibble.
-            for (size_t n = 0; n < 8; ++n)
-                cellTables[n] = _mm256_broadcastsi128_si256(
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(decoder.cells.data() + 0x80 + 16 * n)));
-            loaded = decoder.changes;
-        }
+        if (tables.loaded != decoder.changes) loadVectorCells(decoder, tables);
         if (r + 32 <= count) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + r));
-            const auto high = uint32_t(_mm256_movemask_epi8(v));
-            const __m256i leadByte =
-                _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), _mm256_set1_epi8(char(0xC2)));
-            const __m256i contByte =
-                _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xC0))), _mm256_set1_epi8(char(0x80)));
-            const auto leads = uint32_t(_mm256_movemask_epi8(leadByte));
-            const auto conts = uint32_t(_mm256_movemask_epi8(contByte));
-            // Every high byte a lead or a continuation, each lead followed by
-            // a continuation and each continuation behind a lead, none cut.
-            // ASCII runs and a character alone are quicker the byte-wise way.
-            const bool several = (leads & (leads - 1)) != 0;
-            if (several && (leads | conts) == high && (leads << 1) == conts && !(leads >> 31)) {
-                // The byte in front of each, across the halves of the register;
-                // a continuation behind C3h stands for 40h more.
-                const __m256i before = _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
-                const __m256i afterC3 = _mm256_cmpeq_epi8(before, _mm256_set1_epi8(char(0xC3)));
-                const __m256i code = _mm256_add_epi8(v, _mm256_and_si256(afterC3, _mm256_set1_epi8(0x40)));
-                const __m256i low = _mm256_and_si256(code, lowNibbles);
-                const __m256i nibble = _mm256_and_si256(_mm256_srli_epi16(code, 4), lowNibbles);
-                __m256i cells = _mm256_setzero_si256();
-                for (size_t n = 0; n < 8; ++n) {
-                    const __m256i here = _mm256_cmpeq_epi8(nibble, _mm256_set1_epi8(char(8 + n)));
-                    cells = _mm256_or_si256(cells, _mm256_and_si256(here, _mm256_shuffle_epi8(cellTables[n], low)));
-                }
-                // A character without a cell rules the file out: the byte-wise
-                // step says where.
-                const auto noCell = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(cells, _mm256_setzero_si256()))) & conts;
-                if (noCell == 0) {
-                    const __m256i out = _mm256_blendv_epi8(v, cells, contByte);
-                    const __m128i front = _mm256_castsi256_si128(out);
-                    const __m128i back = _mm256_extracti128_si256(out, 1);
-                    // Every store stays below r + 32: nothing unread is reached.
-                    int n = w;
-                    n += squeezeEight(front, int(leads & 0xFF), bytes + n);
-                    n += squeezeEight(_mm_srli_si128(front, 8), int((leads >> 8) & 0xFF), bytes + n);
-                    n += squeezeEight(back, int((leads >> 16) & 0xFF), bytes + n);
-                    n += squeezeEight(_mm_srli_si128(back, 8), int(leads >> 24), bytes + n);
-                    w = n;
-                    r += 32;
-                    found.converted = true;
-                    continue;
-                }
+            if (_mm256_movemask_epi8(v) == 0) {
+                // ASCII: moved down whole (w <= r: only read bytes are overwritten).
+                if (w != r) _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + w), v);
+                w += 32;
+                r += 32;
+                continue;
+            }
+            int written = 0;
+            int taken = 0;
+            if (decodeBlock(tables, bytes + r, bytes + w, r - w, written, taken)) {
+                w += written;
+                r += taken;
+                found.converted = true;
+                continue;
             }
         }
-        if (!decodeStep(decoder, bytes, count, r, w, found)) break;
+        // The block the byte-wise way, then the vector way again.
+        const int blockEnd = std::min(r + 32, count);
+        bool going = true;
+        while (going && r < blockEnd) going = decodeStep(decoder, cells, bytes, count, r, w, found);
+        if (!going) break;
     }
     readAt = r;
     writeAt = w;

@@ -433,9 +433,9 @@ void markInsertedBlock(Window* window, const LineSink& sink, const SplitPoint& s
 // A loaded text takes what its file turned out to be (a file without any
 // line end a new text's kind; with MERIDOX_NEWTEXT=dos an ASCII file is a
 // code page 437 text). A Unix text drops the empty line the load left
-// behind its last line: it remembers instead whether its file ended with
-// a line end.
-void settleLoadedKind(Window* window, const LoadResult& result, const LineSink& sink) {
+// behind its last line (rest): it remembers instead whether its file ended
+// with a line end.
+void settleLoadedKind(Window* window, const LoadResult& result, const LineSink& sink, Line* rest) {
     const bool unix = result.kind == Kind::Unix || (result.kind == Kind::Undecided && !newTextsAreDos());
     window->lineEnds = unix ? LineEnds::Unix : LineEnds::Dos;
     window->encoding = result.ascii && newTextsAreDos() ? TextEncoding::Cp437 : result.encoding;
@@ -445,20 +445,16 @@ void settleLoadedKind(Window* window, const LoadResult& result, const LineSink& 
     window->finalLineEnd = unix ? FinalLineEnd::UnlessEmpty : FinalLineEnd::Absent;
     if (!unix) return;
     if (sink.created > 0) window->finalLineEnd = sink.lastEnded ? FinalLineEnd::Present : FinalLineEnd::Absent;
-    // The lines stand joined now: the last one is found from the first.
-    Line* last = firstLineOf(window);
-    while (last->next && last->next->next) last = last->next;
-    Line* rest = last->next;
-    if (rest && lineLength(rest) == 0) {
-        last->next = rest->next;
+    if (rest && !rest->next && rest->prev && lineLength(rest) == 0) {
+        rest->prev->next = nullptr;
         freeLine(rest);
     }
 }
 
 // A loaded text's kind goes to every window on it; the joins of the load
 // count as changes, a complete load is none.
-void setTextKind(Window* window, const LoadResult& result, const LineSink& sink) {
-    settleLoadedKind(window, result, sink);
+void setTextKind(Window* window, const LoadResult& result, const LineSink& sink, Line* rest) {
+    settleLoadedKind(window, result, sink, rest);
     const int textId = window->textId;
     forEachWindow([&](Window* w) {
         if (w->textId != textId) return;
@@ -479,12 +475,15 @@ void readTextFile(std::string_view name, bool insert) {
     LineSink sink;
     SplitPoint split;
     LoadResult result;
+    Line* rest = nullptr;
     {
         ScopedValue<int> reserve(lineStore.heapReserve, LoadReserve);
         if (!splitForLoad(window, split)) {
             dosClose(handle);
             return;
         }
+        // The second half of the split: a loaded text's empty last line.
+        rest = split.line->next;
         if (insert) {
             window->modified = true;
             pageBreaksOutdated();
@@ -511,7 +510,7 @@ void readTextFile(std::string_view name, bool insert) {
         window->cursorColumn = split.column;
         joinAtCursor();
     }
-    if (!insert) setTextKind(window, result, sink);
+    if (!insert) setTextKind(window, result, sink, rest);
 
     syncAllWindows();
     editor.screenDirty = true;
