@@ -7,6 +7,7 @@
 
 #include "command/messages.h"
 #include "core/window.h"
+#include "macro/macroSlots.h"
 #include "platform/cp437.h"
 #include "support/harness.h"
 
@@ -138,4 +139,15 @@ TEST(WesternTextScenario, DeletedLinesComeBackInTheCellsOfTheirNewText) {
     focus(h, "b.txt");
     h.keys("^Q^U<F2>");
     EXPECT_EQ(h.readFile("b.txt"), "\xE2\x80\x9E" "Zitat\xE2\x80\x9C\n\xE2\x82\xAC\n");
+}
+
+TEST(WesternTextScenario, AMacroRecordsAndPlaysACharacterCodePage437Lacks) {
+    Harness h({"t.txt"}, {{"t.txt", "x\n"}});
+    h.keys("^J^T");
+    h.keys("\xE2\x82\xAC");
+    h.keys("^J^T");
+    h.keys("3Euro<Enter>");
+    EXPECT_EQ(hex(macros.macroText[3]), "00 df 80 c1 ac");
+    h.keys("<Alt3><F2>");
+    EXPECT_EQ(h.readFile("t.txt"), "\xE2\x82\xAC\xE2\x82\xACx\n");
 }
