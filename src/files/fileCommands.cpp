@@ -15,6 +15,7 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/fileNamePrompt.h"
+#include "files/blockAppend.h"
 #include "files/textFiles.h"
 #include "files/textReader.h"
 #include "files/textWriter.h"
@@ -236,10 +237,14 @@ void writeBlock(std::string_view name, bool exists, bool append) {
     editor.longOperation = true;
     setMessageLine(messageText(Msg::BusyWorking));
     const Window* holder = findWindowShowing(block.blockBegin.line);
-    // The block goes out in the kind of its text.
-    TextWriter writer = makeWriter(holder ? kindOf(holder) : TextKind{}, true, false);
-    Replacement replacement;
+    // The block goes out in the kind of its text, or appended in its file's.
     const bool appending = exists && append;
+    TextKind kind = holder ? kindOf(holder) : TextKind{};
+    CellTranslation translation;
+    if (appending && !kindForAppend(name, holder, kind, translation)) return;
+    TextWriter writer = makeWriter(kind, true, false);
+    if (!translation.identity) writer.translation = &translation;
+    Replacement replacement;
     if (appending) {
         if (!openForAppend(name, writer)) {
             editor.commandFailed = true;

@@ -162,6 +162,14 @@ void putUtf8Piece(TextWriter& writer, const uint8_t* cells, int length, int limi
 
 void putPiece(TextWriter& writer, const uint8_t* cells, int length) {
     if (writer.failed) return;
+    std::array<uint8_t, MaxLineCells + 1> translated;
+    if (writer.translation && length > 0) {
+        const int count = std::min(length, MaxLineCells);
+        std::copy(cells + 1, cells + 1 + count, translated.begin() + 1);
+        applyTranslation(*writer.translation, translated.data() + 1, count);
+        cells = translated.data();
+        length = count;
+    }
     const int limit = TransferBufferSize - int(lineEndOf(writer.lineEnds).size());
     if (writer.encoding == TextEncoding::Utf8) {
         putUtf8Piece(writer, cells, std::max(length, 0), limit);

@@ -43,6 +43,9 @@ struct TextWriter {
     bool failed = false;    // an error, a short write or the abort key
     int used = 0;           // bytes waiting in the buffer
     int flushes = 0;        // buffer loads written so far
+    // The cells turned into another table's before they go out (a block
+    // appended to a file in another encoding); none: as they are.
+    const CellTranslation* translation = nullptr;
 };
 
 // The writer set up for a text of the given kind with the tab settings.

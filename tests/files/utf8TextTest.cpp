@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/block.h"
+#include "core/textKind.h"
 #include "files/emergencySave.h"
 #include "files/fileCommands.h"
 #include "files/filesFixture.h"
@@ -322,6 +323,40 @@ TEST_F(FilesTest, ABlockIsWrittenInTheKindOfItsText) {
         writeBlock(path("block.txt"), true, true);
         EXPECT_EQ(readFile("block.txt"), expected.substr(0, expected.size() - 1) + expected);
         std::remove(path("block.txt").c_str());
+    }
+}
+
+// Appended to a file that is there, a block goes out in that file's
+// encoding, or not at all: no file ever holds two.
+TEST_F(FilesTest, AnAppendedBlockTakesTheEncodingOfItsFile) {
+    struct Case {
+        const char* name;
+        std::string text;     // UTF-8
+        bool utf8Text;
+        std::string file;
+        std::string after;    // the file afterwards
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 block to a code page 437 file", "\xC3\xA4x", true, "\x81\r\n\x1A", "\x81\r\n\x84x\x1A"},
+        {"a euro sign cannot go there", "\xE2\x82\xAC", true, "\x81\r\n\x1A", "\x81\r\n\x1A"},
+        {"code page 437 block to a UTF-8 file", "\xC3\xA4x", false, "\xC3\xBC\r\n", "\xC3\xBC\r\n\xC3\xA4x\x1A"},
+        {"UTF-8 block to a UTF-8 file", "\xE2\x82\xAC", true, "\xC3\xBC\r\n", "\xC3\xBC\r\n\xE2\x82\xAC\x1A"},
+        {"an ASCII file takes the block's kind", "\xE2\x82\xAC", true, "abc\r\n", "abc\r\n\xE2\x82\xAC\x1A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("ziel.txt", c.file);
+        makeDos(current());
+        if (c.utf8Text) makeUtf8(current());
+        std::string cells;
+        for (size_t i = 0; i < c.text.size();) cells.push_back(char(holdInText(current(), char32_t(decodeUtf8(c.text, i)))));
+        setText({cells});
+        block.blockBegin = TextPosition{lineAt(current(), 1), 1};
+        block.blockEnd = TextPosition{lineAt(current(), 1), int(cells.size()) + 1};
+        block.blockHidden = false;
+        nextCommand();
+        writeBlock(path("ziel.txt"), true, true);
+        EXPECT_EQ(readFile("ziel.txt"), c.after);
     }
 }
 
