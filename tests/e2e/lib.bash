@@ -74,6 +74,16 @@ expect_terminal_restored() {
   cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "terminal modes not restored"
 }
 
+# expect_bytes FILE FORMAT [WHAT]: FILE holds the bytes printf makes of
+# FORMAT, or the test fails showing the bytes it holds.
+expect_bytes() {
+  local expected actual
+  # shellcheck disable=SC2059 # FORMAT is the printf format
+  expected="$(printf "$2" | od -An -tx1)"
+  actual="$(od -An -tx1 < "$1")"
+  [ "$actual" = "$expected" ] || fail "${3:-file} bytes:$actual"
+}
+
 # cpu_ticks PID: user + system clock ticks used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 

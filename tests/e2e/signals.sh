@@ -20,9 +20,7 @@ for signal in TERM HUP; do
   code="$(wait_exit 10)"
   [ "$code" != "0" ] || fail "SIG$signal ended with exit code 0"
   [ -f "$WORK/notiz.txt.SAV" ] || fail "SIG$signal: no notiz.txt.SAV"
-  expected="$(printf 'neu xZeile eins\r\n\x1a' | od -An -tx1)"
-  actual="$(od -An -tx1 < "$WORK/notiz.txt.SAV")"
-  [ "$actual" = "$expected" ] || fail "SIG$signal: .SAV bytes:$actual"
+  expect_bytes "$WORK/notiz.txt.SAV" 'neu xZeile eins\r\n\x1a' "SIG$signal: .SAV"
   # The file itself is as it was.
   [ "$(cat "$WORK/notiz.txt")" = "$(printf 'Zeile eins\r')" ] || fail "SIG$signal changed notiz.txt"
   expect_terminal_restored

@@ -34,8 +34,6 @@ send Down Home
 send_text "€ "
 wait_for "^€ Ende" 5 || fail "the typed euro sign is not shown"
 save_and_quit
-expected="$(printf '\xe2\x80\x9eGr\xc3\xbc\xc3\x9fe\xe2\x80\x9c \xe2\x80\x93 5 \xe2\x82\xac\xe2\x80\xa6 c\xc5\x93ur\n\xe2\x82\xac Ende\n' | od -An -tx1)"
-actual="$(od -An -tx1 < "$WORK/brief.txt")"
-[ "$actual" = "$expected" ] || fail "file bytes:$actual"
+expect_bytes "$WORK/brief.txt" '\xe2\x80\x9eGr\xc3\xbc\xc3\x9fe\xe2\x80\x9c \xe2\x80\x93 5 \xe2\x82\xac\xe2\x80\xa6 c\xc5\x93ur\n\xe2\x82\xac Ende\n'
 expect_terminal_restored
 echo "ok"
