@@ -14,7 +14,7 @@
 #include "core/textKind.h"
 #include "files/emergencySave.h"
 #include "files/fileCommands.h"
-#include "files/filesFixture.h"
+#include "tests/files/filesFixture.h"
 #include "files/textReader.h"
 #include "platform/cp437.h"
 
@@ -89,7 +89,7 @@ TEST_F(FilesTest, Utf8TextsAreDecodedAndGoBackAsTheyCame) {
         load("text.txt");
         EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
         EXPECT_EQ(current()->lineEnds, c.lineEnds);
-        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(text(), c.lines);
         EXPECT_FALSE(current()->modified);
         current()->modified = true;
         save();
@@ -108,7 +108,7 @@ TEST_F(FilesTest, OtherFilesAreTakenByteForByte) {
         // sign) is no UTF-8 text's.
         {"RawCtrlZInAUnixText", "a\nb\x1A" "c " + Gruesse + "\n"},
         {"RawCtrlUAndSectionSign", "\x15 \xC2\xA7 " + Gruesse + "\n"},
-        {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\xC3\xA4\xFF\xD8", 14)},
+        {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\xC3\xA4\xFF\xD8\0", 14)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -116,7 +116,7 @@ TEST_F(FilesTest, OtherFilesAreTakenByteForByte) {
         load("text.txt");
         EXPECT_EQ(current()->encoding, TextEncoding::Cp437);
         const std::string firstLine = bytes.substr(0, bytes.find_first_of("\r\n\x1A"));
-        EXPECT_EQ(lines()[0], firstLine);
+        EXPECT_EQ(text()[0], firstLine);
         current()->modified = true;
         save();
         const std::string saved = readFile("text.txt");
@@ -148,7 +148,7 @@ TEST_F(FilesTest, Utf8LinesAreCutAndTabsExpandedByCharacters) {
         writeFile("text.txt", c.bytes);
         load("text.txt");
         EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
-        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(text(), c.lines);
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(FilesTest, CharactersSplitAcrossBufferLoadsAreWhole) {
         expected.push_back("Ende");
         expected.push_back("");
         EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
-        EXPECT_EQ(lines(), expected);
+        EXPECT_EQ(text(), expected);
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(FilesTest, ALateCharacterWithoutACellMakesTheWholeFileRaw) {
         Lines expected = raw;
         expected.push_back(c.last);
         expected.push_back("");
-        EXPECT_EQ(lines(), expected);
+        EXPECT_EQ(text(), expected);
         EXPECT_FALSE(current()->modified);
         EXPECT_FALSE(current()->incomplete);
 
@@ -207,21 +207,21 @@ TEST_F(FilesTest, ALateCharacterWithoutACellMakesTheWholeFileRaw) {
         setText({"vorher", "abcd", "nachher"});
         current()->fileName = path("haupt.txt");
         makeUtf8(current());
-        placeCursor(current(), 2, 3);
+        cursorTo(current(), 2, 3, 1);
         nextCommand();
-        forgetScreens();
+        forgetSnapshots();
         readTextFile(path("text.txt"), true);
         EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
         if (c.kind == TextEncoding::Utf8Bytes) {
-            EXPECT_TRUE(shown(Msg::CharacterNotStorable));
-            EXPECT_EQ(lines(), (Lines{"vorher", "abcd", "nachher"}));
+            EXPECT_TRUE(shownMessage(Msg::CharacterNotStorable));
+            EXPECT_EQ(text(), (Lines{"vorher", "abcd", "nachher"}));
             continue;
         }
         Lines inserted{"vorher", "ab" + raw[0]};
         inserted.insert(inserted.end(), raw.begin() + 1, raw.end());
         inserted.push_back(c.last + "cd");
         inserted.push_back("nachher");
-        EXPECT_EQ(lines(), inserted);
+        EXPECT_EQ(text(), inserted);
         ASSERT_TRUE(block.blockBegin.isSet());
         EXPECT_EQ(block.blockBegin.line, lineAt(current(), 2));
         EXPECT_EQ(block.blockEnd.line, lineAt(current(), 302));
@@ -241,7 +241,7 @@ TEST_F(FilesTest, AUtf8TextWithTooManyCharactersStaysByteForByte) {
     EXPECT_EQ(current()->encoding, TextEncoding::Utf8Bytes);
     // Said on the message line as the text comes.
     EXPECT_NE(headlessScreenRow(1).find(messageText(Msg::TextKeptAsBytes)), std::string::npos);
-    EXPECT_EQ(lines(), (Lines{Gruesse, letters}));
+    EXPECT_EQ(text(), (Lines{Gruesse, letters}));
     EXPECT_FALSE(current()->modified);
     current()->modified = true;
     save();
@@ -253,7 +253,7 @@ TEST_F(FilesTest, WordStarModeStripsUtf8ToAscii) {
     writeFile("text.txt", Gruesse + "\r\n");
     load("text.txt");
     EXPECT_EQ(current()->encoding, TextEncoding::Cp437);
-    EXPECT_EQ(lines()[0], "GrC<C\x1F" "e");
+    EXPECT_EQ(text()[0], "GrC<C\x1F" "e");
 }
 
 TEST_F(FilesTest, InsertingConvertsTheFileIntoTheKindOfTheText) {
@@ -277,10 +277,10 @@ TEST_F(FilesTest, InsertingConvertsTheFileIntoTheKindOfTheText) {
         current()->fileName = path("haupt.txt");
         makeDos(current());
         if (c.text == TextEncoding::Utf8) makeUtf8(current());
-        placeCursor(current(), 1, 3);
+        cursorTo(current(), 1, 3, 1);
         nextCommand();
         readTextFile(path(c.file), true);
-        EXPECT_EQ(lines(), (Lines{"ab\x84\x94", "cd"}));
+        EXPECT_EQ(text(), (Lines{"ab\x84\x94", "cd"}));
         EXPECT_EQ(current()->encoding, c.text);
         save();
         EXPECT_EQ(readFile("haupt.txt"), c.saved);
@@ -288,18 +288,18 @@ TEST_F(FilesTest, InsertingConvertsTheFileIntoTheKindOfTheText) {
     // A character the text has no cell for is refused and nothing goes in;
     // a UTF-8 text gives it one.
     writeFile("euro.txt", "5 \xE2\x82\xAC\r\n");
-    for (const TextEncoding text : {TextEncoding::Cp437, TextEncoding::Utf8}) {
-        SCOPED_TRACE(int(text));
+    for (const TextEncoding kind : {TextEncoding::Cp437, TextEncoding::Utf8}) {
+        SCOPED_TRACE(int(kind));
         setText({"abcd"});
         makeDos(current());
-        if (text == TextEncoding::Utf8) makeUtf8(current());
-        placeCursor(current(), 1, 3);
+        if (kind == TextEncoding::Utf8) makeUtf8(current());
+        cursorTo(current(), 1, 3, 1);
         nextCommand();
-        forgetScreens();
+        forgetSnapshots();
         readTextFile(path("euro.txt"), true);
-        const bool refused = text == TextEncoding::Cp437;
-        EXPECT_EQ(shown(Msg::CharacterNotStorable), refused);
-        EXPECT_EQ(lines(), refused ? Lines{"abcd"} : (Lines{"ab5 \xB0", "cd"}));
+        const bool refused = kind == TextEncoding::Cp437;
+        EXPECT_EQ(shownMessage(Msg::CharacterNotStorable), refused);
+        EXPECT_EQ(text(), refused ? Lines{"abcd"} : (Lines{"ab5 \xB0", "cd"}));
     }
 }
 
@@ -373,21 +373,21 @@ TEST_F(FilesTest, Utf8CellsBelow80hAreTheirOwnBytesAndBlanksCompressByColumns) {
 
 // Lines of up to 999 three-byte cells fill the buffer loads unevenly.
 TEST_F(FilesTest, LongUtf8LinesAreWrittenWholeAcrossBufferLoads) {
-    Lines text;
+    Lines written;
     std::string expected;
     for (int i = 0; i < 12; ++i) {
         const std::string line = repeat("\xC4", size_t(500 + 37 * i)) + "x" + repeat("\x84", size_t(i * 3));
-        text.push_back(line);
+        written.push_back(line);
         expected += utf8Of(line) + "\n";
     }
-    setText(text);
+    setText(written);
     current()->fileName = path("lang.txt");
     current()->lineEnds = LineEnds::Unix;
     makeUtf8(current());
     save();
     EXPECT_EQ(readFile("lang.txt"), expected);
     load("lang.txt");
-    EXPECT_EQ(lines(), text);
+    EXPECT_EQ(text(), written);
 }
 
 TEST_F(FilesTest, TheEmergencySaveWritesAUtf8TextInUtf8) {
@@ -420,10 +420,10 @@ TEST_F(FilesTest, APipeThatIsNoUtf8TextAfterAllKeepsWhatWasDecoded) {
     load("pipe");
     closer.join();
     EXPECT_TRUE(current()->incomplete);
-    EXPECT_TRUE(shown(Msg::TextIncomplete));
-    EXPECT_FALSE(shown(Msg::CriticalDosError));
+    EXPECT_TRUE(shownMessage(Msg::TextIncomplete));
+    EXPECT_FALSE(shownMessage(Msg::CriticalDosError));
     EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
-    const Lines loaded = lines();
+    const Lines loaded = text();
     ASSERT_GT(loaded.size(), 100u);
     EXPECT_EQ(loaded[0], GruesseCells);
     EXPECT_EQ(loaded[loaded.size() - 2], GruesseCells);

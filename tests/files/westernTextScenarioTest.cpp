@@ -9,7 +9,7 @@
 #include "core/window.h"
 #include "macro/macroSlots.h"
 #include "platform/cp437.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 
