@@ -53,10 +53,14 @@ constexpr uint8_t UpperUmlauts[] = {0x8E, 0x99, 0x9A};  // Ä Ö Ü
 
 bool isCp437WordCell(uint8_t ch) {
     switch (ch) {
-    case '"': case '%': case ';': case '?': case '@': case '_': case '|':
-        return true;
-    default:
-        break;
+    case '"':
+    case '%':
+    case ';':
+    case '?':
+    case '@':
+    case '_':
+    case '|': return true;
+    default: break;
     }
     return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
            (ch >= FirstHighCell && ch <= 0xFE);

@@ -45,12 +45,20 @@ using SharedCellTable = std::shared_ptr<CellTable>;
 // UTF-8 text, and no UTF-8 text takes one.
 constexpr bool utf8TextKeepsControl(uint8_t byte) {
     switch (byte) {
-    case '\0': case '\t': case '\n': case '\f': case '\r': case '\x1B':
-    case FontCodeBold: case FontCodeDouble: case FontCodeUnderline: case FontCodeSuperscript:
-    case FontCodeSubscript: case FontCodeCondensed: case FontCodeItalic:
-        return true;
-    default:
-        return byte >= 0x20 && byte != 0x7F;
+    case '\0':
+    case '\t':
+    case '\n':
+    case '\f':
+    case '\r':
+    case '\x1B':
+    case FontCodeBold:
+    case FontCodeDouble:
+    case FontCodeUnderline:
+    case FontCodeSuperscript:
+    case FontCodeSubscript:
+    case FontCodeCondensed:
+    case FontCodeItalic: return true;
+    default: return byte >= 0x20 && byte != 0x7F;
     }
 }
 

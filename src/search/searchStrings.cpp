@@ -64,7 +64,8 @@ TextSearchStrings searchStringsFor(Window* w, bool replacement) {
         // Code page 437 texts fold only a-z; a text of its own every letter.
         const bool folds = searchState.ignoreCase && ((cell >= 'a' && cell <= 'z') || (own && cell >= FirstHighCell));
         s.fold[size_t(cell)] = folds ? classes.upper[size_t(cell)] : uint8_t(cell);
-        s.delimiter.set(size_t(cell), isWordDelimiter(uint8_t(cell)) || (own && cell >= FirstHighCell && !classes.word[size_t(cell)]));
+        s.delimiter.set(size_t(cell), isWordDelimiter(uint8_t(cell)) ||
+                                          (own && cell >= FirstHighCell && !classes.word[size_t(cell)]));
     }
     s.patternFits = translate(w, searchState.searchText, false, s.pattern);
     for (char& c : s.pattern) c = char(s.fold[uint8_t(c)]);

@@ -18,10 +18,10 @@ struct Window;
 
 // The strings as cells of a text.
 struct TextSearchStrings {
-    std::string pattern;           // the search string, folded when case does not count
-    bool patternFits = true;       // every character has a cell in the text: else nothing matches
-    std::string replacement;       // the replacement (only when asked for)
-    bool replacementFits = true;   // the text can hold every character of it
+    std::string pattern;              // the search string, folded when case does not count
+    bool patternFits = true;          // every character has a cell in the text: else nothing matches
+    std::string replacement;          // the replacement (only when asked for)
+    bool replacementFits = true;      // the text can hold every character of it
     std::array<uint8_t, 256> fold{};  // what each cell of the text is compared as
     std::bitset<256> delimiter;       // the cells that may stand around a whole word
 };

@@ -36,15 +36,24 @@ void focus(Harness& h, std::string_view name) {
     ASSERT_TRUE(h.window()->fileName.ends_with(name)) << h.screenDump();
 }
 
-const std::string Letter = "\xE2\x80\x9EGr\xC3\xBC\xC3\x9F" "e\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\xE2\x80\xA6\n";  // „Grüße“ – 5 €…
+const std::string Letter =
+    "\xE2\x80\x9EGr\xC3\xBC\xC3\x9F"
+    "e\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\xE2\x80\xA6\n";  // „Grüße“ – 5 €…
 
 }  // namespace
 
 TEST(WesternTextScenario, ANewTextIsAUnixTextInUtf8) {
     Harness h({"neu.txt"});
-    h.keys("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC<F2>");
-    EXPECT_EQ(h.readFile("neu.txt"), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\n");
-    EXPECT_TRUE(h.rowUtf8(3).starts_with("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC ")) << h.screenDump();
+    h.keys(
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x82\xAC<F2>");
+    EXPECT_EQ(h.readFile("neu.txt"),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e \xE2\x82\xAC\n");
+    EXPECT_TRUE(
+        h.rowUtf8(3).starts_with("Gr\xC3\xBC\xC3\x9F"
+                                 "e \xE2\x82\xAC "))
+        << h.screenDump();
     EXPECT_EQ(h.window()->encoding, TextEncoding::Utf8);
     EXPECT_EQ(h.window()->lineEnds, LineEnds::Unix);
 }
@@ -53,7 +62,9 @@ TEST(WesternTextScenario, WithDosNewTextsANewTextIsADosTextInCodePage437) {
     HarnessOptions dos;
     dos.dosNewTexts = true;
     Harness h({"neu.txt"}, {}, dos);
-    h.keys("Gr\xC3\xBC\xC3\x9F" "e<F2>");
+    h.keys(
+        "Gr\xC3\xBC\xC3\x9F"
+        "e<F2>");
     EXPECT_EQ(hex(h.readFile("neu.txt")), "47 72 81 e1 65 0d 0a 1a");
     // What code page 437 lacks is refused, and the text stays as it was.
     h.keys("\xE2\x82\xAC");
@@ -67,8 +78,8 @@ TEST(WesternTextScenario, AnAsciiFileTakesAnUmlautInUtf8AndKeepsItsLineEnds) {
         const char* file;
         const char* saved;
     };
-    for (const Case& c : {Case{"Liebe Anna,\nbis bald\n", "Liebe Anna,\nbis bald\xC3\xBC\n"},
-                          Case{"ohne Ende", "ohne Ende\xC3\xBC"}}) {
+    for (const Case& c :
+         {Case{"Liebe Anna,\nbis bald\n", "Liebe Anna,\nbis bald\xC3\xBC\n"}, Case{"ohne Ende", "ohne Ende\xC3\xBC"}}) {
         SCOPED_TRACE(c.file);
         Harness h({"a.txt"}, {{"a.txt", c.file}});
         h.keys("^Q^C\xC3\xBC<F2>");
@@ -82,10 +93,16 @@ TEST(WesternTextScenario, AnAsciiFileTakesAnUmlautInUtf8AndKeepsItsLineEnds) {
 }
 
 TEST(WesternTextScenario, AUtf8LetterShowsFindsCopiesAndSavesItsCharacters) {
-    Harness h({"brief.txt", "alt.txt"}, {{"brief.txt", Letter + "zweite Zeile\n"}, {"alt.txt", "Gr\x81\xE1" "e\r\n"}});
+    Harness h({"brief.txt", "alt.txt"}, {{"brief.txt", Letter + "zweite Zeile\n"},
+                                         {"alt.txt",
+                                          "Gr\x81\xE1"
+                                          "e\r\n"}});
     ASSERT_EQ(h.windowCount(), 2) << h.screenDump();
     focus(h, "brief.txt");
-    EXPECT_TRUE(shows(h, "\xE2\x80\x9EGr\xC3\xBC\xC3\x9F" "e\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\xE2\x80\xA6 ")) << h.screenDump();
+    EXPECT_TRUE(shows(h,
+                      "\xE2\x80\x9EGr\xC3\xBC\xC3\x9F"
+                      "e\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\xE2\x80\xA6 "))
+        << h.screenDump();
     // ^Q^F with the euro sign typed into the prompt.
     h.keys("^Q^F\xE2\x82\xAC<Enter><Enter>");
     EXPECT_EQ(h.window()->cursorColumn, 14) << h.screenDump();
@@ -96,7 +113,10 @@ TEST(WesternTextScenario, AUtf8LetterShowsFindsCopiesAndSavesItsCharacters) {
     EXPECT_TRUE(showsMessage(h, Msg::CharacterNotStorable)) << h.screenDump();
     h.keys("<Esc>");
     EXPECT_FALSE(h.window()->modified);
-    EXPECT_EQ(h.row(h.window()->firstTextRow).substr(0, 6), "Gr\x81\xE1" "e ") << h.screenDump();
+    EXPECT_EQ(h.row(h.window()->firstTextRow).substr(0, 6),
+              "Gr\x81\xE1"
+              "e ")
+        << h.screenDump();
     // Into a new text it goes, and the letter is saved as it came.
     h.keys("<ShiftF3>neu.txt<Enter>^K^C<F2>");
     EXPECT_EQ(h.readFile("neu.txt"), "5 \xE2\x82\xAC\n");
@@ -133,12 +153,17 @@ TEST(WesternTextScenario, AUtf8FileWithTooManyCharactersStaysByteForByte) {
 }
 
 TEST(WesternTextScenario, DeletedLinesComeBackInTheCellsOfTheirNewText) {
-    Harness h({"a.txt", "b.txt"}, {{"a.txt", "\xE2\x80\x9E" "Zitat\xE2\x80\x9C\n"}, {"b.txt", "\xE2\x82\xAC\n"}});
+    Harness h({"a.txt", "b.txt"}, {{"a.txt",
+                                    "\xE2\x80\x9E"
+                                    "Zitat\xE2\x80\x9C\n"},
+                                   {"b.txt", "\xE2\x82\xAC\n"}});
     focus(h, "a.txt");
     h.keys("^Y");
     focus(h, "b.txt");
     h.keys("^Q^U<F2>");
-    EXPECT_EQ(h.readFile("b.txt"), "\xE2\x80\x9E" "Zitat\xE2\x80\x9C\n\xE2\x82\xAC\n");
+    EXPECT_EQ(h.readFile("b.txt"),
+              "\xE2\x80\x9E"
+              "Zitat\xE2\x80\x9C\n\xE2\x82\xAC\n");
 }
 
 TEST(WesternTextScenario, AMacroRecordsAndPlaysACharacterCodePage437Lacks) {
