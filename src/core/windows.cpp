@@ -115,6 +115,8 @@ bool giveNewText(Window* window) {
     window->textId = nextTextId();
     giveNewTextKind(window);
     window->incomplete = false;
+    window->changedByLoad = false;
+    window->loadedFile = FileStamp{};
     return true;
 }
 

@@ -74,7 +74,7 @@ std::optional<TextSize> measureText(const Window* w) {
         if (++size.lines % LinesPerPoll == 0 && keyWaiting()) return std::nullopt;
         const int length = lineLength(l);
         size.bytes += utf8 ? utf8LengthOfCells(l->text + 1, length, forms) : length;
-        if (l->next || finalLineEndWritten(kindOf(w), size.lines == 1 && length == 0)) size.bytes += lineEnd;
+        if (l->next || finalLineEndWritten(w->finalLineEnd, size.lines == 1 && length == 0)) size.bytes += lineEnd;
     }
     return size;
 }

@@ -413,16 +413,19 @@ Utf8Decoding decodeUtf8Cells(Utf8Decoder& decoder, uint8_t* bytes, int count) {
 }
 
 Utf8Forms utf8FormsOf(const CellTable& table) {
+    // No allocation: the crash save builds these in a signal handler.
     Utf8Forms f;
     for (int i = 0; i < HighCells; ++i) {
-        std::string bytes;
-        appendUtf8(bytes, table.characters[size_t(i)]);
+        char32_t c = table.characters[size_t(i)];
         // Cell characters take two or three bytes; anything else stands
         // for U+FFFD rather than overrun the buffer.
-        if (bytes.size() < 2 || bytes.size() > size_t(MaxUtf8BytesPerCell)) bytes = "\xEF\xBF\xBD";
+        if (c < 0x80 || c > 0xFFFF) c = 0xFFFD;
         auto& form = f.forms[size_t(i)];
-        form[0] = uint8_t(bytes.size());
-        for (size_t k = 0; k < bytes.size(); ++k) form[k + 1] = uint8_t(bytes[k]);
+        if (c < 0x800) {
+            form = {2, uint8_t(0xC0 | (c >> 6)), uint8_t(0x80 | (c & 0x3F)), 0};
+        } else {
+            form = {3, uint8_t(0xE0 | (c >> 12)), uint8_t(0x80 | ((c >> 6) & 0x3F)), uint8_t(0x80 | (c & 0x3F))};
+        }
     }
     return f;
 }

@@ -15,6 +15,7 @@
 
 #include "platform/dos.h"
 #include "platform/dosErrors.h"
+#include "platform/hostFaults.h"
 #include "platform/hostNames.h"
 
 namespace meridox {
@@ -32,6 +33,17 @@ int openHost(const std::string& path, int flags, FileHandle& handle) {
 }
 
 bool validHandle(FileHandle handle) { return handle >= 0; }
+
+// An injected fault for a write of count bytes: a full disk (or a size
+// limit) refuses only writes that make the file grow.
+int injectedFault(FileHandle handle, size_t count) {
+    const int fault = injectedWriteFault();
+    if (fault != ENOSPC && fault != EDQUOT && fault != EFBIG) return fault;
+    struct stat st;
+    const off_t at = ::lseek(handle, 0, SEEK_CUR);
+    if (at >= 0 && fstat(handle, &st) == 0 && S_ISREG(st.st_mode) && at + off_t(count) <= st.st_size) return 0;
+    return fault;
+}
 
 // Files opened for reading are read ahead in large pieces, as a disk cache
 // would: the editor reads through its 4096-byte buffer, and one system call
@@ -59,6 +71,7 @@ void forgetReadAhead(FileHandle handle) {
 int readHost(FileHandle handle, char* p, uint32_t count, uint32_t& got) {
     got = 0;
     while (got < count) {
+        if (const int fault = injectedReadFault()) return dosErrorOf(fault, FileCall::Read);
         const ssize_t n = ::read(handle, p + got, count - got);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -149,7 +162,9 @@ int dosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& wr
     if (!validHandle(handle)) return DosInvalidHandle;
     const auto* p = static_cast<const char*>(buffer);
     while (written < count) {
-        const ssize_t n = ::write(handle, p + written, count - written);
+        const int fault = injectedFault(handle, count - written);
+        if (fault) errno = fault;
+        const ssize_t n = fault ? -1 : ::write(handle, p + written, count - written);
         if (n < 0) {
             if (errno == EINTR) continue;
             // A full disk (or quota, or size limit) is a short write.

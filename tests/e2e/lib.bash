@@ -124,3 +124,20 @@ launch() {
   done
   "${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
 }
+
+# expect_saved_on_signal SIGNAL BYTES [FILE ORIGINAL]: the editor (started
+# on FILE, which held ORIGINAL; notiz.txt with "Zeile eins" CR LF unless
+# given) gets SIGNAL; it ends with a non-zero exit code, FILE is as it was,
+# FILE.SAV holds BYTES (printf forms) and the terminal is as it was.
+expect_saved_on_signal() {
+  local signal="$1" bytes="$2" file="${3:-notiz.txt}" original="${4:-Zeile eins\r\n}" pid code
+  pid="$(editor_pid)"
+  [ -n "$pid" ] || fail "no editor process"
+  kill -"$signal" "$pid"
+  code="$(wait_exit 10)"
+  [ "$code" != "0" ] || fail "SIG$signal ended with exit code 0"
+  [ -f "$WORK/$file.SAV" ] || fail "SIG$signal: no $file.SAV"
+  expect_bytes "$WORK/$file.SAV" "$bytes" "SIG$signal: .SAV"
+  expect_bytes "$WORK/$file" "$original" "SIG$signal: $file"
+  expect_terminal_restored
+}

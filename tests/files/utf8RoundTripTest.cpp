@@ -75,6 +75,8 @@ struct RoundTripTest : FilesTest {
         ASSERT_EQ(current()->encoding, encodingOf(predicted.encoding));
         ASSERT_EQ(current()->lineEnds, predicted.unix ? LineEnds::Unix : LineEnds::Dos);
         current()->modified = true;
+        // The bytes are the point here, not the questions before a save.
+        current()->incomplete = current()->changedByLoad = false;
         save();
         ASSERT_FALSE(editor.commandFailed);
         const std::string saved = readFile("sample");

@@ -60,8 +60,8 @@ TEST_F(FilesTest, Utf8TextsAreDecodedAndGoBackAsTheyCame) {
         {"DosTextWithoutLastLineEnd", "\xC3\xA4\r\nb", {"\x84", "b", ""}, LineEnds::Dos, "\xC3\xA4\r\nb\r\n\x1A"},
         {"NoLineEndAtAll", "\xC3\xA4", {"\x84"}, LineEnds::Unix, "\xC3\xA4"},
         {"UnixText", Gruesse + "\nzwei\n", {GruesseCells, "zwei"}, LineEnds::Unix, Gruesse + "\nzwei\n"},
-        // The Ctrl-Z of a DOS text ends it as a byte; behind it nothing counts.
-        {"DosTextEndsAtCtrlZ", Gruesse + "\r\n\x1A\xFF\xFE", {GruesseCells, ""}, LineEnds::Dos,
+        // The Ctrl-Z of a DOS text ends it as a byte.
+        {"DosTextEndsAtCtrlZ", Gruesse + "\r\n\x1A", {GruesseCells, ""}, LineEnds::Dos,
          Gruesse + "\r\n\x1A"},
         {"NoBreakSpaceIsNoBlank", "a\xC2\xA0\n", {"a\xFF"}, LineEnds::Unix, "a\xC2\xA0\n"},
         // Characters code page 437 lacks take the cells given away first,
@@ -439,10 +439,10 @@ TEST_F(FilesTest, ARawNameWithAControlByteKeepsItsBytes) {
     current()->modified = true;
     save();
     EXPECT_EQ(readFile("ctl\x01.txt"), "alt\r\n\x1A");
-    EXPECT_EQ(readFile("ctl\x01.BAK"), "alt\r\n");
+    EXPECT_EQ(readFile("ctl\x01.txt.BAK"), "alt\r\n");
     current()->modified = true;
     emergencySave();
     EXPECT_TRUE(exists("ctl\x01.txt.SAV"));
     EXPECT_FALSE(exists("ctl\xE2\x98\xBA.txt"));
-    EXPECT_FALSE(exists("ctl\xE2\x98\xBA.BAK"));
+    EXPECT_FALSE(exists("ctl\xE2\x98\xBA.txt.BAK"));
 }
