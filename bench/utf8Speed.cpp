@@ -192,6 +192,6 @@ int main(int argc, char** argv) {
 
     resetEditorState();
     for (const std::string& f : {utf8, cp437, saved}) std::filesystem::remove(f);
-    std::filesystem::remove(folder + "/meridox-utf8-saved.BAK");
+    std::filesystem::remove(saved + ".BAK");
     return 0;
 }

@@ -21,9 +21,9 @@ constexpr std::string_view SaveSuffix = ".SAV";
 
 // Buffered writes to the save file.
 struct CrashFile {
-    int fd = -1;       // the save file
-    size_t used = 0;   // bytes waiting in crashBuffer
-    bool ok = true;    // every write so far went through
+    int fd = -1;      // the save file
+    size_t used = 0;  // bytes waiting in crashBuffer
+    bool ok = true;   // every write so far went through
 };
 std::array<uint8_t, 64 * 1024> crashBuffer;
 
@@ -101,7 +101,8 @@ void saveOne(const Window* w) {
         }
     }
     char path[4096];
-    if (int fd = crashCreateTemporary(path, sizeof path); fd >= 0 && writeLines(fd, w)) reportSaveLocationHostPath(path);
+    if (int fd = crashCreateTemporary(path, sizeof path); fd >= 0 && writeLines(fd, w))
+        reportSaveLocationHostPath(path);
 }
 
 }  // namespace

@@ -101,14 +101,17 @@ inline int firstForeignControlScalar(const uint8_t* bytes, int count, int i) {
         for (int b = 0; b < 0x20; ++b) t[size_t(b >> 4)][size_t(b & 15)] = foreignControls[size_t(b)] ? 0xFF : 0;
         return t;
     }();
-    const __m256i lowHalf = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(halves[0].data())));
-    const __m256i highHalf = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(halves[1].data())));
+    const __m256i lowHalf =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(halves[0].data())));
+    const __m256i highHalf =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(halves[1].data())));
     int i = 0;
     for (; i + 32 <= count; i += 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
         const __m256i below20 = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(0x1F)), v);
         const __m256i nibble = _mm256_and_si256(v, _mm256_set1_epi8(0x0F));
-        const __m256i inHighHalf = _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(0x10)), _mm256_set1_epi8(0x10));
+        const __m256i inHighHalf =
+            _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(0x10)), _mm256_set1_epi8(0x10));
         const __m256i looked =
             _mm256_blendv_epi8(_mm256_shuffle_epi8(lowHalf, nibble), _mm256_shuffle_epi8(highHalf, nibble), inHighHalf);
         const __m256i foreign =
@@ -144,7 +147,7 @@ uint8_t newCellFor(Utf8Decoder& decoder, char32_t c) {
 // cells is the decoder's, held apart: stores into the bytes could
 // otherwise change where it lies, for all the compiler knows.
 [[gnu::always_inline]] inline bool placeCell(Utf8Decoder& decoder, const uint8_t* cells, char32_t c, uint8_t* bytes,
-                                            int& w, Utf8Decoding& d) {
+                                             int& w, Utf8Decoding& d) {
     constexpr char32_t Looked = 0x10000;  // the code points the decoder's cells cover
     uint8_t cell = c < Looked ? cells[c] : 0;
     if (cell == 0 && c < Looked) cell = newCellFor(decoder, c);
@@ -196,7 +199,7 @@ uint8_t newCellFor(Utf8Decoder& decoder, char32_t c) {
 // One step of decoding at r: the ASCII run there and the character behind
 // it. False when decoding stops (the end, a rejected byte, a cut sequence).
 [[gnu::always_inline]] inline bool decodeStep(Utf8Decoder& decoder, const uint8_t* cells, uint8_t* bytes, int count,
-                                             int& r, int& w, Utf8Decoding& d) {
+                                              int& r, int& w, Utf8Decoding& d) {
     // Eight cells behind: a whole word stored never reaches unread bytes.
     const int run = copyAsciiRun(bytes + r, bytes + w, count - r, r - w >= 8);
     w += run;
@@ -225,8 +228,7 @@ void decodeScalar(Utf8Decoder& decoder, uint8_t* bytes, int count, int& readAt, 
     int w = writeAt;
     Utf8Decoding found = d;
     const uint8_t* cells = decoder.cells.data();
-    while (r < count && decodeStep(decoder, cells, bytes, count, r, w, found)) {
-    }
+    while (r < count && decodeStep(decoder, cells, bytes, count, r, w, found)) {}
     readAt = r;
     writeAt = w;
     d = found;
@@ -244,7 +246,7 @@ void decodeScalar(Utf8Decoder& decoder, uint8_t* bytes, int count, int& readAt, 
 // byte-wise step instead, which decides exactly as always.
 struct Latin1Tables {
     alignas(16) std::array<std::array<uint8_t, 8>, 256> squeeze{};  // by lead mask of 8 bytes
-    std::array<uint8_t, 256> kept{};                                 // bytes left of 8
+    std::array<uint8_t, 256> kept{};                                // bytes left of 8
 };
 
 constexpr Latin1Tables buildLatin1Tables() {
@@ -277,7 +279,7 @@ constexpr Latin1Tables latin1 = buildLatin1Tables();
 // The cells of the lookup registers for each index (nibble: the high
 // nibble, low: the low one), from table n on.
 [[gnu::target("avx2")]] inline __m256i lookUp(const __m256i* tables, size_t count, uint8_t firstNibble, __m256i nibble,
-                                            __m256i low) {
+                                              __m256i low) {
     __m256i cells = _mm256_setzero_si256();
     for (size_t n = 0; n < count; ++n) {
         const __m256i here = _mm256_cmpeq_epi8(nibble, _mm256_set1_epi8(char(firstNibble + n)));
@@ -310,12 +312,14 @@ struct VectorCells {
 // byte-wise way must take it (anything else, a character met for the
 // first time, or one alone, which is quicker that way).
 [[gnu::target("avx2")]] inline bool decodeBlock(const VectorCells& tables, const uint8_t* block, uint8_t* out,
-                                              int slack, int& written, int& taken) {
+                                                int slack, int& written, int& taken) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
     const auto high = uint32_t(_mm256_movemask_epi8(v));
     const __m256i lowNibbles = _mm256_set1_epi8(0x0F);
-    const uint32_t leads = maskOf(_mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), _mm256_set1_epi8(char(0xC2))));
-    const __m256i contBytes = _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xC0))), _mm256_set1_epi8(char(0x80)));
+    const uint32_t leads =
+        maskOf(_mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), _mm256_set1_epi8(char(0xC2))));
+    const __m256i contBytes =
+        _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xC0))), _mm256_set1_epi8(char(0x80)));
     const uint32_t conts = maskOf(contBytes);
     const uint32_t lasts = leads << 1;
     // Every high byte a lead or a continuation, each lead followed by a

@@ -122,19 +122,19 @@ bool storePiece(LineSink& sink, const uint8_t* piece, int count, bool ended, boo
 // character without a cell, checked for being UTF-8 still).
 struct Decoding {
     bool trying = true;
-    bool converted = false;             // cells were decoded from UTF-8
-    std::array<uint8_t, 4> pending{};   // a sequence cut by the end of a load
+    bool converted = false;            // cells were decoded from UTF-8
+    std::array<uint8_t, 4> pending{};  // a sequence cut by the end of a load
     int pendingCount = 0;
-    Utf8Decoder decoder;                // the text's table as it grows
-    bool withoutCell = false;           // decoding ended at a valid character without a cell
-    bool checking = false;              // the bytes taken as they are go through check
+    Utf8Decoder decoder;       // the text's table as it grows
+    bool withoutCell = false;  // decoding ended at a valid character without a cell
+    bool checking = false;     // the bytes taken as they are go through check
     Utf8Check check;
 };
 
 enum class ReadEnd {
     Complete,
-    Stopped,   // abort key, read error or memory: the text holds less than the file
-    NotUtf8,   // decoded cells were stored before the file turned out not to be UTF-8
+    Stopped,  // abort key, read error or memory: the text holds less than the file
+    NotUtf8,  // decoded cells were stored before the file turned out not to be UTF-8
 };
 
 // Decodes the bytes of this load behind the carried cells. False when the
@@ -160,7 +160,8 @@ bool decodeLoad(Decoding& decoding, int rawStart, int& filled, bool lastPass) {
         // follows the character without a cell may still be UTF-8.
         decoding.trying = false;
         decoding.checking = decoding.withoutCell;
-        for (int i = rawStart + d.consumed; decoding.checking && i <= filled; ++i) decoding.check.take(buffer[size_t(i)]);
+        for (int i = rawStart + d.consumed; decoding.checking && i <= filled; ++i)
+            decoding.check.take(buffer[size_t(i)]);
         return true;
     }
     filled = rawStart - 1 + d.cells;
@@ -241,7 +242,8 @@ ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decod
         const bool expandTabs = settings.readTabsAsSpaces;
         int nextTab = 0;
         auto findTab = [&](int from) {
-            const auto* tab = static_cast<const uint8_t*>(std::memchr(&buffer[size_t(from)], '\t', size_t(filled - from + 1)));
+            const auto* tab =
+                static_cast<const uint8_t*>(std::memchr(&buffer[size_t(from)], '\t', size_t(filled - from + 1)));
             nextTab = tab ? int(tab - buffer.data()) : filled + 1;
         };
         if (expandTabs) findTab(1);
@@ -313,13 +315,13 @@ struct SplitPoint {
 
 // What a load found out about the file.
 struct LoadResult {
-    bool complete = true;   // every line of the file is in the text
-    bool changed = false;   // a save would not write back what was read
+    bool complete = true;                         // every line of the file is in the text
+    bool changed = false;                         // a save would not write back what was read
     TextEncoding encoding = TextEncoding::Cp437;  // what the file turned out to be
-    bool ascii = false;     // UTF-8 and code page 437 alike
-    CellTable cells = freshCellTable();  // the table a UTF-8 file's cells are in
+    bool ascii = false;                           // UTF-8 and code page 437 alike
+    CellTable cells = freshCellTable();           // the table a UTF-8 file's cells are in
     Kind kind = Kind::Undecided;
-    FileStamp stamp;       // the file as it was read
+    FileStamp stamp;  // the file as it was read
 };
 
 // What the decoding found the file to be.
@@ -422,14 +424,16 @@ LoadResult readAllLines(FileHandle handle, LineSink& sink, Line* splitLine, bool
 bool translateInsertedLines(Window* window, const LineSink& sink, Line* splitLine, const CellTable& from) {
     std::bitset<HighCells> used;
     Line* line = splitLine->next;
-    for (int i = 0; i < sink.created && line; ++i, line = line->next) noteUsedCells(used, line->text + 1, line->capacity);
+    for (int i = 0; i < sink.created && line; ++i, line = line->next)
+        noteUsedCells(used, line->text + 1, line->capacity);
     const CellTranslation t = translationInto(window, from, used);
     if (t.missing.any()) {
         showMessage(Msg::CharacterNotStorable);
         return false;
     }
     line = splitLine->next;
-    for (int i = 0; i < sink.created && line; ++i, line = line->next) applyTranslation(t, line->text + 1, line->capacity);
+    for (int i = 0; i < sink.created && line; ++i, line = line->next)
+        applyTranslation(t, line->text + 1, line->capacity);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // typed, and saved as those characters in every kind of text.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "command/messageNumbers.h"
@@ -11,6 +12,7 @@
 #include "macro/macroSlots.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
+#include "screen/video.h"
 #include "tests/support/harness.h"
 
 using namespace meridox;
@@ -45,6 +47,42 @@ TEST(TypedGlyphScenario, AGlyphOnAControlByteIsTypedAndSavedAsItself) {
         Harness h({"t.txt"}, {{"t.txt", c.file}});
         typeInTerminal(h, c.typed);
         EXPECT_TRUE(h.window()->modified) << h.screenDump();
+        h.keys("<F2>");
+        EXPECT_EQ(h.readFile("t.txt"), c.saved) << h.screenDump();
+    }
+}
+
+// "§" and "¶" are ordinary characters of a UTF-8 text: shown as themselves
+// in the text's colour and held in high cells, so neither is a control
+// letter on the screen nor a font code for pagination and printing. A code
+// page 437 text keeps them on their control bytes, shown as control letters.
+TEST(TypedGlyphScenario, SectionAndPilcrowAreOrdinaryCharactersOfAUtf8Text) {
+    struct Case {
+        const char* name;
+        std::string file;   // none: a new text
+        const char* shown;  // UTF-8, the row's start
+        bool controlCells;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"new text", "", "§¶ ", false, "§¶\n"},
+        {"UTF-8 text", "Grüße\n", "§¶Grüße", false, "§¶Grüße\n"},
+        {"code page 437 text", "\x84\r\n", "UTä", true, "\x15\x14\x84\r\n\x1A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> files;
+        if (!c.file.empty()) files["t.txt"] = c.file;
+        Harness h({"t.txt"}, files);
+        typeInTerminal(h, "§¶");
+        h.keys("<Home>");
+        const int row = h.window()->firstTextRow;
+        EXPECT_TRUE(h.rowUtf8(row).starts_with(c.shown)) << h.screenDump();
+        const uint8_t textColour = video.activeColours[ColourText];
+        EXPECT_EQ(h.attribute(row, 1) != textColour, c.controlCells);
+        EXPECT_EQ(h.attribute(row, 2) != textColour, c.controlCells);
+        const uint8_t* cells = h.window()->currentLine->text;
+        EXPECT_EQ(cells[1] < 0x20 && cells[2] < 0x20, c.controlCells);
         h.keys("<F2>");
         EXPECT_EQ(h.readFile("t.txt"), c.saved) << h.screenDump();
     }

@@ -24,7 +24,7 @@ wait_for "Zl 1 +Sp +14" 5 || fail "the euro sign was not found"
 # Unchanged, it is written back as it came.
 send F2
 for ((i = 0; i < 100; i++)); do
-  [ -f "$WORK/brief.BAK" ] || [ -f "$WORK/brief.txt.BAK" ] && break
+  [ -f "$WORK/brief.txt.BAK" ] && break
   sleep 0.05
 done
 cmp -s "$WORK/brief.txt" "$WORK/original" || fail "saved as $(od -An -tx1 "$WORK/brief.txt")"
