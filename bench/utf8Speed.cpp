@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,6 +31,14 @@ constexpr int64_t TargetBytes = 50 * 1000 * 1000;
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The processor time of this thread: on a machine others share, it varies
+// far less than the clock on the wall.
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // German prose, with an umlaut or ß in about one character of forty (real
 // prose has one in sixty or so), and a dense text with one in eight.
@@ -114,6 +123,7 @@ void generateLetter(const std::string& path, int64_t bytes) {
 
 struct Timing {
     double load = 1e9;
+    double loadCpu = 1e9;  // processor time of the fastest load
     double save = 1e9;
     bool utf8 = false;
     bool failed = false;
@@ -125,7 +135,9 @@ Timing measure(const std::string& source, const std::string& saved) {
     for (int run = 0; run < 5; ++run) {
         startBenchEditor(uint64_t(4) << 30);
         auto start = Clock::now();
+        const double cpuStart = cpuSeconds();
         loadFile(source);
+        t.loadCpu = std::min(t.loadCpu, cpuSeconds() - cpuStart);
         t.load = std::min(t.load, secondsSince(start));
         t.utf8 = windows.currentWindow->encoding == TextEncoding::Utf8;
         editor.commandFailed = false;
@@ -154,8 +166,8 @@ int main(int argc, char** argv) {
         generate(cp437, *words, Form::Cp437, TargetBytes);
         const Timing u = measure(utf8, saved);
         const Timing c = measure(cp437, saved);
-        std::printf("%s: load UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f (target <= 1.5)\n", what, u.load, c.load,
-                    u.load / c.load);
+        std::printf("%s: load UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f (target <= 1.5); processor time %.2f\n",
+                    what, u.load, c.load, u.load / c.load, u.loadCpu / c.loadCpu);
         std::printf("%s: save UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f\n", what, u.save, c.save,
                     u.save / c.save);
         unexpected = unexpected || !u.utf8 || c.utf8;
@@ -167,8 +179,8 @@ int main(int argc, char** argv) {
         const Timing u = measure(utf8, saved);
         const Timing c = measure(cp437, saved);
         std::printf("letter with \xE2\x82\xAC and \xE2\x80\x9E\xE2\x80\x9C in every line: load UTF-8 %.3f s, code page 437 "
-                    "prose %.3f s: ratio %.2f (target <= 1.5)\n",
-                    u.load, c.load, u.load / c.load);
+                    "prose %.3f s: ratio %.2f (target <= 1.5); processor time %.2f\n",
+                    u.load, c.load, u.load / c.load, u.loadCpu / c.loadCpu);
         std::printf("letter: save UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f\n", u.save, c.save, u.save / c.save);
         unexpected = unexpected || !u.utf8 || c.utf8;
         failed = failed || u.failed || c.failed;
