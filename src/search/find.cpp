@@ -19,6 +19,7 @@
 #include "screen/windowDisplay.h"
 #include "search/replace.h"
 #include "search/searchBox.h"
+#include "search/searchStrings.h"
 #include "search/strings.h"
 
 namespace meridox {
@@ -41,23 +42,24 @@ bool macroPlaying() { return editor.macroKeysPending > 0; }
 
 // The hit is a whole word when the cells around it are delimiters or lie
 // outside the copy.
-bool isWholeWord(std::span<const uint8_t> copy, int hit, int length, int end) {
-    if (hit > 1 && !isWordDelimiter(copy[size_t(hit - 1)])) return false;
-    if (hit + length <= end && !isWordDelimiter(copy[size_t(hit + length)])) return false;
+bool isWholeWord(std::span<const uint8_t> copy, int hit, int length, int end, const TextSearchStrings& s) {
+    if (hit > 1 && !s.delimiter[copy[size_t(hit - 1)]]) return false;
+    if (hit + length <= end && !s.delimiter[copy[size_t(hit + length)]]) return false;
     return true;
 }
 
 // Searches the copy of one line in cells 1..end; returns the hit or 0.
-int searchCopy(std::span<const uint8_t> copy, int column, int end, std::string_view pattern) {
+int searchCopy(std::span<const uint8_t> copy, int column, int end, const TextSearchStrings& s) {
+    const std::string_view pattern = s.pattern;
     const int length = int(pattern.size());
     if (!searchState.searchBackward) {
         int hit = posForward(copy, column, end, pattern);
-        while (hit > 0 && searchState.wholeWords && !isWholeWord(copy, hit, length, end))
+        while (hit > 0 && searchState.wholeWords && !isWholeWord(copy, hit, length, end, s))
             hit = posForward(copy, hit + 1, end, pattern);
         return hit;
     }
     int hit = posBackward(copy, std::min(column, end), pattern);
-    while (hit > 0 && searchState.wholeWords && !isWholeWord(copy, hit, length, end))
+    while (hit > 0 && searchState.wholeWords && !isWholeWord(copy, hit, length, end, s))
         hit = posBackward(copy, hit + length - 2, pattern);
     return hit;
 }
@@ -65,12 +67,12 @@ int searchCopy(std::span<const uint8_t> copy, int column, int end, std::string_v
 // Copies cells 1..end of the line into the transfer buffer (cells past the
 // line's capacity as blanks), with CR LF in the last two when another line
 // follows, so a pattern can end at the line end.
-void copyLine(const Line* line, int end) {
+void copyLine(const Line* line, int end, const TextSearchStrings& s) {
     uint8_t* buffer = fileState.transferBuffer.data();
     const int cells = std::min<int>(end, line->capacity);
     std::memcpy(buffer + 1, line->text + 1, size_t(cells));
     if (cells < end) std::memset(buffer + 1 + cells, ' ', size_t(end - cells));
-    if (searchState.ignoreCase) upcaseBuffer(fileState.transferBuffer, end);
+    if (searchState.ignoreCase) foldCells(fileState.transferBuffer, end, s.fold);
     if (line->next) {
         buffer[end - 1] = '\r';
         buffer[end] = '\n';
@@ -116,9 +118,8 @@ bool parseSearchOptions() {
     return true;
 }
 
-Line* searchNextMatch(int& column, std::string_view pattern, Line* line) {
-    std::string folded(pattern);
-    if (searchState.ignoreCase) upcaseString(folded);
+Line* searchNextMatch(int& column, const TextSearchStrings& strings, Line* line) {
+    if (!strings.patternFits || strings.pattern.empty()) return nullptr;
     const bool forward = !searchState.searchBackward;
     const bool limited = searchState.withinBlock;
     const Line* limitLine = forward ? block.blockEnd.line : block.blockBegin.line;
@@ -137,8 +138,8 @@ Line* searchNextMatch(int& column, std::string_view pattern, Line* line) {
         // Backward from beyond the text searches the whole line.
         if (!forward) col = std::min(col, end);
         if (col > 0 && end >= col) {
-            copyLine(line, end);
-            hit = searchCopy(std::span<const uint8_t>(fileState.transferBuffer), col, end, folded);
+            copyLine(line, end, strings);
+            hit = searchCopy(std::span<const uint8_t>(fileState.transferBuffer), col, end, strings);
             if (hit > 0) break;
         }
         if (limited && passedLimit) return nullptr;
@@ -176,7 +177,8 @@ void find() {
         SearchBox box(FindBoxRows, FindBoxMaxTop, FindBoxMenuTop, prompting && !macroPlaying());
         if (prompting) {
             box.setTitle(Msg::SearchForPrompt);
-            if (!box.edit(1, MaxSearchText, searchState.searchText)) return;
+            releaseSearchCells();
+            if (!box.edit(1, MaxSearchText, searchState.searchText, &searchState.cells)) return;
         }
         if (searchState.searchText.empty()) return;
         searchState.lastSearchKind = SearchKind::Find;
@@ -201,13 +203,14 @@ void find() {
     }
     setMessageLine(messageText(Msg::BusySearching));
 
-    const int length = int(searchState.searchText.size());
+    const TextSearchStrings strings = searchStringsFor(windows.currentWindow, false);
+    const int length = int(strings.pattern.size());
     int count = searchState.repeatCount;
     Line* hit = nullptr;
     do {
         Window* w = windows.currentWindow;
         int column = w->cursorColumn - (searchState.searchBackward ? 1 : 0);
-        hit = searchNextMatch(column, searchState.searchText, w->currentLine);
+        hit = searchNextMatch(column, strings, w->currentLine);
         --count;
         if (hit) {
             moveCursorToLine(hit, searchState.searchBackward ? column : column + length, !searchState.searchBackward);

@@ -27,9 +27,10 @@ struct TerminalState {
     bool mouseOn = false;         // the terminal reports the mouse
     int64_t startTime = 0;        // steady clock, ms
     int64_t lastPresent = 0;      // when the screen was last sent, steady ms
-    // The cells as last sent (character | attribute << 8), one per cell
-    // of the 80 columns; invalid forces a full repaint.
-    std::vector<uint16_t> shown;
+    // The cells as last sent (character | attribute << 8 | the character
+    // shown << 16), one per cell of the 80 columns; invalid forces a full
+    // repaint.
+    std::vector<uint64_t> shown;
     bool shownValid = false;                        // shown holds what the terminal shows
     int shownRows = 0;                              // the rows shown holds
     bool shownMonochrome = false;                   // shown was sent without colours

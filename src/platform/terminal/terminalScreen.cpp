@@ -55,9 +55,9 @@ void setUpColours() {
     }
 }
 
-void cellOf(uint8_t ch, uint8_t attr, bool monochrome, cchar_t& out) {
+void cellOf(char32_t shown, uint8_t attr, bool monochrome, cchar_t& out) {
     const CellStyle style = styleOfAttribute(attr, terminal.colourLevel, monochrome);
-    wchar_t text[2] = {style.invisible ? L' ' : wchar_t(cp437ToUnicode[ch]), 0};
+    wchar_t text[2] = {style.invisible ? L' ' : wchar_t(shown), 0};
     attr_t a = A_NORMAL;
     if (style.blink) a |= A_BLINK;
     if (style.bold) a |= A_BOLD;
@@ -75,7 +75,7 @@ void cellOf(uint8_t ch, uint8_t attr, bool monochrome, cchar_t& out) {
 void putCp437(int row, int column, std::string_view text) {
     for (size_t i = 0; i < text.size() && column + int(i) < COLS; ++i) {
         cchar_t c;
-        cellOf(uint8_t(text[i]), 0x07, false, c);
+        cellOf(cp437ToUnicode[uint8_t(text[i])], 0x07, false, c);
         mvwadd_wch(stdscr, row, column + int(i), &c);
     }
 }
@@ -223,11 +223,12 @@ void presentNow() {
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < ScreenColumns; ++c) {
             const size_t at = size_t(r * ScreenColumns + c);
-            const uint16_t v = uint16_t(mem[at * 2] | (mem[at * 2 + 1] << 8));
+            const char32_t shown = shownCharacter(at);
+            const uint64_t v = mem[at * 2] | (uint64_t(mem[at * 2 + 1]) << 8) | (uint64_t(shown) << 16);
             if (terminal.shownValid && terminal.shown[at] == v) continue;
             terminal.shown[at] = v;
             cchar_t cc;
-            cellOf(mem[at * 2], mem[at * 2 + 1], monochrome, cc);
+            cellOf(shown, mem[at * 2 + 1], monochrome, cc);
             mvwadd_wch(stdscr, r, c, &cc);
         }
     }
