@@ -475,6 +475,16 @@ void settleLoadedKind(Window* window, const LoadResult& result, const LineSink& 
     window->finalLineEnd = unix ? FinalLineEnd::UnlessEmpty : FinalLineEnd::Absent;
     if (!unix) return;
     if (sink.created > 0) window->finalLineEnd = sink.lastEnded ? FinalLineEnd::Present : FinalLineEnd::Absent;
+    if (sink.created > 1 && !sink.lastEnded && lineLength(sink.last) == 0) {
+        // The file's last line held only blanks, which a save drops: the
+        // text ends at the line end before them, as its saved file will.
+        Line* blanks = sink.last;
+        if (window->currentLine == blanks) window->currentLine = blanks->prev;
+        blanks->prev->next = blanks->next;
+        if (blanks->next) blanks->next->prev = blanks->prev;
+        freeLine(blanks);
+        window->finalLineEnd = FinalLineEnd::Present;
+    }
     if (rest && !rest->next && rest->prev && lineLength(rest) == 0) {
         rest->prev->next = nullptr;
         freeLine(rest);

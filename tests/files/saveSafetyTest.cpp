@@ -56,7 +56,11 @@ TEST_F(FilesTest, ALoadThatChangedTheTextAsksBeforeItsFileIsReplaced) {
     };
     const std::vector<Case> cases = {
         {"EarlyCtrlZ", "\x1AHallo\r\nWelt\r\n", true, false},
-        {"BinaryWithCtrlZ", std::string("\x7F" "ELF\x02\x01\0\0\r\n\x1A\x01\x02\0", 14), true, true},
+        {"BinaryWithCtrlZ",
+         std::string("\x7F"
+                     "ELF\x02\x01\0\0\r\n\x1A\x01\x02\0",
+                     14),
+         true, true},
         {"Nul", std::string("a\0b\r\n", 5), false, true},
         {"MakefileTabs", "all:\n\tcc -o x x.c\n", false, true},
         {"TabsWrittenBack", "all:\n\tcc -o x x.c\n", false, false, true},
@@ -125,6 +129,25 @@ TEST_F(FilesTest, AUnixLineEndingInCrStaysAUnixLine) {
         load("u.txt");
         EXPECT_EQ(current()->lineEnds, LineEnds::Unix);
         EXPECT_EQ(text(), (std::vector<std::string>{"Titel\r", "zwei", "drei"}));
+    }
+}
+
+// A Unix file whose last line holds only blanks (which a save drops) loads
+// as the text its saved file gives back, and that file stays as it is.
+TEST_F(FilesTest, AUnixTextEndingInBlanksComesBackAsItWasLoaded) {
+    for (const std::string bytes : {"a\n  ", "a\nb\n\n \t", ",\n\n\x06\x06\n\n\xC3\xBCr,\n "}) {
+        SCOPED_TRACE(bytes);
+        writeFile("u.txt", bytes);
+        load("u.txt");
+        const std::vector<std::string> loaded = text();
+        current()->modified = true;
+        save();
+        const std::string saved = readFile("u.txt");
+        load("u.txt");
+        EXPECT_EQ(text(), loaded);
+        current()->modified = true;
+        save();
+        EXPECT_EQ(readFile("u.txt"), saved);
     }
 }
 
