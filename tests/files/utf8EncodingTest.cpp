@@ -148,9 +148,14 @@ TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
         // Characters with a cell, some only once it is given ...
         "a", "Text ", std::string(31, 'x'), "\r\n", "\xC3\xA4", "\xC3\x9F", "\xC3\x9C", "\xC2\xA0", "\xC2\xBD",
         "\xCE\xB1", "\xE2\x94\x80", "\xC2\xA7", "\xC3\x80", "\xE2\x82\xAC", "\xC3\xB0",
-        // ... and the bad ones: no cell (an emoji, a control), broken.
-        "\xF0\x9F\x98\x80", "\xC2\x85", "\xC3", "\x84", "\xC3(", "\xC0\x80", "\xFF"};
-    const size_t good = 15;
+        // ... three bytes: „ “ – … ™ ﬁ ...
+        "\xE2\x80\x9E", "\xE2\x80\x9C", "\xE2\x80\x93", "\xE2\x80\xA6", "\xE2\x84\xA2", "\xEF\xAC\x81",
+        // ... and the bad ones: no cell (an emoji, a control, a wide
+        // letter, leads E0h and EDh just clear of overlong forms and
+        // surrogates), broken, overlong, a surrogate.
+        "\xF0\x9F\x98\x80", "\xC2\x85", "\xEF\xBC\xA1", "\xE0\xA4\x85", "\xED\x9F\xBF", "\xC3", "\x84", "\xC3(", "\xC0\x80", "\xFF", "\xE2\x82",
+        "\xE2\x82(", "\xE2\x80\x80\x80", "\xE0\x80\x80", "\xED\xA0\x80"};
+    const size_t good = 21;
     uint32_t seed = 2026;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
