@@ -241,13 +241,12 @@ void decodeScalar(Utf8Decoder& decoder, uint8_t* bytes, int count, int& readAt, 
 // the common ones: two bytes in U+0080..U+00FF (C2h or C3h and a
 // continuation: every umlaut, the sharp s) and three bytes that can be
 // neither overlong nor surrogates (E1h..ECh, EEh, EFh: € „ “ – …). The
-// two-byte characters' cells come from lookups in registers, loaded from
-// the decoder's cells of U+0080..U+00FF (again when they changed), the
-// three-byte ones' from the decoder's cells one by one (in registers they
-// would cost more than they save); the other bytes are squeezed out with
-// shuffles. A block with anything else, or with a character met for the
-// first time, takes the byte-wise step instead, which decides exactly as
-// always.
+// cells of the umlauts and of the common punctuation and the euro sign
+// come from lookups in registers, loaded from the decoder's cells (again
+// when they changed), the other three-byte characters' from the decoder's
+// cells one by one; the other bytes are squeezed out with shuffles. A
+// block with anything else, or with a character met for the first time,
+// takes the byte-wise step instead, which decides exactly as always.
 struct Latin1Tables {
     alignas(16) std::array<std::array<uint8_t, 8>, 256> squeeze{};  // by lead mask of 8 bytes
     std::array<uint8_t, 256> kept{};                                // bytes left of 8
@@ -282,28 +281,43 @@ constexpr Latin1Tables latin1 = buildLatin1Tables();
 
 [[gnu::target("avx2")]] inline uint32_t maskOf(__m256i bytes) { return uint32_t(_mm256_movemask_epi8(bytes)); }
 
-// The tables of the vector way: the cells of U+0080..U+00FF, loaded
-// again whenever the decoder gives a new character a cell.
-// Row n holds the cells of U+0080 + 16n on, each XORed with the cell 16
-// code points before (row 0: as they are): a lookup of every row with the
-// index less 16n, the rows below the code point giving zero, XORs
-// together to the code point's cell.
+// The tables of the vector way, loaded again whenever the decoder gives a
+// new character a cell: rows of 16 cells for lookups by index. Row n of a
+// range holds the cells of its code points from 16n on, each XORed with
+// the cell 16 code points before (row 0 as it is): a lookup in every row
+// with the index less 16n, the rows above the index giving zero, XORs
+// together to the index's cell.
 struct VectorCells {
-    uint32_t loaded = 0;
-    __m256i latin1[8];
+    uint32_t loaded = 0;     // the decoder's changes when they were loaded
+    __m256i latin1[8];       // U+0080..U+00FF: the umlauts, the sharp s
+    __m256i punctuation[4];  // U+2000..U+203F: dashes, quotes, the ellipsis
+    __m256i currency;        // U+20A0..U+20AF (as it is): the euro sign
 };
 
-[[gnu::target("avx2")]] void loadVectorCells(const Utf8Decoder& decoder, VectorCells& v) {
-    for (size_t n = 0; n < 8; ++n) {
-        v.latin1[n] = cellRow(decoder, 0x80 + 16 * n);
-        if (n > 0) v.latin1[n] = _mm256_xor_si256(v.latin1[n], cellRow(decoder, 0x80 + 16 * (n - 1)));
+[[gnu::target("avx2")]] void loadRows(const Utf8Decoder& decoder, size_t first, __m256i* rows, size_t count) {
+    for (size_t n = 0; n < count; ++n) {
+        rows[n] = cellRow(decoder, first + 16 * n);
+        if (n > 0) rows[n] = _mm256_xor_si256(rows[n], cellRow(decoder, first + 16 * (n - 1)));
     }
+}
+
+[[gnu::target("avx2")]] void loadVectorCells(const Utf8Decoder& decoder, VectorCells& v) {
+    loadRows(decoder, 0x80, v.latin1, 8);
+    loadRows(decoder, 0x2000, v.punctuation, 4);
+    v.currency = cellRow(decoder, 0x20A0);
     v.loaded = decoder.changes;
 }
 
-[[gnu::target("avx2")]] inline uint32_t inRange(__m256i v, uint8_t low, uint8_t high) {
-    return maskOf(_mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(v, _mm256_set1_epi8(char(low))), v),
-                                   _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(char(high))), v)));
+// The cells of the indexes from rows loaded by loadRows (garbage for an
+// index beyond them).
+template <size_t count>
+[[gnu::target("avx2")]] inline __m256i lookUpRows(const __m256i (&rows)[count], __m256i index) {
+    __m256i cells = _mm256_shuffle_epi8(rows[0], index);
+    for (size_t n = 1; n < count; ++n) {
+        index = _mm256_sub_epi8(index, _mm256_set1_epi8(16));
+        cells = _mm256_xor_si256(cells, _mm256_shuffle_epi8(rows[n], index));
+    }
+    return cells;
 }
 
 // The cells of the three-byte characters whose last bytes lie at lasts of
@@ -330,9 +344,11 @@ inline bool threeByteCells(const uint8_t* cells, const uint8_t* block, uint32_t 
     return true;
 }
 
-// The byte in front of each of v's, the last of previous in front of its first.
+// The bytes `back` places in front of each of v's, the last ones of
+// previous in front of its first.
+template <int back>
 [[gnu::target("avx2")]] inline __m256i bytesBefore(__m256i v, __m256i previous) {
-    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(previous, v, 0x21), 15);
+    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(previous, v, 0x21), 16 - back);
 }
 
 // The cells of the two-byte characters whose last bytes are lasts (one
@@ -342,14 +358,30 @@ inline bool threeByteCells(const uint8_t* cells, const uint8_t* block, uint32_t 
     // A continuation stands for its code point less 80h behind C2h, 40h
     // more behind C3h.
     const __m256i afterC3 = _mm256_cmpeq_epi8(before, _mm256_set1_epi8(char(0xC3)));
-    __m256i index = _mm256_add_epi8(_mm256_xor_si256(v, _mm256_set1_epi8(char(0x80))),
-                                    _mm256_and_si256(afterC3, _mm256_set1_epi8(0x40)));
-    __m256i cells = _mm256_shuffle_epi8(tables.latin1[0], index);
-    for (size_t n = 1; n < 8; ++n) {
-        index = _mm256_sub_epi8(index, _mm256_set1_epi8(16));
-        cells = _mm256_xor_si256(cells, _mm256_shuffle_epi8(tables.latin1[n], index));
-    }
-    return _mm256_blendv_epi8(v, cells, lasts);
+    const __m256i index = _mm256_add_epi8(_mm256_xor_si256(v, _mm256_set1_epi8(char(0x80))),
+                                          _mm256_and_si256(afterC3, _mm256_set1_epi8(0x40)));
+    return _mm256_blendv_epi8(v, lookUpRows(tables.latin1, index), lasts);
+}
+
+// The cells of the common three-byte characters, E2h 80h xx (U+2000..U+203F)
+// and E2h 82h Axh (U+20A0..U+20AF), in place of their last bytes
+// (before: the bytes in front of v's, twoBack: two in front); false when
+// a character at lasts is another one.
+[[gnu::target("avx2")]] inline bool withThreeByteCells(const VectorCells& tables, __m256i v, __m256i before,
+                                                       __m256i twoBack, uint32_t lasts, __m256i& result) {
+    const __m256i middle80 = _mm256_cmpeq_epi8(before, _mm256_set1_epi8(char(0x80)));
+    const __m256i currency = _mm256_and_si256(
+        _mm256_cmpeq_epi8(before, _mm256_set1_epi8(char(0x82))),
+        _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xF0))), _mm256_set1_epi8(char(0xA0))));
+    const __m256i common =
+        _mm256_and_si256(_mm256_cmpeq_epi8(twoBack, _mm256_set1_epi8(char(0xE2))), _mm256_or_si256(middle80, currency));
+    if (lasts & ~maskOf(common)) return false;
+    const __m256i low = _mm256_and_si256(v, _mm256_set1_epi8(0x3F));
+    const __m256i cells =
+        _mm256_blendv_epi8(lookUpRows(tables.punctuation, low),
+                           _mm256_shuffle_epi8(tables.currency, _mm256_and_si256(v, _mm256_set1_epi8(0x0F))), currency);
+    result = _mm256_blendv_epi8(result, cells, common);
+    return true;
 }
 
 [[gnu::target("avx2")]] inline uint32_t twoByteLeads(__m256i v) {
@@ -357,14 +389,17 @@ inline bool threeByteCells(const uint8_t* cells, const uint8_t* block, uint32_t 
 }
 
 [[gnu::target("avx2")]] inline uint32_t threeByteLeads(__m256i v) {
-    return inRange(v, 0xE1, 0xEF) & ~maskOf(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xED))));
+    // E1h..EFh as signed bytes, less EDh.
+    const __m256i inRange = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(char(0xE0))),
+                                             _mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xF0)), v));
+    return maskOf(_mm256_andnot_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xED))), inRange));
 }
 
 // Where the vector way stands: the block before (its last two bytes may
 // begin a character that ends in the next one) and how many of its bytes
 // that character has there.
 struct VectorPlace {
-    __m256i previous;
+    __m256i previous;         // its bytes
     uint32_t twoLeads = 0;    // its leads of two-byte characters
     uint32_t threeLeads = 0;  // its leads of three-byte characters
     int pending = 0;
@@ -397,16 +432,20 @@ struct VectorPlace {
     const int pending = (threeLeads >> 30) & 1 ? 2 : int((twoLeads | threeLeads) >> 31);
     if (pending > r - w) return false;
     const uint32_t dropped = twoLeads | threeLeads | middles;
-    ThreeByteCells three;
-    if (threeLasts && !threeByteCells(cells, bytes + r, threeLasts, dropped, three)) return false;
     __m256i result = v;
+    const __m256i before = bytesBefore<1>(v, place.previous);
     if (twoLasts) {
         // Three-byte characters' continuations get lookups too: they are
         // dropped or overwritten.
-        result = withTwoByteCells(tables, v, bytesBefore(v, place.previous), contBytes);
-        // A character without a cell yet: the byte-wise step gives it one.
-        if (maskOf(_mm256_cmpeq_epi8(result, _mm256_setzero_si256())) & twoLasts) return false;
+        result = withTwoByteCells(tables, v, before, contBytes);
     }
+    // The uncommon three-byte characters one by one, stored last.
+    ThreeByteCells three;
+    if (threeLasts && !withThreeByteCells(tables, v, before, bytesBefore<2>(v, place.previous), threeLasts, result) &&
+        !threeByteCells(cells, bytes + r, threeLasts, dropped, three))
+        return false;
+    // A character without a cell yet: the byte-wise step gives it one.
+    if (maskOf(_mm256_cmpeq_epi8(result, _mm256_setzero_si256())) & (twoLasts | threeLasts)) return false;
     uint8_t* out = bytes + w;
     const __m128i front = _mm256_castsi256_si128(result);
     const __m128i back = _mm256_extracti128_si256(result, 1);
