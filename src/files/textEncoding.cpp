@@ -238,12 +238,15 @@ void decodeScalar(Utf8Decoder& decoder, uint8_t* bytes, int count, int& readAt, 
 #define MERIDOX_AVX2_DECODER 1
 
 // Thirty-two bytes at a time, for texts whose characters beyond ASCII are
-// all in U+0080..U+00FF (two bytes, C2h or C3h and a continuation): that is
-// every umlaut and the sharp s. The characters' cells come from lookups in
-// registers, loaded from the decoder's cells of U+0080..U+00FF (again when
-// they changed), and the lead bytes are squeezed out with shuffles. A block
-// with anything else, or with a character met for the first time, takes the
-// byte-wise step instead, which decides exactly as always.
+// the common ones: two bytes in U+0080..U+00FF (C2h or C3h and a
+// continuation: every umlaut, the sharp s) and three bytes that can be
+// neither overlong nor surrogates (E1h..ECh, EEh, EFh: € „ “ – …). The
+// cells of the umlauts and of the common punctuation and the euro sign
+// come from lookups in registers, loaded from the decoder's cells (again
+// when they changed), the other three-byte characters' from the decoder's
+// cells one by one; the other bytes are squeezed out with shuffles. A
+// block with anything else, or with a character met for the first time,
+// takes the byte-wise step instead, which decides exactly as always.
 struct Latin1Tables {
     alignas(16) std::array<std::array<uint8_t, 8>, 256> squeeze{};  // by lead mask of 8 bytes
     std::array<uint8_t, 256> kept{};                                // bytes left of 8
@@ -276,80 +279,185 @@ constexpr Latin1Tables latin1 = buildLatin1Tables();
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(decoder.cells.data() + first)));
 }
 
-// The cells of the lookup registers for each index (nibble: the high
-// nibble, low: the low one), from table n on.
-[[gnu::target("avx2")]] inline __m256i lookUp(const __m256i* tables, size_t count, uint8_t firstNibble, __m256i nibble,
-                                              __m256i low) {
-    __m256i cells = _mm256_setzero_si256();
+[[gnu::target("avx2")]] inline uint32_t maskOf(__m256i bytes) { return uint32_t(_mm256_movemask_epi8(bytes)); }
+
+// The tables of the vector way, loaded again whenever the decoder gives a
+// new character a cell: rows of 16 cells for lookups by index. Row n of a
+// range holds the cells of its code points from 16n on, each XORed with
+// the cell 16 code points before (row 0 as it is): a lookup in every row
+// with the index less 16n, the rows above the index giving zero, XORs
+// together to the index's cell.
+struct VectorCells {
+    uint32_t loaded = 0;     // the decoder's changes when they were loaded
+    __m256i latin1[8];       // U+0080..U+00FF: the umlauts, the sharp s
+    __m256i punctuation[4];  // U+2000..U+203F: dashes, quotes, the ellipsis
+    __m256i currency;        // U+20A0..U+20AF (as it is): the euro sign
+};
+
+[[gnu::target("avx2")]] void loadRows(const Utf8Decoder& decoder, size_t first, __m256i* rows, size_t count) {
     for (size_t n = 0; n < count; ++n) {
-        const __m256i here = _mm256_cmpeq_epi8(nibble, _mm256_set1_epi8(char(firstNibble + n)));
-        cells = _mm256_or_si256(cells, _mm256_and_si256(here, _mm256_shuffle_epi8(tables[n], low)));
+        rows[n] = cellRow(decoder, first + 16 * n);
+        if (n > 0) rows[n] = _mm256_xor_si256(rows[n], cellRow(decoder, first + 16 * (n - 1)));
+    }
+}
+
+[[gnu::target("avx2")]] void loadVectorCells(const Utf8Decoder& decoder, VectorCells& v) {
+    loadRows(decoder, 0x80, v.latin1, 8);
+    loadRows(decoder, 0x2000, v.punctuation, 4);
+    v.currency = cellRow(decoder, 0x20A0);
+    v.loaded = decoder.changes;
+}
+
+// The cells of the indexes from rows loaded by loadRows (garbage for an
+// index beyond them).
+template <size_t count>
+[[gnu::target("avx2")]] inline __m256i lookUpRows(const __m256i (&rows)[count], __m256i index) {
+    __m256i cells = _mm256_shuffle_epi8(rows[0], index);
+    for (size_t n = 1; n < count; ++n) {
+        index = _mm256_sub_epi8(index, _mm256_set1_epi8(16));
+        cells = _mm256_xor_si256(cells, _mm256_shuffle_epi8(rows[n], index));
     }
     return cells;
 }
 
-[[gnu::target("avx2")]] inline uint32_t maskOf(__m256i bytes) { return uint32_t(_mm256_movemask_epi8(bytes)); }
-
-// The tables of the vector way: the cells of U+0080..U+00FF (two bytes,
-// C2h or C3h and a continuation: every umlaut, the sharp s), loaded again
-// whenever the decoder gives a new character a cell. (Three-byte
-// characters such as „ – € take the byte-wise way: looked up in registers
-// they cost more than they save.)
-struct VectorCells {
-    uint32_t loaded = 0;
-    __m256i latin1[8];
+// The cells of the three-byte characters whose last bytes lie at lasts of
+// the block at bytes + r (their leads may lie in front of it), stored at
+// their places in the squeezed block at out. False, with nothing stored,
+// when one has no cell yet. (At most eleven end in 32 bytes.)
+struct ThreeByteCells {
+    int count = 0;
+    std::array<uint8_t, 11> at{};    // where in out
+    std::array<uint8_t, 11> cell{};  // which cell
 };
 
-[[gnu::target("avx2")]] void loadVectorCells(const Utf8Decoder& decoder, VectorCells& v) {
-    for (size_t n = 0; n < 8; ++n) v.latin1[n] = cellRow(decoder, 0x80 + 16 * n);
-    v.loaded = decoder.changes;
+inline bool threeByteCells(const uint8_t* cells, const uint8_t* block, uint32_t lasts, uint32_t dropped,
+                           ThreeByteCells& found) {
+    for (; lasts; lasts &= lasts - 1) {
+        const int p = std::countr_zero(lasts);
+        const char32_t c =
+            (char32_t(block[p - 2] & 0x0F) << 12) | (char32_t(block[p - 1] & 0x3F) << 6) | (block[p] & 0x3F);
+        const uint8_t cell = cells[c];
+        if (cell == 0) return false;
+        found.at[size_t(found.count)] = uint8_t(p - std::popcount(dropped & ((1u << p) - 1)));
+        found.cell[size_t(found.count++)] = cell;
+    }
+    return true;
 }
 
-// One block of 32 bytes decoded at once when it holds several of those
-// and nothing else beyond ASCII; a character cut off by the block's end is
-// left for the next block (taken: the bytes used) when the cells written
-// stay clear of it (slack: how far out lies behind block). False when the
-// byte-wise way must take it (anything else, a character met for the
-// first time, or one alone, which is quicker that way).
-[[gnu::target("avx2")]] inline bool decodeBlock(const VectorCells& tables, const uint8_t* block, uint8_t* out,
-                                                int slack, int& written, int& taken) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
-    const auto high = uint32_t(_mm256_movemask_epi8(v));
-    const __m256i lowNibbles = _mm256_set1_epi8(0x0F);
-    const uint32_t leads =
-        maskOf(_mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), _mm256_set1_epi8(char(0xC2))));
+// The bytes `back` places in front of each of v's, the last ones of
+// previous in front of its first.
+template <int back>
+[[gnu::target("avx2")]] inline __m256i bytesBefore(__m256i v, __m256i previous) {
+    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(previous, v, 0x21), 16 - back);
+}
+
+// The cells of the two-byte characters whose last bytes are lasts (one
+// behind C2h or C3h: before), in place of those; the other bytes as they are.
+[[gnu::target("avx2")]] inline __m256i withTwoByteCells(const VectorCells& tables, __m256i v, __m256i before,
+                                                        __m256i lasts) {
+    // A continuation stands for its code point less 80h behind C2h, 40h
+    // more behind C3h.
+    const __m256i afterC3 = _mm256_cmpeq_epi8(before, _mm256_set1_epi8(char(0xC3)));
+    const __m256i index = _mm256_add_epi8(_mm256_xor_si256(v, _mm256_set1_epi8(char(0x80))),
+                                          _mm256_and_si256(afterC3, _mm256_set1_epi8(0x40)));
+    return _mm256_blendv_epi8(v, lookUpRows(tables.latin1, index), lasts);
+}
+
+// The cells of the common three-byte characters, E2h 80h xx (U+2000..U+203F)
+// and E2h 82h Axh (U+20A0..U+20AF), in place of their last bytes
+// (before: the bytes in front of v's, twoBack: two in front); false when
+// a character at lasts is another one.
+[[gnu::target("avx2")]] inline bool withThreeByteCells(const VectorCells& tables, __m256i v, __m256i before,
+                                                       __m256i twoBack, uint32_t lasts, __m256i& result) {
+    const __m256i middle80 = _mm256_cmpeq_epi8(before, _mm256_set1_epi8(char(0x80)));
+    const __m256i currency = _mm256_and_si256(
+        _mm256_cmpeq_epi8(before, _mm256_set1_epi8(char(0x82))),
+        _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xF0))), _mm256_set1_epi8(char(0xA0))));
+    const __m256i common =
+        _mm256_and_si256(_mm256_cmpeq_epi8(twoBack, _mm256_set1_epi8(char(0xE2))), _mm256_or_si256(middle80, currency));
+    if (lasts & ~maskOf(common)) return false;
+    const __m256i low = _mm256_and_si256(v, _mm256_set1_epi8(0x3F));
+    const __m256i cells =
+        _mm256_blendv_epi8(lookUpRows(tables.punctuation, low),
+                           _mm256_shuffle_epi8(tables.currency, _mm256_and_si256(v, _mm256_set1_epi8(0x0F))), currency);
+    result = _mm256_blendv_epi8(result, cells, common);
+    return true;
+}
+
+[[gnu::target("avx2")]] inline uint32_t twoByteLeads(__m256i v) {
+    return maskOf(_mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), _mm256_set1_epi8(char(0xC2))));
+}
+
+[[gnu::target("avx2")]] inline uint32_t threeByteLeads(__m256i v) {
+    // E1h..EFh as signed bytes, less EDh.
+    const __m256i inRange = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(char(0xE0))),
+                                             _mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xF0)), v));
+    return maskOf(_mm256_andnot_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xED))), inRange));
+}
+
+// Where the vector way stands: the block before (its last two bytes may
+// begin a character that ends in the next one) and how many of its bytes
+// that character has there.
+struct VectorPlace {
+    __m256i previous;         // its bytes
+    uint32_t twoLeads = 0;    // its leads of two-byte characters
+    uint32_t threeLeads = 0;  // its leads of three-byte characters
+    int pending = 0;
+};
+
+// One block of 32 bytes at bytes + r, decoded at once to bytes + w: the
+// characters whose last bytes lie in it, their leads in front of it
+// included; the leads of a character the block's end cuts are left for
+// the next block. False, with nothing stored, when the byte-wise way must
+// take the block (from the start of the character that ends first in it):
+// anything else beyond ASCII, a character met for the first time, or a
+// cut character whose bytes the cells written would reach.
+[[gnu::target("avx2")]] inline bool decodeBlock(const VectorCells& tables, const uint8_t* cells, uint8_t* bytes, int r,
+                                                int& w, VectorPlace& place, bool& converted) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + r));
     const __m256i contBytes =
         _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xC0))), _mm256_set1_epi8(char(0x80)));
     const uint32_t conts = maskOf(contBytes);
-    const uint32_t lasts = leads << 1;
-    // Every high byte a lead or a continuation, each lead followed by a
-    // continuation and each continuation behind a lead.
-    if (!(leads & (leads - 1)) || (leads | conts) != high || lasts != conts) return false;
-    // A lead as the block's last byte: its character goes with the next block.
-    const int cut = int(leads >> 31);
-    if (cut > slack) return false;
-    // The byte in front of each, across the halves of the register.
-    const __m256i before = _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
-    // Two bytes: a continuation behind C3h stands for 40h more.
-    const __m256i afterC3 = _mm256_cmpeq_epi8(before, _mm256_set1_epi8(char(0xC3)));
-    const __m256i code = _mm256_add_epi8(v, _mm256_and_si256(afterC3, _mm256_set1_epi8(0x40)));
-    const __m256i cells = lookUp(tables.latin1, 8, 8, _mm256_and_si256(_mm256_srli_epi16(code, 4), lowNibbles),
-                                 _mm256_and_si256(code, lowNibbles));
+    const uint32_t high = maskOf(v);
+    const uint32_t twoLeads = twoByteLeads(v);
+    const uint32_t threeLeads = threeByteLeads(v);
+    // Every high byte a continuation or one of those leads, and the bytes
+    // each lead needs behind it exactly the continuations.
+    const uint32_t twoLasts = (twoLeads << 1) | (place.twoLeads >> 31);
+    const uint32_t middles = (threeLeads << 1) | (place.threeLeads >> 31);
+    const uint32_t threeLasts = (threeLeads << 2) | (place.threeLeads >> 30);
+    if ((conts | twoLeads | threeLeads) != high || (twoLasts | middles | threeLasts) != conts) return false;
+    // The stores reach 32 bytes beyond w: they must stay clear of the cut
+    // character's bytes.
+    const int pending = (threeLeads >> 30) & 1 ? 2 : int((twoLeads | threeLeads) >> 31);
+    if (pending > r - w) return false;
+    const uint32_t dropped = twoLeads | threeLeads | middles;
+    __m256i result = v;
+    const __m256i before = bytesBefore<1>(v, place.previous);
+    if (twoLasts) {
+        // Three-byte characters' continuations get lookups too: they are
+        // dropped or overwritten.
+        result = withTwoByteCells(tables, v, before, contBytes);
+    }
+    // The uncommon three-byte characters one by one, stored last.
+    ThreeByteCells three;
+    if (threeLasts && !withThreeByteCells(tables, v, before, bytesBefore<2>(v, place.previous), threeLasts, result) &&
+        !threeByteCells(cells, bytes + r, threeLasts, dropped, three))
+        return false;
     // A character without a cell yet: the byte-wise step gives it one.
-    if (maskOf(_mm256_cmpeq_epi8(cells, _mm256_setzero_si256())) & conts) return false;
-    const __m256i result = _mm256_blendv_epi8(v, cells, contBytes);
-    const uint32_t dropped = leads;  // a cut lead with them
+    if (maskOf(_mm256_cmpeq_epi8(result, _mm256_setzero_si256())) & (twoLasts | threeLasts)) return false;
+    uint8_t* out = bytes + w;
     const __m128i front = _mm256_castsi256_si128(result);
     const __m128i back = _mm256_extracti128_si256(result, 1);
-    // Every store stays below the block's end less the slack: nothing
-    // unread is reached.
     int n = 0;
     n += squeezeEight(front, int(dropped & 0xFF), out + n);
     n += squeezeEight(_mm_srli_si128(front, 8), int((dropped >> 8) & 0xFF), out + n);
     n += squeezeEight(back, int((dropped >> 16) & 0xFF), out + n);
     n += squeezeEight(_mm_srli_si128(back, 8), int(dropped >> 24), out + n);
-    written = n;
-    taken = 32 - cut;
+    for (int k = 0; k < three.count; ++k) out[three.at[size_t(k)]] = three.cell[size_t(k)];
+    w += n;
+    place = {v, twoLeads, threeLeads, pending};
+    converted = converted || (twoLasts | threeLasts) != 0;
     return true;
 }
 
@@ -364,25 +472,23 @@ struct VectorCells {
     loadVectorCells(decoder, tables);
     while (r < count) {
         if (tables.loaded != decoder.changes) loadVectorCells(decoder, tables);
-        if (r + 32 <= count) {
+        // Blocks one behind the other: where each lies does not wait for
+        // the one before, so the processor works on several at once.
+        VectorPlace place{_mm256_setzero_si256()};
+        for (; r + 32 <= count; r += 32) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + r));
-            if (_mm256_movemask_epi8(v) == 0) {
+            if (place.pending == 0 && _mm256_movemask_epi8(v) == 0) {
                 // ASCII: moved down whole (w <= r: only read bytes are overwritten).
                 if (w != r) _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + w), v);
                 w += 32;
-                r += 32;
+                place = {v};
                 continue;
             }
-            int written = 0;
-            int taken = 0;
-            if (decodeBlock(tables, bytes + r, bytes + w, r - w, written, taken)) {
-                w += written;
-                r += taken;
-                found.converted = true;
-                continue;
-            }
+            if (!decodeBlock(tables, cells, bytes, r, w, place, found.converted)) break;
         }
-        // The block the byte-wise way, then the vector way again.
+        // The byte-wise way from the first character not decoded, a block
+        // long, then the vector way again.
+        r -= place.pending;
         const int blockEnd = std::min(r + 32, count);
         bool going = true;
         while (going && r < blockEnd) going = decodeStep(decoder, cells, bytes, count, r, w, found);

@@ -148,9 +148,16 @@ TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
         // Characters with a cell, some only once it is given ...
         "a", "Text ", std::string(31, 'x'), "\r\n", "\xC3\xA4", "\xC3\x9F", "\xC3\x9C", "\xC2\xA0", "\xC2\xBD",
         "\xCE\xB1", "\xE2\x94\x80", "\xC2\xA7", "\xC3\x80", "\xE2\x82\xAC", "\xC3\xB0",
-        // ... and the bad ones: no cell (an emoji, a control), broken.
-        "\xF0\x9F\x98\x80", "\xC2\x85", "\xC3", "\x84", "\xC3(", "\xC0\x80", "\xFF"};
-    const size_t good = 15;
+        // ... three bytes: „ “ – … — ‘ † • ‰ ‹ ™ ﬁ ₩ ₹ ...
+        "\xE2\x80\x9E", "\xE2\x80\x9C", "\xE2\x80\x93", "\xE2\x80\xA6", "\xE2\x80\x94", "\xE2\x80\x98",
+        "\xE2\x80\xA0", "\xE2\x80\xA2", "\xE2\x80\xB0", "\xE2\x80\xB9", "\xE2\x84\xA2", "\xEF\xAC\x81",
+        "\xE2\x82\xA9", "\xE2\x82\xB9",
+        // ... and the bad ones: no cell (an emoji, a control, a wide
+        // letter, leads E0h and EDh just clear of overlong forms and
+        // surrogates), broken, overlong, a surrogate.
+        "\xF0\x9F\x98\x80", "\xC2\x85", "\xEF\xBC\xA1", "\xE0\xA4\x85", "\xED\x9F\xBF", "\xC3", "\x84", "\xC3(",
+        "\xC0\x80", "\xFF", "\xE2\x82", "\xE2\x82(", "\xE2\x80\x80\x80", "\xE0\x80\x80", "\xED\xA0\x80"};
+    const size_t good = 29;
     uint32_t seed = 2026;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -175,9 +182,15 @@ TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
     int decodedWhole = 0;
     for (int round = 0; round < 4000; ++round) {
         std::string bytes;
-        // Mostly good pieces, so that many texts get far; now and then a bad one.
+        // Mostly all good characters first, so that the blocks behind them
+        // find cells for theirs (a block with a character met for the
+        // first time is taken byte-wise) ...
+        if (next() % 4 != 0)
+            for (size_t k = 0; k < good; ++k) bytes += pieces[k];
+        // ... then mostly good pieces, so that many texts get far; now and
+        // then a bad one.
         const bool clean = next() % 3 != 0;
-        const int count = int(next() % 60);
+        const int count = int(next() % 80);
         for (int i = 0; i < count; ++i) {
             const size_t pick = next() % (clean ? good : pieces.size());
             bytes += pieces[pick];
