@@ -53,6 +53,41 @@ struct ArenaHeader {
 ArenaHeader* fillBlock = nullptr;  // the chunk new pieces are cut from
 LineArenaStats arenaStats;
 
+// While a file is read, the pages ahead of a store's fill point are asked
+// for in runs, one call each instead of a fault per page; the run grows as
+// the load goes on, so that a short file takes only a few pages.
+constexpr size_t FirstProvision = 16 * 1024;
+constexpr size_t LargestProvision = 256 * 1024;
+
+struct Provision {
+    uint8_t* end = nullptr;          // pages from the chunk start up to here are provided
+    size_t run = FirstProvision;     // the next run's size
+};
+Provision arenaProvision;
+Provision recordProvision;
+
+// Called when a store starts to fill a chunk.
+void startProvision(Provision& provision, void* chunk) { provision.end = static_cast<uint8_t*>(chunk); }
+
+void provideMore(Provision& provision, const uint8_t* needed) {
+    const auto last = reinterpret_cast<uintptr_t>(needed - 1);
+    const uintptr_t chunkStart = last & ~(FarChunkSize - 1), chunkEnd = chunkStart + FarChunkSize;
+    const auto end = reinterpret_cast<uintptr_t>(provision.end);
+    if (end < chunkStart || end > chunkEnd) provision.end = reinterpret_cast<uint8_t*>(last & ~uintptr_t(4095));
+    while (provision.end < needed) {
+        const size_t bytes = std::min<size_t>(provision.run, chunkEnd - reinterpret_cast<uintptr_t>(provision.end));
+        if (bytes == 0) return;
+        farProvide(provision.end, bytes);
+        provision.end += bytes;
+        provision.run = std::min(provision.run * 2, LargestProvision);
+    }
+}
+
+// Bytes up to needed (in the chunk being filled) are about to be written.
+inline void provideUpTo(Provision& provision, const uint8_t* needed) {
+    if (lineStore.exactAllocation && needed > provision.end) provideMore(provision, needed);
+}
+
 ArenaHeader* arenaOf(const uint8_t* piece) {
     return reinterpret_cast<ArenaHeader*>(reinterpret_cast<uintptr_t>(piece) & ~(FarChunkSize - 1));
 }
@@ -71,6 +106,8 @@ uint8_t* arenaAllocate(size_t size) {
     if (!fillBlock || fillBlock->used + step > FarChunkSize) {
         void* memory = farAllocateChunk();
         if (!memory) return nullptr;
+        startProvision(arenaProvision, memory);
+        provideUpTo(arenaProvision, static_cast<uint8_t*>(memory) + sizeof(ArenaHeader) + step);
         ArenaHeader* previous = fillBlock;
         fillBlock = static_cast<ArenaHeader*>(memory);
         fillBlock->live = 0;
@@ -80,6 +117,7 @@ uint8_t* arenaAllocate(size_t size) {
         if (previous && previous->live == 0) releaseArenaBlock(previous);
     }
     uint8_t* piece = reinterpret_cast<uint8_t*>(fillBlock) + fillBlock->used;
+    provideUpTo(arenaProvision, piece + step);
     farUnpoison(piece, size);
     fillBlock->used += uint32_t(step);
     ++fillBlock->live;
@@ -96,8 +134,8 @@ void arenaFree(uint8_t* piece, size_t size) {
 
 // A chunk of the far heap, kept in owned to be given back when nothing
 // lives in the store any more; nullptr when there is none.
-void* takeChunk(std::vector<void*>& owned, ChunkUse use) {
-    void* chunk = farAllocateChunk(use);
+void* takeChunk(std::vector<void*>& owned) {
+    void* chunk = farAllocateChunk();
     if (!chunk) return nullptr;
     try {
         owned.push_back(chunk);
@@ -152,8 +190,7 @@ uint8_t* slotAllocate(size_t size) {
     } else {
         const size_t step = size + FarRedZone;
         if (slots.fillLeft < step) {
-            // A typed line takes little of it: its pages as they are used.
-            void* chunk = takeChunk(slots.chunks, ChunkUse::Sparse);
+            void* chunk = takeChunk(slots.chunks);
             if (!chunk) return nullptr;
             farPoison(chunk, FarChunkSize);
             slots.fill = static_cast<uint8_t*>(chunk);
@@ -225,11 +262,13 @@ Line* allocateRecord() {
         records.freeRecords = record->next;
     } else {
         if (records.fillLeft == 0) {
-            void* slab = takeChunk(records.slabs, ChunkUse::Filled);
+            void* slab = takeChunk(records.slabs);
             if (!slab) return nullptr;
+            startProvision(recordProvision, slab);
             records.fill = static_cast<Line*>(slab);
             records.fillLeft = RecordsPerSlab;
         }
+        provideUpTo(recordProvision, reinterpret_cast<const uint8_t*>(records.fill + 1));
         record = records.fill++;
         --records.fillLeft;
     }
@@ -280,6 +319,7 @@ void resetLineStore() {
     arenaStats = LineArenaStats{};
     if (fillBlock && fillBlock->live == 0) farFreeChunk(fillBlock);
     fillBlock = nullptr;
+    arenaProvision = recordProvision = Provision{};
     lineReferences.clear();
     positionReferences.clear();
 }
@@ -358,6 +398,7 @@ Line* appendLineFrom(Line* after, const uint8_t* cells, int count) {
         return nullptr;
     }
     uint8_t* text = reinterpret_cast<uint8_t*>(fillBlock) + fillBlock->used;
+    provideUpTo(arenaProvision, text + step);
     farUnpoison(text, size);
     fillBlock->used += uint32_t(step);
     ++fillBlock->live;
