@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/videoBios.h"
 
@@ -26,14 +25,8 @@ struct TerminalState {
     bool mouseOn = false;
     int64_t startTime = 0;         // steady clock, ms
     int64_t lastPresent = 0;
-    // The cells as last sent (character | attribute << 8), one per cell
-    // of the 80 columns; invalid forces a full repaint.
-    std::vector<uint16_t> shown;
-    bool shownValid = false;
-    int shownRows = 0;
-    bool shownMonochrome = false;
+    int64_t lastPoll = 0;          // steady clock, µs: the terminal last looked at for keys
     bool noticeShown = false;
-    int cursorVisibility = -1;     // as last set through curses
     CursorStyle cursorStyle = CursorStyle::Hidden;
     bool cursorStyleSent = false;
     std::string undoSequence;      // puts the terminal's modes back
@@ -44,15 +37,15 @@ extern volatile sig_atomic_t terminalSignal;   // SIGTERM, SIGHUP, ... waiting
 extern volatile sig_atomic_t terminalResized;  // SIGWINCH waiting
 
 int64_t steadyMilliseconds();
+int64_t steadyMicroseconds();
 void writeToTerminal(const std::string& bytes);
 
-// Screen output through ncursesw.
+// Screen output, composed by the terminal's description (terminfo).
 bool openScreen();   // false: no usable terminal description
 void closeScreen();
 void suspendScreen();  // before a program gets the terminal
 void resumeScreen();   // after it
-void rememberRawMode();  // the modes curses puts back after a program
-void presentNow();
+bool presentNow();  // true when something was sent
 void refitScreen();    // after a size change
 
 }  // namespace meridox
