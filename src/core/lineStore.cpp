@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -422,6 +423,44 @@ void freeLine(Line* line) {
     forgetReferencesTo(line);
     heapRelease(releaseBuffer(line) + sizeof(Line));
     releaseRecord(line);
+}
+
+namespace {
+
+// Lines that saved references or block ends may point at, by a hash of
+// their address: most lines of a text are none of them.
+using ReferencedLines = std::bitset<4096>;
+
+size_t referenceHash(const Line* line) {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(line)) * 0x9E3779B97F4A7C15ull) >> 52);
+}
+
+ReferencedLines referencedLines() {
+    ReferencedLines set;
+    auto add = [&set](const Line* line) {
+        if (line) set.set(referenceHash(line));
+    };
+    for (Line** reference : lineReferences) add(*reference);
+    for (TextPosition* position : positionReferences) add(position->line);
+    add(block.blockBegin.line);
+    add(block.blockEnd.line);
+    return set;
+}
+
+}  // namespace
+
+void freeLines(Line* first) {
+    const ReferencedLines referenced = referencedLines();
+    uint64_t bytes = 0;
+    for (Line* line = first; line;) {
+        Line* next = line->next;
+        if (referenced.test(referenceHash(line)) || (line->flags & LineHasMarker)) forgetReferencesTo(line);
+        bytes += releaseBuffer(line) + sizeof(Line);
+        // The last record of the store takes its chunks back whole.
+        releaseRecord(line);
+        line = next;
+    }
+    heapRelease(bytes);
 }
 
 bool ensureCapacity(Line* line, int cells, bool keepText) {
