@@ -227,6 +227,51 @@ TEST_F(LineStoreTest, AFreedLineLeavesNoSavedReferenceBehind) {
     unregisterLineReference(&position);
 }
 
+TEST_F(LineStoreTest, FreeingTheLinesBehindALineClearsWhatPointsIntoThem) {
+    Line* head = line("bleibt");
+    const uint64_t usedBefore = heapUsed();
+    std::vector<Line*> chain;
+    Line* last = head;
+    for (int i = 0; i < 3000; ++i) {
+        lineStore.exactAllocation = i % 2 == 0;  // loaded and typed lines mixed
+        Line* l = createLine(1 + i % 40);
+        lineStore.exactAllocation = false;
+        insertLineAfter(last, l);
+        chain.push_back(l);
+        last = l;
+    }
+    Line* keptRef = head;
+    Line* early = chain[5];
+    TextPosition late{chain[2999], 1};
+    registerLineReference(&keptRef);
+    registerLineReference(&early);
+    registerPositionReference(&late);
+    block.markers[3] = {chain[2000], 1};
+    chain[2000]->flags |= LineHasMarker;
+    block.markers[4] = {head, 1};
+    head->flags |= LineHasMarker;
+    block.blockBegin = {head, 1};
+    block.blockEnd = {chain[1500], 2};
+    block.blockHidden = false;
+
+    head->next = nullptr;
+    chain[0]->prev = nullptr;
+    freeLines(chain[0]);
+    EXPECT_EQ(heapUsed(), usedBefore);
+    EXPECT_EQ(early, nullptr);
+    EXPECT_FALSE(late.isSet());
+    EXPECT_FALSE(block.markers[3].isSet());
+    EXPECT_FALSE(block.blockEnd.isSet());
+    EXPECT_TRUE(block.blockHidden);
+    // What points before the freed lines stays.
+    EXPECT_EQ(keptRef, head);
+    EXPECT_TRUE(block.markers[4].isSet());
+    EXPECT_TRUE(block.blockBegin.isSet());
+    unregisterLineReference(&keptRef);
+    unregisterLineReference(&early);
+    unregisterLineReference(&late);
+}
+
 TEST_F(LineStoreTest, LoadedLinesShareBlocksUntilTheyGrow) {
     const LineArenaStats before = lineArenaStats();
     std::vector<Line*> loaded;
