@@ -95,7 +95,8 @@ void replaceLoop() {
         }
 
         int hitColumn = column;
-        Line* hit = searchNextMatch(hitColumn, searchState.searchText, w->currentLine);
+        int stepped = 0;
+        Line* hit = searchNextMatch(hitColumn, searchState.searchText, w->currentLine, &stepped);
         if (editor.escPressed) {
             finishReplace(false);
             return;
@@ -103,7 +104,7 @@ void replaceLoop() {
         if (!hit) break;
         nothingFound = false;
         column = hitColumn;
-        moveCursorToLine(hit, backward ? column : column + searchLength, !backward);
+        moveCursorToLine(hit, backward ? column : column + searchLength, !backward, stepped);
 
         bool act = true;
         bool finish = false;
