@@ -43,8 +43,12 @@ namespace {
 // than many lines hold. An arena chunk is released when its last piece is
 // freed.
 
-constexpr uint8_t OwnBlock = 0;
-constexpr uint8_t ArenaPiece = 1;
+// Where a buffer lives: bit 0 of the record's next link.
+constexpr uint32_t OwnBlock = 0;
+constexpr uint32_t ArenaPiece = 1;
+
+uint32_t storageOf(const Line* line) { return line->next.tag() & 0x01; }
+void setStorage(Line* line, uint32_t storage) { line->next.setTag((line->next.tag() & ~0x01u) | storage); }
 
 struct ArenaHeader {
     uint32_t live;  // pieces not yet freed
@@ -226,7 +230,7 @@ bool allocateBuffer(Line* line, size_t size) {
     if (!buffer) return false;
     line->text = buffer;
     line->capacity = int16_t(size - 1);
-    line->storage = exact ? ArenaPiece : OwnBlock;
+    setStorage(line, exact ? ArenaPiece : OwnBlock);
     return true;
 }
 
@@ -235,7 +239,7 @@ size_t releaseBuffer(Line* line) {
     uint8_t* text = line->text;
     if (!text) return 0;
     const size_t size = size_t(line->capacity) + 1;
-    if (line->storage == ArenaPiece) arenaFree(text, size);
+    if (storageOf(line) == ArenaPiece) arenaFree(text, size);
     else slotFree(text, size);
     line->text = nullptr;
     return size;
@@ -357,7 +361,7 @@ Line* newLine(int cells) {
         return nullptr;
     }
     line->flags = LineHasFontCodes;
-    line->fontState = 0;
+    setFontState(line, 0);
     return line;
 }
 
@@ -408,7 +412,7 @@ Line* appendLineFrom(Line* after, const uint8_t* cells, int count) {
     std::memcpy(text + 1, cells, size_t(count));
     line->text = text;
     line->capacity = int16_t(count);
-    line->storage = ArenaPiece;
+    setStorage(line, ArenaPiece);
     line->flags = LineHasFontCodes;
     line->prev = after;
     Line* following = after->next;
@@ -494,7 +498,7 @@ bool ensureCapacity(Line* line, int cells, bool keepText) {
     heapRelease(releaseBuffer(line));
     line->text = buffer;
     line->capacity = int16_t(size - 1);
-    line->storage = OwnBlock;
+    setStorage(line, OwnBlock);
     return true;
 }
 

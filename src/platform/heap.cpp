@@ -95,7 +95,6 @@ uintptr_t farHeapBase = 0;
 namespace {
 
 // Offsets from farHeapBase must fit 32 bits with 0 left for nil.
-constexpr size_t FarBaseGap = 8;
 constexpr size_t LargestRange = (uint64_t(1) << 32) - FarChunkSize;
 constexpr size_t SmallestRange = size_t(16) << 20;
 

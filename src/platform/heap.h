@@ -23,12 +23,14 @@ bool parseHeapSize(const char* text, uint64_t& bytes);
 
 // The far heap: one reserved address range that holds every line record
 // and line buffer, so that a far pointer into it fits 32 bits as an offset
-// from farHeapBase (offset 0 is nil). It is handed out in chunks aligned to
+// from farHeapBase (offset 0 is nil; the range starts at offset
+// FarBaseGap, so that offsets keep the alignment of addresses up to it). It is handed out in chunks aligned to
 // their size, for stores that fill a chunk front to back. Chunks are not
 // counted against the budget: the caller counts what it places there.
 constexpr size_t FarChunkSize = size_t(2) << 20;
 // An address kept as a number: it lies just before the range.
 extern uintptr_t farHeapBase;  // 0 until the first chunk is asked for
+constexpr size_t FarBaseGap = 16;
 // A chunk whose pages come from the host as they are first touched, in
 // small pages, so that a store that uses little of it costs little; nullptr
 // when the range is used up or the host refuses.

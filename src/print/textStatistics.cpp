@@ -154,8 +154,8 @@ bool recomputeFontStates(const Window* window, const Line* stopLine) {
     uint8_t state = 0;
     int sinceTest = 0;
     for (Line* l = firstLineOf(window); l && l != stopLine; l = l->next) {
-        if (l->fontState != state) {
-            l->fontState = state;
+        if (fontStateOf(l) != state) {
+            setFontState(l, state);
             editor.screenDirty = true;
         }
         bool hasCodes = false;

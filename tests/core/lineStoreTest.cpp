@@ -272,6 +272,46 @@ TEST_F(LineStoreTest, FreeingTheLinesBehindALineClearsWhatPointsIntoThem) {
     unregisterLineReference(&late);
 }
 
+// A record's font state and where its buffer lives ride in its links:
+// linking lines anew, in every way the editor does, leaves them alone.
+TEST_F(LineStoreTest, RelinkingKeepsEachRecordsOwnBits) {
+    const uint64_t usedBefore = heapUsed();
+    Line* a = line("eins", true);
+    Line* b = line("zwei");
+    Line* c = line("drei", true);
+    const uint8_t states[] = {0xFE, 0x02, 0x80};
+    Line* all[] = {a, b, c};
+    for (int i = 0; i < 3; ++i) setFontState(all[i], states[i]);
+    insertLineAfter(a, b);
+    insertLineAfter(b, c);
+    // A chain moved by hand, as block moves do: c before b.
+    a->next = c;
+    c->prev = a;
+    c->next = b;
+    b->prev = c;
+    b->next = nullptr;
+    std::swap(a->prev, b->prev);
+    std::swap(a->prev, b->prev);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fontStateOf(all[i]), states[i]) << i;
+    EXPECT_EQ(a->next, c);
+    EXPECT_EQ(c->next, b);
+    EXPECT_EQ(b->prev, c);
+    EXPECT_EQ(a->prev, nullptr);
+    // Growing moves a loaded line's buffer to a slot of its own.
+    ASSERT_TRUE(ensureCapacity(c, 200, true));
+    EXPECT_EQ(textOf(c), "drei");
+    EXPECT_EQ(fontStateOf(c), states[2]);
+    a->next = nullptr;
+    c->prev = b->next = nullptr;
+    made.erase(std::remove(made.begin(), made.end(), b), made.end());
+    made.erase(std::remove(made.begin(), made.end(), c), made.end());
+    freeLine(b);
+    freeLine(c);
+    made.erase(std::remove(made.begin(), made.end(), a), made.end());
+    freeLine(a);
+    EXPECT_EQ(heapUsed(), usedBefore);
+}
+
 TEST_F(LineStoreTest, LoadedLinesShareBlocksUntilTheyGrow) {
     const LineArenaStats before = lineArenaStats();
     std::vector<Line*> loaded;
@@ -337,7 +377,7 @@ TEST_F(LineStoreTest, LinesAppendedWhileReadingAreMadeAndLinkedAsOthers) {
             EXPECT_EQ(textOf(l), cells.substr(0, size_t(c.count)));
             EXPECT_EQ(l->capacity, c.exact ? std::max(c.count, 1) : allocationSize(c.count) - 1);
             EXPECT_EQ(l->flags, LineHasFontCodes);
-            EXPECT_EQ(l->fontState, 0);
+            EXPECT_EQ(fontStateOf(l), 0);
             for (int k = c.count + 1; k <= l->capacity; ++k) EXPECT_EQ(l->text[k], ' ');
         }
         EXPECT_EQ(a->next, first);
