@@ -31,7 +31,6 @@ struct ModelCell {
 // cursor, autowrap with the pending state at the right margin.
 struct ModelTerminal {
     int width, height;
-    bool bce;
     std::vector<ModelCell> cells;
     int row = 0, col = 0;
     bool pendingWrap = false;
@@ -44,13 +43,15 @@ struct ModelTerminal {
     bool xenl = true;  // at the right margin the wrap waits for the next character
 
     ModelTerminal(int w, int h, const ScreenCapabilities& caps)
-        : width(w), height(h), bce(caps.backColourErase), cells(size_t(w * h)), xenl(caps.newlineGlitch) {
+        : width(w), height(h), cells(size_t(w * h)), xenl(caps.newlineGlitch) {
         bottom = h - 1;
     }
     ModelCell& at(int r, int c) { return cells[size_t(r * width + c)]; }
+    // Erased and shifted-in cells take the background set, as tmux does
+    // whatever its terminal description says.
     ModelCell blank() const {
         ModelCell b;
-        if (bce) b.pen.background = pen.background;
+        b.pen.background = pen.background;
         return b;
     }
     void scrollUp(int from, int to) {
@@ -416,7 +417,9 @@ TEST_P(Composer, SmallChangesCostFewBytes) {
     put(f, 1, 34, "2", 0x70);
     show(f, 3, 21);
     // Where the terminal can save the cursor with its attributes.
-    if (GetParam().caps.saveCursor == "\0337") EXPECT_LE(lastBytes, 30u) << lastOut;
+    if (GetParam().caps.saveCursor == "\0337") {
+        EXPECT_LE(lastBytes, 30u) << lastOut;
+    }
     // Nothing changed: nothing sent.
     show(f, 3, 21);
     EXPECT_EQ(lastBytes, 0u);

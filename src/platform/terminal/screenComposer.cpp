@@ -293,11 +293,11 @@ void Composer::setUp() {
     decSave = caps.saveCursor == "\0337" && caps.restoreCursor == "\0338";
 }
 
-// Cells a shift brings in take the background set now where the terminal
-// erases with it: on a terminal wider than the screen they must stay blank.
+// Cells a shift brings in take the background set now on terminals that
+// say so (bce) and on some that do not: on a terminal wider than the
+// screen they must stay blank, so the background is the default one then.
 void Composer::keepColumnsBeyondBlank() {
-    if (caps.backColourErase && !lastColumnIsMargin() && !(state.penKnown && state.pen.background < 0))
-        setPen(Pen{});
+    if (!lastColumnIsMargin() && !(state.penKnown && state.pen.background < 0)) setPen(Pen{});
 }
 
 void Composer::setPen(const Pen& pen) {
@@ -541,15 +541,16 @@ RowShift bestRowShift(const std::vector<uint64_t>& wanted, const std::vector<uin
 // is written.
 // The blank a shift or a scroll brings in, for a row that wants cell there.
 // Where the terminal erases with the background set, the pen is set first so
-// that the blank is the one wanted; otherwise it is the terminal's own.
+// that the blank is the one wanted. Elsewhere only a default background
+// gives the terminal's own blank for sure; with another the blank is
+// unknown and written again.
 uint32_t Composer::prepareFill(uint32_t cell) {
-    if (!caps.backColourErase) return defaultBlank;
-    if (lastColumnIsMargin() && blankLooking(cell) && penOf(cell).flags == 0) {
+    if (caps.backColourErase && lastColumnIsMargin() && blankLooking(cell) && penOf(cell).flags == 0) {
         setPen(penOf(cell));
         return cell;
     }
     keepColumnsBeyondBlank();
-    return lastColumnIsMargin() ? UnknownCell : defaultBlank;
+    return state.penKnown && state.pen.background < 0 ? defaultBlank : UnknownCell;
 }
 
 void Composer::shiftRows() {
@@ -566,10 +567,10 @@ void Composer::shiftRows() {
     if (move.shift == 0) return;
     const int k = move.shift, n = std::abs(k);
     const uint32_t wantedFill = want(k > 0 ? move.bottom : move.top, Columns - 1);
-    const bool fillKept = !caps.backColourErase || (lastColumnIsMargin() && blankLooking(wantedFill) &&
-                                                    penOf(wantedFill).flags == 0);
+    const bool fillWanted =
+        caps.backColourErase && lastColumnIsMargin() && blankLooking(wantedFill) && penOf(wantedFill).flags == 0;
     // What the move saves: the cells that differ now and would not after it.
-    const std::vector<uint32_t> newRow(Columns, fillKept && caps.backColourErase ? wantedFill : defaultBlank);
+    const std::vector<uint32_t> newRow(Columns, fillWanted ? wantedFill : defaultBlank);
     long before = 0, after = 0;
     for (int r = move.top; r <= move.bottom; ++r) {
         before += rowCost(r, &state.shown[size_t(r * Columns)]);
