@@ -19,10 +19,9 @@
 #include "command/startup.h"
 #include "config/settings.h"
 #include "core/lineStore.h"
-#include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
-#include "files/textFiles.h"
+#include "files/fileCommands.h"
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
 #include "screen/video.h"
@@ -83,7 +82,6 @@ long statusKilobytes(const char* field) {
     }
     return -1;
 }
-
 
 }  // namespace
 

@@ -16,7 +16,7 @@
 #include "benchEditor.h"
 #include "command/editorState.h"
 #include "core/window.h"
-#include "files/textFiles.h"
+#include "files/fileCommands.h"
 #include "platform/cp437.h"
 
 using namespace meridox;

@@ -7,22 +7,35 @@
 #include "config/settingsDialogs.h"
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
+#include "core/deletedLines.h"
+#include "core/deletions.h"
+#include "core/restoreLine.h"
 #include "core/typing.h"
+#include "core/windowCommands.h"
 #include "core/windows.h"
+#include "dos/dosCommand.h"
 #include "edit/blockOperations.h"
 #include "edit/caseAndFonts.h"
+#include "edit/centerLine.h"
 #include "edit/deletedLineCommands.h"
 #include "edit/formatLine.h"
 #include "edit/gotoCommands.h"
 #include "edit/margins.h"
-#include "edit/reformat.h"
-#include "edit/sentences.h"
-#include "edit/tabs.h"
-#include "edit/windowHeight.h"
 #include "edit/markerLists.h"
 #include "edit/markers.h"
 #include "edit/programInfo.h"
-#include "files/textFiles.h"
+#include "edit/reformat.h"
+#include "edit/sentences.h"
+#include "edit/tabs.h"
+#include "edit/tabsLineEditor.h"
+#include "edit/windowHeight.h"
+#include "files/fileCommands.h"
+#include "files/pickList.h"
+#include "files/windowFiles.h"
+#include "macro/macroFile.h"
+#include "macro/macroList.h"
+#include "macro/macroPlayback.h"
+#include "macro/macroRecording.h"
 #include "menu/help.h"
 #include "menu/menu.h"
 #include "print/printDialog.h"
@@ -37,7 +50,9 @@ namespace {
 template <int N> void setMarkerOf() { setMarker(N); }
 template <int N> void gotoMarkerOf() { gotoMarker(N); }
 template <uint8_t Code> void insertFontCodeOf() { insertFontCode(Code); }
-void zoomWindow() { toggleZoom(true); }
+template <int Slot> void playMacroOf() { playMacro(Slot, 1); }
+// Count 0 asks for the count.
+template <int Count> void playScratchMacroOf() { playMacro(0, Count); }
 void saveSettingsCommand() { saveSettings(); }
 void spellCheckPlaceholder() { showMessage(Msg::CorrectYourTypos); }
 
@@ -81,7 +96,7 @@ constexpr CommandRow Rows[] = {
     {Command::Replace, replace, 0},
     {Command::ReplaceWithMacro, replaceWithMacro, 0},
     {Command::RepeatFind, repeatFind, 0},
-    {Command::DosCommand, nullptr, StaysInMenu | WithoutText},
+    {Command::DosCommand, dosCommand, StaysInMenu | WithoutText},
     {Command::BackTab, backTab, 0},
     {Command::EditOtherFile, editOtherFile, 0},
     {Command::Quit, quitProgram, WithoutText},
@@ -125,28 +140,28 @@ constexpr CommandRow Rows[] = {
     {Command::GotoMarker7, gotoMarkerOf<7>, RenewsRestoreLine},
     {Command::GotoMarker8, gotoMarkerOf<8>, RenewsRestoreLine},
     {Command::GotoMarker9, gotoMarkerOf<9>, RenewsRestoreLine},
-    {Command::LoadMacroFile, nullptr, 0},
-    {Command::SaveMacroFile, nullptr, 0},
-    {Command::ToggleMacroRecording, nullptr, 0},
-    {Command::PlayMacro1, nullptr, 0},
-    {Command::PlayMacro2, nullptr, 0},
-    {Command::PlayMacro3, nullptr, 0},
-    {Command::PlayMacro4, nullptr, 0},
-    {Command::PlayMacro5, nullptr, 0},
-    {Command::PlayMacro6, nullptr, 0},
-    {Command::PlayMacro7, nullptr, 0},
-    {Command::PlayMacro8, nullptr, 0},
-    {Command::PlayMacro9, nullptr, 0},
-    {Command::PlayScratchMacroAsk, nullptr, 0},
-    {Command::PlayScratchMacro1, nullptr, 0},
-    {Command::PlayScratchMacro2, nullptr, 0},
-    {Command::PlayScratchMacro3, nullptr, 0},
-    {Command::PlayScratchMacro4, nullptr, 0},
-    {Command::PlayScratchMacro5, nullptr, 0},
-    {Command::PlayScratchMacro6, nullptr, 0},
-    {Command::PlayScratchMacro7, nullptr, 0},
-    {Command::PlayScratchMacro8, nullptr, 0},
-    {Command::PlayScratchMacro9, nullptr, 0},
+    {Command::LoadMacroFile, loadMacroFile, 0},
+    {Command::SaveMacroFile, saveMacroFile, 0},
+    {Command::ToggleMacroRecording, toggleMacroRecording, 0},
+    {Command::PlayMacro1, playMacroOf<1>, 0},
+    {Command::PlayMacro2, playMacroOf<2>, 0},
+    {Command::PlayMacro3, playMacroOf<3>, 0},
+    {Command::PlayMacro4, playMacroOf<4>, 0},
+    {Command::PlayMacro5, playMacroOf<5>, 0},
+    {Command::PlayMacro6, playMacroOf<6>, 0},
+    {Command::PlayMacro7, playMacroOf<7>, 0},
+    {Command::PlayMacro8, playMacroOf<8>, 0},
+    {Command::PlayMacro9, playMacroOf<9>, 0},
+    {Command::PlayScratchMacroAsk, playScratchMacroOf<0>, 0},
+    {Command::PlayScratchMacro1, playScratchMacroOf<1>, 0},
+    {Command::PlayScratchMacro2, playScratchMacroOf<2>, 0},
+    {Command::PlayScratchMacro3, playScratchMacroOf<3>, 0},
+    {Command::PlayScratchMacro4, playScratchMacroOf<4>, 0},
+    {Command::PlayScratchMacro5, playScratchMacroOf<5>, 0},
+    {Command::PlayScratchMacro6, playScratchMacroOf<6>, 0},
+    {Command::PlayScratchMacro7, playScratchMacroOf<7>, 0},
+    {Command::PlayScratchMacro8, playScratchMacroOf<8>, 0},
+    {Command::PlayScratchMacro9, playScratchMacroOf<9>, 0},
     {Command::ProgramInfo, programInfo, StaysInMenu | WithoutText},
     {Command::ShowFreeMemory, showFreeMemory, StaysInMenu | WithoutText},
     {Command::ToggleInsert, toggleInsert, StaysInMenu},
@@ -171,7 +186,7 @@ constexpr CommandRow Rows[] = {
     {Command::Unused125, nullptr, 0},
     {Command::Unused126, nullptr, 0},
     {Command::ChangeDirectory, changeDirectory, StaysInMenu | WithoutText},
-    {Command::SetFileMask, nullptr, StaysInMenu | WithoutText},
+    {Command::SetFileMask, setFileMask, StaysInMenu | WithoutText},
     {Command::GotoPage, gotoPage, 0},
     {Command::SetTopBlankLines, setTopBlankLines, StaysInMenu},
     {Command::SetBottomBlankLines, setBottomBlankLines, StaysInMenu},
@@ -188,12 +203,12 @@ constexpr CommandRow Rows[] = {
     {Command::CloseWindow, closeWindowCommand, 0},
     {Command::MarkerMenu, markerMenu, StaysInMenu},
     {Command::GotoMarkerMenu, gotoMarkerMenu, 0},
-    {Command::PlayMacroFromList, nullptr, 0},
+    {Command::PlayMacroFromList, playMacroFromList, 0},
     {Command::ToggleFixedTabs, toggleFixedTabs, StaysInMenu},
     {Command::TempMargin, tempMargin, 0},
     {Command::Unused148, nullptr, 0},
     {Command::ToggleReadWordStar, toggleReadWordStar, StaysInMenu | WithoutText},
-    {Command::EditMacro, nullptr, StaysInMenu},
+    {Command::EditMacro, editMacro, StaysInMenu},
     {Command::SaveAs, saveAsCommand, 0},
     {Command::ToggleMenuKeyDisplay, toggleMenuKeyDisplay, StaysInMenu | WithoutText},
     {Command::PreviousWindow, previousWindow, 0},

@@ -1,7 +1,5 @@
 #include "command/keyNames.h"
 
-#include "command/keyTable.h"
-
 namespace meridox {
 
 namespace {
@@ -50,7 +48,15 @@ constexpr NamedKey namedKeys[] = {
 
 constexpr std::string_view UnnamedKey = "?";
 
+// The text scan codes are named by their characters: "<§>".
+constexpr std::array<char, 256 - ScanTextFirst> textKeyNames = [] {
+    std::array<char, 256 - ScanTextFirst> names{};
+    for (int code = ScanTextFirst; code < 256; ++code) names[size_t(code - ScanTextFirst)] = char(textOfScanCode(uint8_t(code)));
+    return names;
+}();
+
 constexpr std::string_view nameOfCode(int code) {
+    if (isTextScanCode(uint8_t(code))) return std::string_view(&textKeyNames[size_t(code - ScanTextFirst)], 1);
     for (const NamedKey& k : namedKeys)
         if (k.code == code) return k.name;
     return UnnamedKey;
@@ -76,11 +82,23 @@ constexpr std::array<uint8_t, nameTableSize()> buildNameTable() {
 
 constexpr std::array<uint8_t, nameTableSize()> keyNameTable = buildNameTable();
 
+// Where each code's name starts in the table.
+constexpr std::array<uint16_t, 256> buildNameOffsets() {
+    std::array<uint16_t, 256> offsets{};
+    size_t at = 0;
+    for (int code = 0; code < 256; ++code) {
+        offsets[size_t(code)] = uint16_t(at);
+        at += 1 + keyNameTable[at];
+    }
+    return offsets;
+}
+
+constexpr std::array<uint16_t, 256> keyNameOffsets = buildNameOffsets();
+
 } // namespace
 
 std::string_view bareKeyName(uint8_t scanCode) {
-    size_t at = 0;
-    for (int code = 0; code < scanCode; ++code) at += 1 + keyNameTable[at];
+    const size_t at = keyNameOffsets[scanCode];
     return std::string_view(reinterpret_cast<const char*>(keyNameTable.data()) + at + 1, keyNameTable[at]);
 }
 
@@ -91,12 +109,12 @@ std::string keyNameOf(uint8_t scanCode) {
     return text;
 }
 
-KeyText keyDisplayText(std::string_view sequence, size_t& index) {
+KeyText keyDisplayText(std::string_view sequence, size_t& index, bool keyCodeMode) {
     KeyText piece;
     if (index >= sequence.size()) return piece;
     const uint8_t b = uint8_t(sequence[index++]);
     piece.bracketed = true;
-    if (b == 0 && index < sequence.size() && keySequence.keyCodeMode) {
+    if (b == 0 && index < sequence.size() && keyCodeMode) {
         piece.text = keyNameOf(uint8_t(sequence[index++]));
     } else if (b == 0) {
         piece.text = "<Null>";
@@ -117,12 +135,12 @@ KeyText keyDisplayText(std::string_view sequence, size_t& index) {
     return piece;
 }
 
-std::string keySequenceDisplay(std::string_view sequence) {
+std::string keySequenceDisplay(std::string_view sequence, bool keyCodeMode) {
     constexpr size_t MaxLength = 80;
     std::string text;
     size_t index = 0;
     while (index < sequence.size()) {
-        const KeyText piece = keyDisplayText(sequence, index);
+        const KeyText piece = keyDisplayText(sequence, index, keyCodeMode);
         if (text.size() + piece.text.size() > MaxLength) break;
         text += piece.text;
     }

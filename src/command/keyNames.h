@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "command/keyTable.h"
 #include "platform/keyCodes.h"
 
 namespace meridox {
@@ -24,10 +25,12 @@ struct KeyText {
     bool bracketed = false;
 };
 // The display form of the key starting at sequence[index] (at most 20
-// characters); index moves past the key.
-KeyText keyDisplayText(std::string_view sequence, size_t& index);
+// characters); index moves past the key. Extended keys show by name in key
+// code mode, the editor's current one unless the caller says (the default
+// is read where the call is, so these functions need no editor state).
+KeyText keyDisplayText(std::string_view sequence, size_t& index, bool keyCodeMode = keySequence.keyCodeMode);
 // The display forms of all keys of a sequence, up to 80 characters.
-std::string keySequenceDisplay(std::string_view sequence);
+std::string keySequenceDisplay(std::string_view sequence, bool keyCodeMode = keySequence.keyCodeMode);
 // "^K" for Ctrl-K, "+" for an extended key, the character otherwise; at
 // most 80 characters.
 std::string compactKeyText(std::string_view sequence);

@@ -1,17 +1,8 @@
-// The key binding table in the program file, the key sequence being typed
-// and its matching against the table, and the key strings derived from
-// the bindings at start.
-//
-// The binding area is laid out so that an installation tool can find it in
-// the program file by its title and rewrite it:
-//   offset 0    26, the title's length
-//   offset 1    "KEYBOARD INSTALLATION AREA"
-//   offset 27   1024 as a little-endian word, the size of the entry area
-//   offset 29   the entry area: entries n, n key bytes, command byte
-//               (n = 1..4), ended by n = 0, the rest zero.
-// The program reads the entries through a fixed reference, never by
-// searching for the title. Since a tool may have rewritten them, every
-// walk stays inside the 1024 bytes and stops at the first malformed entry.
+// The key binding table in the program file (the area's layout is in
+// keyBindingArea.h), the key sequence being typed and its matching against
+// the table, and the key strings derived from the bindings at start. The
+// program reads the entries through a fixed reference, never by searching
+// for the title.
 #pragma once
 
 #include <array>
@@ -20,38 +11,34 @@
 #include <string_view>
 
 #include "command/commands.h"
+#include "command/keyBindingArea.h"
 #include "platform/keyCodes.h"
 
 namespace meridox {
 
-constexpr int KeyAreaTitleLength = 26;
-constexpr int KeyEntryAreaSize = 1024;
-constexpr int KeyAreaHeaderSize = 1 + KeyAreaTitleLength + 2;
-constexpr int KeyAreaSize = KeyAreaHeaderSize + KeyEntryAreaSize;
-constexpr int MaxKeySequence = 4;
 // The abort key when the table binds none to Command::AbortKey.
 constexpr uint8_t DefaultAbortKey = ctrlKey('U');
-
-// The area as it lies in the program file.
-extern std::array<uint8_t, KeyAreaSize> keyBindingArea;
 
 // The entry area as the program sees it at run time.
 const uint8_t* keyEntryArea();
 
 
 struct KeySequenceState {
-    std::array<uint8_t, MaxKeySequence> typed{};
-    int keyCount = 0;  // 0 = no sequence in progress
+    std::array<uint8_t, MaxKeySequence> typed{};  // the bytes of the sequence typed so far (appendKey)
+    int keyCount = 0;                             // 0 = no sequence in progress
 
     // Derived from the table at start; empty when the binding is missing.
     uint8_t abortKey = DefaultAbortKey;
-    std::string menuKeys1, menuKeys2;
-    std::string recordKeys1, recordKeys2;
-    std::string openWindowKeys;
-    std::string literalKeyText;  // compact form, at most 10 characters
+    std::string menuKeys1, menuKeys2;      // the first and second binding of the menu command
+    std::string recordKeys1, recordKeys2;  // those of macro recording
+    std::string openWindowKeys;            // the first binding of the open-window command
+    std::string literalKeyText;            // compact form, at most 10 characters
 
     // Extended keys show by name; off while printer codes are edited.
     bool keyCodeMode = true;
+    // A sequence was dropped at the 00h of an extended key: its scan code,
+    // still to come, goes with it (set by dropKeySequence).
+    bool dropScanCode = false;
 };
 extern KeySequenceState keySequence;
 
@@ -82,10 +69,8 @@ void appendKey(uint8_t key);
 // Matches the sequence against the table; command is set on a complete
 // match.
 KeyMatch matchKeySequence(Command& command);
-void resetKeySequence();
-// The compact form of the pending sequence on the message line, when no
-// key is waiting in the ring.
-void showKeyPrefix();
+// True (once) for the scan code that dropKeySequence left to be dropped.
+bool takeDroppedScanCode();
 std::string_view currentKeySequence();
 int keySequenceLength();
 

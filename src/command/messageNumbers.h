@@ -230,7 +230,8 @@ constexpr int SettingsWriteError = 613;         // "Fehler beim Schreiben von \"
 constexpr int SettingsSaved = 614;              // "Vorgaben gesichert in \"MERIDOX.KFG\" "
 constexpr int TextIncomplete = 700;             // "Text unvollständig - Datei nur teilweise gelesen"
 constexpr int NoWildcardsInFileName = 701;      // "Keine Platzhalter (* ?) im Dateinamen erlaubt"
-constexpr int MacroSearchNotAvailable = 750;    // "Makro bei Suche noch nicht verfügbar"
+constexpr int NamesDoNotFit = 702;              // "Dateinamen zu lang - nicht alle Dateien geöffnet"
+constexpr int CharacterNotStorable = 703;       // "Zeichen in dieser Datei nicht speicherbar"
 constexpr int OutputIsPrintFile = 770;          // "Ausgabedatei und Druckdatei sind dieselbe Datei"
 
 // DOS error codes up to this one are shown as the message of their number.

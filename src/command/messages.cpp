@@ -246,7 +246,8 @@ constexpr MessageEntry messageEntries[] = {
     // commands whose counterpart is not there yet.
     {700, "Text unvollständig - Datei nur teilweise gelesen"_cp},
     {701, "Keine Platzhalter (* ?) im Dateinamen erlaubt"_cp},
-    {750, "Makro bei Suche noch nicht verfügbar"_cp},
+    {702, "Dateinamen zu lang - nicht alle Dateien geöffnet"_cp},
+    {703, "Zeichen in dieser Datei nicht speicherbar"_cp},
     {770, "Ausgabedatei und Druckdatei sind dieselbe Datei"_cp},
 };
 

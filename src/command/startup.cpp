@@ -2,31 +2,48 @@
 
 #include <string>
 
+#include "browser/browseFiles.h"
+#include "browser/screenToolkit.h"
+#include "command/commandLine.h"
 #include "command/dispatch.h"
 #include "command/editorState.h"
+#include "command/keyPrefix.h"
 #include "command/keyTable.h"
+#include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "command/startLine.h"
 #include "config/configFile.h"
 #include "config/settings.h"
-#include "core/blockCommands.h"
+#include "config/settingsDialogs.h"
 #include "core/block.h"
+#include "core/blockCommands.h"
 #include "core/cursorMovement.h"
+#include "core/editState.h"
 #include "core/lineStore.h"
+#include "core/restoreLine.h"
+#include "core/textHooks.h"
 #include "core/typing.h"
 #include "core/window.h"
+#include "core/windowLayout.h"
 #include "core/windows.h"
+#include "files/emergencySave.h"
+#include "dos/dosCommand.h"
+#include "edit/pasteText.h"
+#include "files/pickList.h"
 #include "files/textFiles.h"
+#include "macro/macroFile.h"
+#include "macro/macroPlayback.h"
+#include "macro/macroRecording.h"
 #include "macro/macroSlots.h"
 #include "menu/help.h"
 #include "menu/menuRecords.h"
-#include "config/settingsDialogs.h"
 #include "platform/cp437.h"
+#include "platform/environment.h"
 #include "platform/heap.h"
-#include "platform/host.h"
-#include "platform/dos.h"
 #include "platform/homeFiles.h"
+#include "platform/host.h"
 #include "platform/hostNames.h"
+#include "platform/keyCodes.h"
 #include "print/pagination.h"
 #include "print/printDialog.h"
 #include "print/printEngine.h"
@@ -34,14 +51,13 @@
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
+#include "screen/printHooks.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
 #include "screen/windowDisplay.h"
 #include "search/find.h"
 
 namespace meridox {
-
-EditorState editor;
 
 namespace {
 
@@ -71,10 +87,9 @@ void reportRefusedArgument(std::string_view hostName) {
     consoleWrite(text);
 }
 
-void collectArguments(int argc, char** argv) {
+void collectArguments(const std::vector<std::string>& hostNames) {
     editor.arguments.clear();
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view hostName(argv[i]);
+    for (const std::string& hostName : hostNames) {
         const std::string name = editorNameOf(hostName);
         if (!argumentIsSafe(name)) {
             reportRefusedArgument(hostName);
@@ -89,12 +104,29 @@ bool keyTableUsable() { return keyTableValid() && !bindingOf(Command::OpenWindow
 
 }  // namespace
 
+namespace {
+
+void connectHooks() {
+    // The layers below tell the ones above through these.
+    printHooks = {printingActive, printSlice, printSliceSize, stopPrinting, paginateWindow};
+    textHooks = {[] { restartPagination(); }, restartPaginationOf};
+    videoHooks = {fitWindowsToScreen};
+    keyboardHooks.recordKey = [](uint8_t key, bool firstByte) {
+        return recordKeyByte(macros.macroText[0], key, firstByte, keyboard.recordScanCode);
+    };
+}
+
+}  // namespace
+
 void resetEditorState() {
     // Texts first: freeing them needs the window records and the block.
     resetWindowState();
     resetEditState();
     resetBlockState();
     resetFileState();
+    resetDosState();
+    resetPickListState();
+    resetToolkitState();
     resetMacroState();
     resetKeySequenceState();
     resetKeyboardState();
@@ -111,6 +143,7 @@ void resetEditorState() {
     resetPagination();
     resetTextStatistics();
     editor = EditorState{};
+    connectHooks();
 }
 
 void initialiseSubsystems() {
@@ -121,9 +154,11 @@ void initialiseSubsystems() {
     initialiseWindows();
     initVideo();
     applyDisplaySettings();
+    initBrowser();
     deriveKeyStrings();
     initialiseEditState();
     initialiseDispatch();
+    setMacroKeyHandler(handleNextKey);
 }
 
 void initialiseEditor() {
@@ -131,8 +166,9 @@ void initialiseEditor() {
     createFirstWindow();
     editor.previousPosition = {windows.currentWindow->topLine, 1};
     openHelpFile();
-    // The macro file is loaded once that part is in place.
-    initPrinting(findHomeFile("MERIDOX.TRB", true));
+    loadStartMacroFile();
+    // Quietly without one: the home directory may not be made yet.
+    initPrinting(homeFileExists("MERIDOX.TRB", true) ? findHomeFile("MERIDOX.TRB", true) : std::string());
     buildHintLine();
     if (settingsReadFailed()) showMessage(Msg::SettingsReadError);
 }
@@ -158,7 +194,13 @@ void queueCommandLineFiles() {
         // A mask opens the file prompt's list: no line to go to there.
         if (!startLine.empty() && !mask) keys += startLineKeys(startLine);
         startLine.clear();
-        if (queue.size() + keys.size() > 255) break;
+        if (queue.size() + keys.size() > 255) {
+            // The ring holds no more: said before the keys go in, since the
+            // message box empties the ring.
+            showMessage(Msg::NamesDoNotFit);
+            editor.commandFailed = false;
+            break;
+        }
         queue += keys;
         ++files;
         if (mask) break;
@@ -170,8 +212,22 @@ void queueCommandLineFiles() {
 }
 
 void handleNextKey() {
-    const uint8_t key = takeKey();
-    if (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace) {
+    uint8_t key = takeKey();
+    if (takeDroppedScanCode()) return;
+    // A character typed as text on a control byte (§ on 15h, the abort
+    // key's byte) is 00h and a text scan code: typed, never matched.
+    const bool glyph = keySequenceLength() == 1 && currentKeySequence()[0] == KeyExtended && isTextScanCode(key);
+    if (glyph) {
+        forgetKeySequence();
+        key = textOfScanCode(key);
+        if (!textHoldsTypedControl(windows.currentWindow, key)) {
+            // Saved, it would come back as something else.
+            showMessage(Msg::CharacterNotStorable);
+            editor.commandFailed = false;
+            return;
+        }
+    }
+    if (glyph || (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace)) {
         Window* w = windows.currentWindow;
         editor.previousPosition = {w->currentLine, w->cursorColumn};
         const Line* before = w->currentLine;
@@ -191,7 +247,7 @@ void handleNextKey() {
         executeCommand(command);
         break;
     case KeyMatch::None:
-        resetKeySequence();
+        dropKeySequence();
         break;
     case KeyMatch::Prefix:
         showKeyPrefix();
@@ -240,6 +296,12 @@ void runMainLoop() {
             handleNextKey();
             continue;
         }
+        if (consolePasteWaiting()) {
+            // A paste is no key: a prefix typed before it is forgotten.
+            if (keySequenceLength() > 0) resetKeySequence();
+            pasteIntoText(consoleTakePaste());
+            continue;
+        }
         const bool complete = runIdleSlices();
         if (!complete || pollKeyboard()) continue;
         // Nothing left to do: sleep until a key arrives (a running print
@@ -250,6 +312,8 @@ void runMainLoop() {
 }
 
 int startProgram(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(argc, argv);
+    if (line.action != CommandLineAction::Edit) return answerCommandLine(line);
     resetEditorState();
     heapReset();
     if (!keyTableUsable()) {
@@ -259,7 +323,7 @@ int startProgram(int argc, char** argv) {
         return 1;
     }
     if (!buildMenus()) return 1;
-    collectArguments(argc, argv);
+    collectArguments(line.names);
     if (!hostStart(argc, argv)) return 1;
 
     initialiseSubsystems();

@@ -5,8 +5,9 @@
 
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/dosFiles.h"
+#include "platform/environment.h"
 #include "platform/homeFiles.h"
-#include "platform/host.h"
 #include "screen/prompts.h"
 #include "search/strings.h"
 

@@ -8,14 +8,16 @@
 #include "command/messages.h"
 #include "config/settings.h"
 #include "core/cursorMovement.h"
-#include "core/typing.h"
+#include "core/editState.h"
+#include "core/textHooks.h"
 #include "core/window.h"
 #include "core/windowLayout.h"
 #include "core/windows.h"
 #include "menu/help.h"
 #include "menu/menu.h"
 #include "platform/cp437.h"
-#include "print/pagination.h"
+#include "platform/host.h"
+#include "screen/inputLine.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
@@ -30,11 +32,10 @@ SettingsDialogState settingsDialogs;
 
 namespace {
 
-
 constexpr int MaxPageLength = 384;
+constexpr int ExtensionFieldLength = 4;
 constexpr int MaxUndeleteLimit = 32767;
 constexpr int RoleCount = 16;
-
 
 // A window switch: nothing without a window; afterwards the window's
 // settings are the defaults and its display is redrawn.
@@ -57,7 +58,7 @@ bool askWindowNumber(int& value, int message, int low, int high) {
 }
 
 void pageLayoutChanged(Window& w) {
-    restartPaginationOf(&w);
+    pageBreaksOutdated(&w);
     refreshWindowDefaults();
     editor.screenDirty = true;
 }
@@ -221,7 +222,7 @@ void togglePageBreaks() {
         w.showPageBreaks = !w.showPageBreaks;
         if (w.showPageBreaks) {
             w.gutterWidth = 1;
-            restartPaginationOf(&w);
+            pageBreaksOutdated(&w);
         } else {
             w.gutterWidth = 0;
         }
@@ -319,7 +320,8 @@ void setUndeleteLimit() {
 void setDefaultExtension() {
     for (;;) {
         std::string answer = settings.defaultExtension;
-        inputBox(messageText(Msg::FileExtensionLabel), 10, 20, 6, answer);
+        // Room for a point and three letters, as people write an extension.
+        inputBox(messageText(Msg::FileExtensionLabel), 10, 20, 6, answer, ExtensionFieldLength);
         if (editor.escPressed) return;
         if (answer.find_first_of("*?") != std::string::npos) {
             showMessage(Msg::NoWildcardsInExtension);
@@ -374,11 +376,15 @@ void screenColours() {
     if (changed) {
         editor.screenDirty = true;
         if (editor.menuOpen) {
+            // The menu comes back in the pull-down it was left in, as after
+            // the other settings, not on the bar.
+            Menu* const reopenIn = menus.currentMenu;
             closeAllMenus();
             if (windows.windowCount > 0) {
                 ScopedValue uninterrupted(editor.redrawMayBeInterrupted, false);
                 redrawScreen();
             }
+            menus.currentMenu = reopenIn;
             editor.commandDone = true;
             pushKeysFront(menuKeys1() + "O");
         }

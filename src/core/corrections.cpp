@@ -10,10 +10,6 @@
 
 namespace meridox {
 
-BlockState block;
-
-void resetBlockState() { block = BlockState{}; }
-
 namespace {
 
 bool hasMarkers(const Line* line) { return (line->flags & LineHasMarker) != 0; }

@@ -8,8 +8,8 @@
 #include "core/windows.h"
 #include "screen/cursor.h"
 #include "screen/prompts.h"
+#include "screen/statusLine.h"
 #include "screen/video.h"
-#include "screen/windowDisplay.h"
 
 namespace meridox {
 
@@ -140,7 +140,8 @@ void wordLeft() {
         previousLineEnd();
         return;
     }
-    clampColumn();
+    // Cells past the buffer read as blanks, up to the last column: a word
+    // move never depends on how much room a line's buffer has.
     const Line* t = w->currentLine;
     int c = w->cursorColumn;
     if (wordAt(t, c)) {
@@ -163,14 +164,13 @@ void wordLeft() {
 void wordRight() {
     Window* w = current();
     if (!w->currentLine->next && lineLength(w->currentLine) <= w->cursorColumn) return;
-    clampColumn();
     const Line* t = w->currentLine;
-    const int cap = t->capacity;
+    const int cap = MaxLineCells;
     int c = w->cursorColumn;
     if (wordAt(t, c)) {
         while (c <= cap && wordAt(t, c)) ++c;
         if (c > cap) {
-            // The word fills the line to its last cell.
+            // The word fills the line to its last column.
             w->cursorColumn = std::min(c, MaxLineCells);
             return;
         }
@@ -389,6 +389,16 @@ void syncCursorRow(Window* window) {
 
 void syncAllWindows() {
     forEachWindow([](Window* w) { syncCursorRow(w); });
+}
+
+void recountLineNumbers() {
+    forEachWindow([](Window* w) {
+        // With page breaks shown, pagination keeps the number within the page.
+        if (!w->currentLine || w->showPageBreaks) return;
+        int number = 1;
+        for (const Line* l = w->currentLine->prev; l; l = l->prev) ++number;
+        w->lineNumber = number;
+    });
 }
 
 void keepCursorInWindow(Window* window) {

@@ -33,6 +33,11 @@ void previousLineEnd();
 void clampColumn();
 void syncCursorRow(Window* window);
 void syncAllWindows();
+// Every window's lineNumber counted again from the first line of its text,
+// at once, after lines came or went above a cursor where the movement
+// counts cannot follow (not with page breaks shown: there it counts within
+// the page, and pagination sets it).
+void recountLineNumbers();
 void keepCursorInWindow(Window* window);
 Window* findWindowShowing(const Line* line);
 int columnForDisplay(const Line* target, const Line* source, int column);

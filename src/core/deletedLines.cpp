@@ -1,11 +1,13 @@
 // The deleted-line stack: removed lines kept for undelete, newest first,
 // linked through their own next/prev fields.
+#include "core/deletedLines.h"
+
 #include "command/editorState.h"
 #include "core/cellEditing.h"
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
+#include "core/editState.h"
 #include "core/lineStore.h"
-#include "core/typing.h"
 #include "core/window.h"
 
 namespace meridox {

@@ -1,16 +1,20 @@
 // Deleting characters, words, the rest of a line and whole lines, and
 // keeping the windows off a line that is about to go.
+#include "core/deletions.h"
+
 #include <cstring>
 
 #include "command/editorState.h"
 #include "core/cellEditing.h"
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
+#include "core/deletedLines.h"
+#include "core/editState.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
-#include "print/pagination.h"
 #include "screen/prompts.h"
 
 namespace meridox {
@@ -132,7 +136,7 @@ void deleteWord() {
         while (lineLength(line) >= c && t[c] == ' ') removeCell(line, c);
         w->modified = true;
     }
-    restartPagination();
+    pageBreaksOutdated();
     editor.redrawMayBeInterrupted = false;
 }
 
@@ -184,7 +188,7 @@ void deleteLine() {
     }
 
     w->cursorColumn = 1;
-    restartPagination();
+    pageBreaksOutdated();
     syncAllWindows();
     editor.redrawMayBeInterrupted = false;
 }

@@ -19,10 +19,11 @@ constexpr int MaxLineCells = 999;
 // links are free for a few bits of the record itself (font state, storage),
 // which the functions below read and set.
 struct Line {
-    TaggedFarPointer<Line, 4> next;  // tag: bit 0 storage, bits 1-3 font state bits 1-3
-    TaggedFarPointer<Line, 4> prev;  // tag: font state bits 4-7
+    TaggedFarPointer<Line, 4> next;  // the following line of the text; null at the last (line store);
+                                     // tag: bit 0 storage, bits 1-3 font state bits 1-3
+    TaggedFarPointer<Line, 4> prev;  // the line before; null at the first; tag: font state bits 4-7
     FarPointer<uint8_t> text; // capacity + 1 bytes; cells 1..capacity, cell 0 unused
-    uint16_t flags = 0;
+    uint16_t flags = 0;       // LineHasMarker, LineInBlock, LineStartsPage, LineHasFontCodes, page number
     int16_t capacity = 0;     // 1..999
 };
 static_assert(sizeof(Line) == 16, "a line record is 16 bytes");
@@ -50,6 +51,14 @@ constexpr uint8_t FontCodeSubscript = 0x16;    // Ctrl-V
 constexpr uint8_t FontCodeCondensed = 0x01;    // Ctrl-A
 constexpr uint8_t FontCodeItalic = 0x0E;       // Ctrl-N
 extern const uint8_t fontClassOf[256];
+
+// The index of the last non-blank cell; trailing blanks never count.
+inline int lineLength(const Line* line) {
+    int n = line->capacity;
+    while (n > 0 && line->text[n] == ' ') --n;
+    return n;
+}
+inline int pageNumberOf(const Line* line) { return line->flags & PageNumberMask; }
 inline bool isFontControl(uint8_t ch) { return fontClassOf[ch] != OrdinaryClass; }
 
 }  // namespace meridox

@@ -502,12 +502,6 @@ bool ensureCapacity(Line* line, int cells, bool keepText) {
     return true;
 }
 
-int lineLength(const Line* line) {
-    int n = line->capacity;
-    while (n > 0 && line->text[n] == ' ') --n;
-    return n;
-}
-
 int indentOf(const Line* line) {
     for (int c = 1; c <= line->capacity; ++c)
         if (line->text[c] != ' ') return c;
@@ -565,8 +559,6 @@ void setLineFlag(Line* line, bool on, uint16_t mask) {
         editor.screenDirty = true;
     }
 }
-
-int pageNumberOf(const Line* line) { return line->flags & PageNumberMask; }
 
 void setPageNumber(Line* line, int page) {
     line->flags = uint16_t((line->flags & ~PageNumberMask) | (page & PageNumberMask));

@@ -38,7 +38,6 @@ void freeLine(Line* line);
 void freeLines(Line* first);
 bool ensureCapacity(Line* line, int cells, bool keepText);
 
-int lineLength(const Line* line);
 int indentOf(const Line* line);
 
 void insertLineAfter(Line* line, Line* newLine);
@@ -47,7 +46,6 @@ Line* splitLine(Line* line, int column);
 void joinNextLine(Line* line, int column);
 
 void setLineFlag(Line* line, bool on, uint16_t mask);
-int pageNumberOf(const Line* line);
 void setPageNumber(Line* line, int page);
 
 inline Line* nextLine(Line* line) { return line->next; }

@@ -1,5 +1,7 @@
 // The restore-line copy: the current line as it was when the cursor came
 // to it, with the block ends that lay on it.
+#include "core/restoreLine.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,8 +10,8 @@
 #include "core/cellEditing.h"
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
+#include "core/editState.h"
 #include "core/lineStore.h"
-#include "core/typing.h"
 #include "core/window.h"
 
 namespace meridox {

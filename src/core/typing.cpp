@@ -11,19 +11,22 @@
 #include "core/cellEditing.h"
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
+#include "core/deletions.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/window.h"
 #include "core/windows.h"
-#include "print/pagination.h"
+#include "core/wordWrap.h"
+#include "platform/cp437.h"
+#include "platform/keyCodes.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
-#include "screen/windowDisplay.h"
+#include "screen/statusLine.h"
+#include "screen/textRows.h"
 
 namespace meridox {
-
-EditState editState;
 
 namespace {
 
@@ -118,49 +121,6 @@ void showTypedLine(Window* w) {
 
 }  // namespace
 
-// --- shared cell operations ------------------------------------------------------
-
-bool growLineTo(Line* line, int cells) {
-    if (cells <= line->capacity) return true;
-    return ensureCapacity(line, cells, true);
-}
-
-void removeCell(Line* line, int column) {
-    const int capacity = line->capacity;
-    if (column < 1 || column > capacity) return;
-    std::memmove(line->text + column, line->text + column + 1, size_t(capacity - column));
-    line->text[capacity] = ' ';
-    correctForDeletion(line, column, 1);
-}
-
-void markTextChanged() {
-    if (Window* w = current()) w->modified = true;
-    restartPagination();
-}
-
-// --- state -----------------------------------------------------------------------
-
-void resetEditState() {
-    freeDeletedLines();
-    unregisterLineReference(&editState.restoreLine);
-    unregisterLineReference(&editState.restoreBlockBeginLine);
-    unregisterLineReference(&editState.restoreBlockEndLine);
-    Line* buffer = editState.restoreBuffer;
-    editState = EditState{};
-    freeLine(buffer);
-}
-
-void initialiseEditState() {
-    if (!editState.restoreBuffer) editState.restoreBuffer = createLine(MaxLineCells);
-    editState.restoreLine = nullptr;
-    editState.restoreLength = 0;
-    editState.restoreColumn = 1;
-    editState.undeleteLimit = settings.undoBufferSize;
-    registerLineReference(&editState.restoreLine);
-    registerLineReference(&editState.restoreBlockBeginLine);
-    registerLineReference(&editState.restoreBlockEndLine);
-}
-
 // --- typing ----------------------------------------------------------------------
 
 void typeCharacter(uint8_t ch, bool redraw) {
@@ -205,15 +165,26 @@ void typeCharacter(uint8_t ch, bool redraw) {
     if (redraw && editor.macroKeysPending == 0) showTypedLine(w);
 }
 
+bool textHoldsTypedControl(const Window* window, uint8_t ch) {
+    // Tab, line feed and carriage return shape the lines when the file is
+    // read again.
+    if (ch == KeyTab || ch == KeyCtrlJ || ch == KeyEnter) return false;
+    if (window->encoding == TextEncoding::Utf8) return utf8TextGlyphCell(ch);
+    // A Ctrl-Z ends a DOS text.
+    return ch != KeyCtrlZ || window->lineEnds != LineEnds::Dos;
+}
+
 void literalChar() {
     setMessageLine(literalKeyText());
     editor.longOperation = false;
-    const uint8_t key = readKey();
+    uint8_t key = readKey();
     if (editor.escPressed) return;
     if (key == KeyExtended) {
-        // An extended key is no character: its scan code goes with it.
-        readKey();
-        return;
+        // An extended key is no character: its scan code goes with it. A
+        // character typed as text is its byte.
+        const uint8_t scan = readKey();
+        if (editor.escPressed || !isTextScanCode(scan)) return;
+        key = textOfScanCode(scan);
     }
     typeCharacter(key, true);
 }
@@ -268,7 +239,7 @@ bool splitAtCursor() {
 
     w->modified = true;
     editor.redrawMayBeInterrupted = false;
-    restartPagination();
+    pageBreaksOutdated();
     return true;
 }
 
@@ -320,7 +291,7 @@ bool joinAtCursor() {
 
     w->modified = true;
     editor.redrawMayBeInterrupted = false;
-    restartPagination();
+    pageBreaksOutdated();
     return true;
 }
 

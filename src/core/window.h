@@ -1,5 +1,6 @@
-// Windows: the records, their ring and pool, text identities, and the
-// operations that create, split, switch, zoom and close them.
+// The window records and the editor-wide window state. The ring's
+// operations are in core/windows.h, the window commands in
+// core/windowCommands.h and files/windowFiles.h.
 #pragma once
 
 #include <array>
@@ -19,64 +20,69 @@ enum class LineEnds : uint8_t { Dos, Unix };
 enum class TextEncoding : uint8_t { Cp437, Utf8 };
 
 struct Window {
-    Window* next = nullptr;
-    Window* prev = nullptr;
-    int topRow = 0;            // the status line
-    int bottomRow = 0;
-    int firstTextRow = 0;      // topRow + 1, + 1 more with the tab line
-    std::string fileName;      // "NONAME" when it has none
-    bool insertMode = true;
-    bool autoIndent = true;
-    bool wordWrap = false;
-    bool showTabLine = false;
-    bool justify = false;
-    bool showPageBreaks = false;
-    bool showFonts = false;
-    bool fixedTabs = true;
-    bool compressSpaces = true;
-    bool modified = false;
-    bool paginationDone = false;
-    int leftMargin = 8;        // effective (the temporary margin while one is set)
-    int permanentLeftMargin = 8;
-    int rightMargin = 78;
-    int pageLength = 66;
-    int topBlankLines = 3;
-    int bottomBlankLines = 3;
+    Window* next = nullptr;  // the next window in the ring, or in the pool's free list
+    Window* prev = nullptr;  // the one before in the ring
+    int topRow = 0;          // the status line
+    int bottomRow = 0;       // the last text row
+    int firstTextRow = 0;    // topRow + 1, + 1 more with the tab line
+    std::string fileName;    // "NONAME" when it has none
+    // The modes start from the window defaults and follow their commands.
+    bool insertMode = true;       // typing inserts; else it overwrites
+    bool autoIndent = true;       // new lines take the indent above
+    bool wordWrap = false;        // typing wraps at the right margin
+    bool showTabLine = false;     // the tab line shows under the status line
+    bool justify = false;         // wrapped lines end at the right margin
+    bool showPageBreaks = false;  // the page-break gutter shows
+    bool showFonts = false;       // font codes show as colours
+    bool fixedTabs = true;        // Tab goes to the stops, else to the word starts above
+    bool compressSpaces = true;   // reformatting squeezes doubled blanks
+    bool modified = false;        // the text changed since it was loaded or saved
+    bool paginationDone = false;  // the page breaks are computed up to the end (pagination)
+    int leftMargin = 8;           // effective (the temporary margin while one is set)
+    int permanentLeftMargin = 8;  // the left margin as set; leftMargin returns to it
+    // The margins and the page layout: the margin commands and the settings dialogs.
+    int rightMargin = 78;      // the right margin, 1-based column
+    int pageLength = 66;       // lines of a printed page
+    int topBlankLines = 3;     // blank lines at its top
+    int bottomBlankLines = 3;  // blank lines at its bottom
+    // Pagination's own: the layout it computes with, and where it resumes.
     int pageLengthInUse = 0, topBlankInUse = 0, bottomBlankInUse = 0, resumeLineInPage = 0;
-    int cursorRow = 1;
-    int cursorColumn = 1;
-    int lineNumber = 1;
-    int32_t cursorPerMille = 0;
-    int64_t totalLines = 0;
-    int64_t totalBytes = 0;
-    int totalPages = 0;
-    Line* topLine = nullptr;
-    Line* currentLine = nullptr;
-    Line* paginationResume = nullptr;
-    Line* tempMarginLine = nullptr;
-    int textId = 0;
-    int leftColumn = 1;
-    int gutterWidth = 0;
-    bool visible = true;
-    std::array<int, TabStopCount> tabStops{};
+    // Where the cursor stands, and the statistics of the information screen.
+    int cursorRow = 1;           // the cursor's row inside the text area, 1-based
+    int cursorColumn = 1;        // the cursor's cell in the line, 1-based
+    int lineNumber = 1;          // the current line's number in the text
+    int32_t cursorPerMille = 0;  // the cursor's place in the text in thousandths (information screen)
+    int64_t totalLines = 0;      // the text's statistics, counted in idle passes; 0 until then
+    int64_t totalBytes = 0;      // bytes of the text
+    int totalPages = 0;          // pages of the text
+    // The text, its display and its tab stops.
+    Line* topLine = nullptr;                   // the line on the first text row; null: no text
+    Line* currentLine = nullptr;               // the cursor's line
+    Line* paginationResume = nullptr;          // where pagination goes on; registered with the line store
+    Line* tempMarginLine = nullptr;            // the line a temporary margin was set on; null: none
+    int textId = 0;                            // windows with the same id show the same text (window ring)
+    int leftColumn = 1;                        // the first cell shown when the window is scrolled sideways
+    int gutterWidth = 0;                       // columns of the page-break gutter: 1 when shown
+    bool visible = true;                       // false for the others while one window is zoomed
+    std::array<int, TabStopCount> tabStops{};  // ascending tab stop columns, 0 after the last (tab commands)
     // Host additions: the text's kind on disk (equal in all windows with the
     // same textId).
     LineEnds lineEnds = LineEnds::Dos;
-    TextEncoding encoding = TextEncoding::Cp437;
+    TextEncoding encoding = TextEncoding::Cp437;  // the text is written back in UTF-8 when it was read so
     // The load of the text stopped early: its file holds more than the text.
     bool incomplete = false;
 };
 
 struct WindowState {
-    std::array<Window, WindowRecords> records;
-    Window* firstWindow = nullptr;
-    Window* currentWindow = nullptr;
-    int windowCount = 0;
-    Window* freeWindows = nullptr;
-    bool zoomed = false;
-    int zoomSavedTopRow = 0;
-    int zoomSavedBottomRow = 0;
-    int textIdCounter = 0;
+    std::array<Window, WindowRecords> records;  // every window record; the pool and the ring link them
+    Window* firstWindow = nullptr;              // the topmost window of the ring
+    Window* currentWindow = nullptr;            // the window the cursor is in
+    int windowCount = 0;                        // open windows; 0 while none is (the window commands)
+    Window* freeWindows = nullptr;              // the unused records, linked through next
+    bool zoomed = false;                        // the current window fills the window area (toggleZoom)
+    int zoomSavedTopRow = 0;                    // the zoomed window's top row before it was zoomed
+    int zoomSavedBottomRow = 0;                 // and its bottom row
+    int textIdCounter = 0;                      // the last text id handed out
 };
 extern WindowState windows;
 

@@ -3,17 +3,12 @@
 #include <algorithm>
 
 #include "command/editorState.h"
-#include "command/keyTable.h"
 #include "command/messages.h"
 #include "config/settings.h"
 #include "core/block.h"
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
-#include "files/textFiles.h"
-#include "menu/menu.h"
-#include "print/printEngine.h"
-#include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
 
@@ -79,19 +74,13 @@ Window* zoomedWindow() {
     return found ? found : windows.currentWindow;
 }
 
-void clearScreen() {
-    video.lineChars.fill(' ');
-    video.lineAttrs.fill(video.activeColours[ColourText]);
-    for (int row = 1; row <= video.screenRows; ++row) putComposedLine(row);
-}
+}  // namespace
 
-void makeCurrent(Window* w) {
+void setCurrentWindow(Window* w) {
     windows.currentWindow = w;
     editor.screenDirty = true;
     editor.cursorDirty = true;
 }
-
-}  // namespace
 
 void initialiseWindows() {
     buildPool();
@@ -288,33 +277,12 @@ void makeWindowCurrent(int index) {
     if (!target) return;
     if (windows.zoomed && target != windows.currentWindow) {
         toggleZoom(false);
-        makeCurrent(target);
+        setCurrentWindow(target);
         toggleZoom(false);
     } else {
-        makeCurrent(target);
+        setCurrentWindow(target);
     }
     keepCursorInWindow(target);
-}
-
-namespace {
-
-void switchTo(Window* target) {
-    if (!target) return;
-    const bool wasZoomed = windows.zoomed;
-    if (wasZoomed) toggleZoom(false);
-    makeCurrent(target);
-    if (wasZoomed) toggleZoom(false);
-    keepCursorInWindow(target);
-}
-
-}  // namespace
-
-void nextWindow() {
-    if (windows.currentWindow) switchTo(windows.currentWindow->next);
-}
-
-void previousWindow() {
-    if (windows.currentWindow) switchTo(windows.currentWindow->prev);
 }
 
 bool splitWindow(int index) {
@@ -343,104 +311,18 @@ void removeWindow(int index) {
     if (w == windows.firstWindow) {
         Window* first = w->next;
         windows.firstWindow = first;
-        if (w == windows.currentWindow) makeCurrent(first);
+        if (w == windows.currentWindow) setCurrentWindow(first);
         first->topRow = w->topRow;
         updateFirstTextRow(first);
     } else {
         Window* p = w->prev;
-        if (w == windows.currentWindow) makeCurrent(p);
+        if (w == windows.currentWindow) setCurrentWindow(p);
         p->bottomRow = w->bottomRow;
     }
     if (!textShownElsewhere(w)) discardText(w);
     w->prev->next = w->next;
     w->next->prev = w->prev;
     returnToPool(w);
-    editor.screenDirty = true;
-}
-
-void openWindow() {
-    if (windows.windowCount >= MaxWindows) {
-        showMessage(Msg::CannotOpenWindowNow);
-        return;
-    }
-    const bool wasZoomed = windows.zoomed;
-    if (wasZoomed) toggleZoom(false);
-    const bool anyOpen = windows.windowCount > 0;
-    int splitIndex = 0;
-    if (anyOpen) {
-        splitIndex = indexOfCurrent();
-        Window* cur = windows.currentWindow;
-        if (cur->bottomRow - cur->topRow < 5) {
-            for (int i = 1; i <= windows.windowCount; ++i) {
-                Window* w = windowAt(i);
-                if (w->bottomRow - w->topRow >= 5) {
-                    splitIndex = i;
-                    break;
-                }
-            }
-        }
-        if (!splitWindow(splitIndex)) {
-            if (wasZoomed) toggleZoom(false);
-            return;
-        }
-        makeCurrent(windowAt(splitIndex)->next);
-    }
-
-    editor.commandFailed = false;
-    editor.escPressed = false;
-    std::string name = promptFileName(Msg::PathNamePrompt, fileState.lastEditName, true);
-    if (!name.empty()) loadFile(name);
-    const bool loaded = !name.empty() && !editor.commandFailed && !editor.escPressed;
-
-    if (loaded) {
-        ++windows.windowCount;
-    } else if (!anyOpen) {
-        discardText(windows.currentWindow);
-        resetWindow(windows.currentWindow);
-        editor.commandDone = false;
-    } else {
-        makeCurrent(windowAt(splitIndex));
-        removeWindow(splitIndex + 1);
-    }
-    if (wasZoomed) toggleZoom(false);
-    editor.screenDirty = true;
-}
-
-void closeWindow(bool quitIfLast) {
-    Window* current = windows.currentWindow;
-    if (!current) return;
-    if (windows.windowCount > 1) {
-        const bool wasZoomed = windows.zoomed;
-        const int open = windows.windowCount;
-        if (wasZoomed) toggleZoom(false);
-        const int closing = indexOfCurrent();
-        makeCurrent(current->prev);
-        removeWindow(closing);
-        --windows.windowCount;
-        if ((wasZoomed && open > 2) || settings.zoomNewWindows) toggleZoom(false);
-        keepCursorInWindow(windows.currentWindow);
-        return;
-    }
-    if (quitIfLast) {
-        if (printingActive()) {
-            if (!askYesNo(messageText(Msg::StopPrintingQuestion))) return;
-            stopPrinting();
-        }
-        editor.quitRequested = true;
-        windows.windowCount = 0;
-        return;
-    }
-    if (windows.windowCount == 1) {
-        discardText(current);
-        resetWindow(current);
-    }
-    editor.redrawMayBeInterrupted = false;
-    if (editor.menuOpen) closeAllMenus();
-    clearScreen();
-    std::string queued = keySequence.menuKeys1;
-    queued += 'F';
-    pushKeysFront(queued);
-    windows.windowCount = 0;
     editor.screenDirty = true;
 }
 

@@ -1,5 +1,7 @@
-// Window operations: the pool, the ring, splitting, switching, zooming and
-// closing. The records and editor-wide window state are in core/window.h.
+// The window ring: the pool of records, the ring of open windows, their
+// texts, splitting, zooming and removing. The records and the editor-wide
+// window state are in core/window.h; the window commands are in
+// core/windowCommands.h and files/windowFiles.h.
 #pragma once
 
 #include <string_view>
@@ -20,13 +22,11 @@ bool textShownElsewhere(const Window* window);
 Window* windowAt(int index);   // 1 = firstWindow
 int indexOfCurrent();
 void makeWindowCurrent(int index);
-void nextWindow();
-void previousWindow();
+// The window becomes the current one; the screen and the cursor are redrawn.
+void setCurrentWindow(Window* window);
 void toggleZoom(bool refitAll);
-void openWindow();
 bool splitWindow(int index);
 void removeWindow(int index);
-void closeWindow(bool quitIfLast);
 void renameText(std::string_view name);
 void propagateModified();      // idle step
 // Recomputes firstTextRow from topRow and showTabLine.

@@ -1,5 +1,7 @@
 // The two line operations of word wrap and reformatting: spreading blanks
 // so that a line ends at the right margin, and squeezing doubled blanks.
+#include "core/wordWrap.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -7,7 +9,6 @@
 #include "core/cellEditing.h"
 #include "core/corrections.h"
 #include "core/lineStore.h"
-#include "core/typing.h"
 #include "screen/prompts.h"
 
 namespace meridox {

@@ -9,11 +9,12 @@
 #include "core/blockCommands.h"
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
+#include "core/deletedLines.h"
+#include "core/deletions.h"
 #include "core/lineStore.h"
-#include "core/typing.h"
+#include "core/textHooks.h"
 #include "core/window.h"
 #include "core/windows.h"
-#include "print/pagination.h"
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"
 
@@ -123,7 +124,7 @@ Window* holderOfBlock() { return findWindowShowing(block.blockBegin.line); }
 void restartPaginationOfText(const Window* window) {
     const int textId = window->textId;
     forEachWindow([textId](Window* w) {
-        if (w->textId == textId) restartPaginationOf(w);
+        if (w->textId == textId) pageBreaksOutdated(w);
     });
 }
 
@@ -142,6 +143,7 @@ void finishCopyOrMove(Window* window) {
     window->modified = true;
     gotoPosition(block.blockBegin);
     syncAllWindows();
+    recountLineNumbers();
     clearBlockFlags();
     block.blockHidden = false;
     editor.screenDirty = true;
@@ -326,7 +328,7 @@ void carryBlockToCursor(bool endsInside, int reserveBytes, bool (*withinLine)(Li
     const int column = window->cursorColumn;
     if (positionInBlock(line, column, endsInside)) return;
     ScopedValue<int> reserve(lineStore.heapReserve, reserveBytes);
-    restartPagination();
+    pageBreaksOutdated();
     const bool done = block.blockBegin.line == line && block.blockEnd.line == line ? withinLine(line, column)
                                                                                   : acrossLines(line, column);
     if (done) finishCopyOrMove(window);
@@ -404,6 +406,7 @@ void deleteBlock() {
         }
         syncAllWindows();
         gotoPosition(cursor);
+        recountLineNumbers();
         editor.redrawMayBeInterrupted = false;
     }
     block.blockEnd.clear();

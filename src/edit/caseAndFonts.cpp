@@ -9,6 +9,7 @@
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "menu/menu.h"
@@ -129,7 +130,7 @@ void insertFontCode(uint8_t code) {
     }
     recomputeFontStates(lineBehindWindow(windows.currentWindow));
     w->insertMode = insert;
-    restartPagination();
+    pageBreaksOutdated();
     editor.screenDirty = true;
 }
 

@@ -1,6 +1,8 @@
 #include "edit/deletedLineCommands.h"
 
-#include "core/typing.h"
+#include "core/deletedLines.h"
+#include "core/deletions.h"
+#include "core/editState.h"
 
 namespace meridox {
 

@@ -5,9 +5,9 @@
 #include "command/editorState.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/window.h"
 #include "core/windows.h"
-#include "print/pagination.h"
 
 namespace meridox {
 
@@ -50,7 +50,7 @@ void saveTabLine() {
         if (o == w || reachedFrom(ruler, o->currentLine)) ++o->lineNumber;
     });
     w->modified = true;
-    restartPagination();
+    pageBreaksOutdated();
     editor.screenDirty = true;
     editor.redrawMayBeInterrupted = false;
     syncAllWindows();

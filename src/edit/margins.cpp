@@ -13,7 +13,6 @@ namespace meridox {
 
 namespace {
 
-
 void endTemporaryMargin(Window* w) {
     w->leftMargin = w->permanentLeftMargin;
     w->tempMarginLine = nullptr;

@@ -7,6 +7,7 @@
 #include "command/editorState.h"
 #include "command/messageNumbers.h"
 #include "command/messages.h"
+#include "command/programVersion.h"
 #include "config/settings.h"
 #include "core/lineStore.h"
 #include "core/window.h"
@@ -14,6 +15,8 @@
 #include "files/textEncoding.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/dosClock.h"
+#include "platform/dosFiles.h"
 #include "platform/heap.h"
 #include "platform/keyCodes.h"
 #include "platform/systemVersion.h"
@@ -174,7 +177,10 @@ void programInfo() {
 
     InfoBox info;
     info.room = width - 3;
-    openTitledBox(DialogFrame, messageText(Msg::ProgramInfoTitle) + " ", BoxLeft, BoxTop, BoxLeft + width, BoxBottom,
+    // The title names the program's version too: the one place it is shown
+    // inside the editor.
+    const std::string title = messageText(Msg::ProgramInfoTitle) + " MERIDOX " + std::string(programVersion()) + " ";
+    openTitledBox(DialogFrame, title, BoxLeft, BoxTop, BoxLeft + width, BoxBottom,
                   info.box);
     putLine(info, CurrentFileRow, messageText(Msg::CurrentFileLabel));
     putLine(info, FileNameRow, " " + shortenedFromLeft(w->fileName, info.room - 1));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dosClock.h"
 #include "platform/host.h"
 
 namespace meridox {

@@ -7,11 +7,13 @@
 #include "core/block.h"
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
+#include "core/deletions.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/typing.h"
 #include "core/window.h"
-#include "edit/margins.h"
-#include "print/pagination.h"
+#include "core/wordWrap.h"
+#include "edit/temporaryMargin.h"
 #include "screen/cursor.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
@@ -20,7 +22,6 @@
 namespace meridox {
 
 namespace {
-
 
 bool blankAt(const Line* line, int column) {
     return column < 1 || column > line->capacity || line->text[column] == ' ';
@@ -93,7 +94,7 @@ void reflow(Window* w, bool blockMode) {
         if (!openGap(w->currentLine, w->cursorColumn, gap)) return;
         w->cursorColumn = permanentLeft;
     }
-    restartPagination();
+    pageBreaksOutdated();
 
     for (;;) {
         Line* line = w->currentLine;

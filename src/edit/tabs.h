@@ -27,7 +27,6 @@ void backTab();
 void toggleTabLine();
 void tabsAtWordStarts();
 void setTabWidth();
-void editTabLine();
 void resetTabStops();
 
 }  // namespace meridox

@@ -1,4 +1,5 @@
-// Command::EditTabLine: the tab stops edited on the tab line with the cursor keys.
+#include "edit/tabsLineEditor.h"
+
 #include <algorithm>
 
 #include "command/editorState.h"
@@ -13,8 +14,9 @@
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"
+#include "screen/statusLine.h"
+#include "screen/textRows.h"
 #include "screen/video.h"
-#include "screen/windowDisplay.h"
 
 namespace meridox {
 

@@ -1,6 +1,7 @@
+#include "edit/temporaryMargin.h"
+
 #include "core/lineStore.h"
 #include "core/window.h"
-#include "edit/margins.h"
 
 namespace meridox {
 

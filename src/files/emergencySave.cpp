@@ -1,3 +1,5 @@
+#include "files/emergencySave.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -6,10 +8,8 @@
 #include "command/editorState.h"
 #include "core/window.h"
 #include "core/windows.h"
-#include "files/textFiles.h"
-#include "files/textTransfer.h"
+#include "files/textWriter.h"
 #include "platform/homeFiles.h"
-#include "platform/host.h"
 #include "search/fileNames.h"
 
 namespace meridox {

@@ -1,3 +1,5 @@
+#include "files/fileCommands.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -8,13 +10,17 @@
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/window.h"
 #include "core/windows.h"
+#include "files/fileNamePrompt.h"
 #include "files/textFiles.h"
-#include "files/textTransfer.h"
+#include "files/textReader.h"
+#include "files/textWriter.h"
+#include "files/windowFiles.h"
 #include "menu/choiceList.h"
 #include "platform/dos.h"
-#include "print/pagination.h"
+#include "platform/dosFiles.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
@@ -32,7 +38,7 @@ constexpr int AppendChoiceLeft = 30;
 // The window starts afresh on another text: nothing of the old one's
 // pagination or temporary margin may stay behind.
 void forgetTextState(Window* window) {
-    restartPaginationOf(window);
+    pageBreaksOutdated(window);
     window->tempMarginLine = nullptr;
     window->leftMargin = window->permanentLeftMargin;
 }
@@ -139,8 +145,9 @@ void loadIntoWindow() {
     Window* window = windows.currentWindow;
     for (bool first = true;; first = false) {
         if (!first && !takeFreshText(window)) return;
+        // An empty answer loads NONAME; only Esc closes the window.
         const std::string name = promptFileName(Msg::PathNamePrompt, fileState.lastEditName, true);
-        if (editor.escPressed || name.empty()) {
+        if (editor.escPressed) {
             editor.escPressed = false;
             closeWindow(false);
             return;
@@ -167,6 +174,9 @@ void loadFile(std::string_view requested) {
         return;
     }
     Window* window = windows.currentWindow;
+    // The text under the cursor is a new one, though the cursor's line
+    // record may be the old one: the restore copy is taken afresh.
+    editor.lineSaveRequested = true;
     const std::string name = requested.empty() ? std::string(NoName) : std::string(requested);
     const bool noName = name == NoName;
     bool exists = false;

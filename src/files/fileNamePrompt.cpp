@@ -1,3 +1,5 @@
+#include "files/fileNamePrompt.h"
+
 #include <string>
 
 #include "command/editorState.h"
@@ -5,21 +7,14 @@
 #include "config/settings.h"
 #include "files/textFiles.h"
 #include "platform/dos.h"
+#include "platform/dosFiles.h"
+#include "screen/inputLine.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
 #include "search/fileNames.h"
 #include "search/strings.h"
 
 namespace meridox {
-
-FileState fileState;
-
-void resetFileState() {
-    fileState.transferBuffer.fill(0);
-    fileState.lastEditName.clear();
-    fileState.lastInsertName.clear();
-    fileState.lastBlockName.clear();
-}
 
 namespace {
 
@@ -36,6 +31,11 @@ std::string defaultMask() {
 
 bool blankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+bool namesDirectory(std::string_view name) {
+    FileStatus status;
+    return dosFileStatus(name, status) == DosOk && status.exists && status.directory;
+}
+
 }  // namespace
 
 std::string promptFileName(int promptMessage, std::string& rememberedName, bool addExtension, int row) {
@@ -47,10 +47,14 @@ std::string promptFileName(int promptMessage, std::string& rememberedName, bool 
         if (editor.escPressed || blankText(text)) return std::string();
         std::string name = normaliseFileName(text);
         rememberedName = name;
-        if (hasWildcards(name)) {
+        // A directory given where a file is to be opened is browsed, as a
+        // mask is.
+        const bool browse = hasWildcards(name) || (opensFile(promptMessage) && namesDirectory(name));
+        if (browse) {
+            if (!hasWildcards(name)) name = withBackslash(name);
             if (fileState.browseDirectory) name = fileState.browseDirectory(name);
             else showMessage(Msg::NoWildcardsInFileName);
-            if (name.empty() || hasWildcards(name)) {
+            if (name.empty()) {
                 // Nothing chosen: the prompt asks again.
                 editor.commandFailed = false;
                 editor.escPressed = false;
@@ -58,7 +62,8 @@ std::string promptFileName(int promptMessage, std::string& rememberedName, bool 
                 continue;
             }
         }
-        if (addExtension) {
+        // A file chosen in the browser is that file, whatever its name.
+        if (addExtension && !(browse && fileExists(name))) {
             name = normaliseFileName(name);
             addDefaultExtension(settings.defaultExtension, name);
         }

@@ -9,25 +9,36 @@
 
 namespace meridox {
 
+bool utf8Simd = true;
+
 namespace {
 
-// Every character of 80h..FFh lies below U+0800 (two UTF-8 bytes) or in
-// U+2000..U+25FF (three bytes), so two direct tables answer every lookup.
+// Every character of a cell from 80h on and of a glyph cell (§, ¶, the
+// arrows, ☺ ... ⌂) lies below U+0800 (two UTF-8 bytes) or in U+2000..U+26FF
+// (three bytes), so two direct tables answer every lookup.
 constexpr char32_t ThreeByteFirst = 0x2000;
-constexpr char32_t ThreeByteEnd = 0x2600;
+constexpr char32_t ThreeByteEnd = 0x2700;
+
+// The cells a UTF-8 text holds as their own bytes: ASCII and the control
+// bytes texts keep.
+constexpr bool ownByteCell(int cell) { return cell < 0x80 && !utf8TextGlyphCell(uint8_t(cell)); }
 
 struct CellTables {
     std::array<uint8_t, 0x800> twoByte{};                             // by code point
     std::array<uint8_t, ThreeByteEnd - ThreeByteFirst> threeByte{};   // by code point - 2000h
-    std::array<std::array<uint8_t, 4>, 128> forms{};                  // cell - 80h: length, bytes
+    std::array<std::array<uint8_t, 4>, 256> forms{};                  // by cell: length, bytes
 };
 
 constexpr CellTables buildTables() {
     CellTables t;
-    for (int cell = 0x80; cell < 0x100; ++cell) {
+    for (int cell = 0; cell < 0x100; ++cell) {
+        auto& form = t.forms[size_t(cell)];
+        if (ownByteCell(cell)) {
+            form = {1, uint8_t(cell), 0, 0};
+            continue;
+        }
         const char32_t c = cp437ToUnicode[size_t(cell)];
-        auto& form = t.forms[size_t(cell - 0x80)];
-        if (c < 0x800) {
+        if (c >= 0x80 && c < 0x800) {
             t.twoByte[c] = uint8_t(cell);
             form = {2, uint8_t(0xC0 | (c >> 6)), uint8_t(0x80 | (c & 0x3F)), 0};
         } else if (c >= ThreeByteFirst && c < ThreeByteEnd) {
@@ -42,10 +53,11 @@ constexpr CellTables buildTables() {
 
 constexpr CellTables tables = buildTables();
 
-// The cells 80h..FFh stand for 128 different characters: decoding and
-// encoding undo each other.
+// The cells that are not their own bytes stand for as many different
+// characters: decoding and encoding undo each other.
 constexpr bool tablesAreInverse() {
-    for (int cell = 0x80; cell < 0x100; ++cell) {
+    for (int cell = 0; cell < 0x100; ++cell) {
+        if (ownByteCell(cell)) continue;
         const char32_t c = cp437ToUnicode[size_t(cell)];
         const uint8_t back = c < 0x800 ? tables.twoByte[c] : tables.threeByte[c - ThreeByteFirst];
         if (back != cell) return false;
@@ -55,6 +67,7 @@ constexpr bool tablesAreInverse() {
 static_assert(tablesAreInverse());
 
 constexpr uint64_t HighBits = 0x8080808080808080ull;
+constexpr uint64_t Ones = 0x0101010101010101ull;
 
 bool continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
@@ -99,9 +112,59 @@ inline int copyAsciiRun(const uint8_t* src, uint8_t* dst, int count, bool spare)
     return i;
 }
 
+// The control bytes of the glyph cells, by byte.
+constexpr std::array<bool, 256> glyphControls = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b) t[size_t(b)] = utf8TextGlyphCell(uint8_t(b));
+    return t;
+}();
+
+// Where the first byte of bytes[0..count) lies that is a glyph cell's
+// control byte (a control byte texts do not keep, or 7Fh), else count.
+// Words without a byte below 20h or 7Fh are passed at once; the rest
+// (mostly line ends and tabs) are looked at byte by byte.
+inline int firstGlyphControlScalar(const uint8_t* bytes, int count, int i) {
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        const uint64_t del = word ^ (0x7F * Ones);
+        if ((((word - 0x20 * Ones) & ~word) | ((del - Ones) & ~del)) & HighBits)
+            for (int k = 0; k < 8; ++k)
+                if (glyphControls[bytes[i + k]]) return i + k;
+    }
+    for (; i < count; ++i)
+        if (glyphControls[bytes[i]]) return i;
+    return count;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same, thirty-two bytes at a time.
+[[gnu::target("avx2")]] int firstGlyphControlAvx2(const uint8_t* bytes, int count) {
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+        const __m256i below20 = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(0x1F)), v);
+        __m256i kept = _mm256_cmpeq_epi8(v, _mm256_setzero_si256());
+        for (const char keptByte : {'\t', '\n', '\f', '\r', '\x1B'})
+            kept = _mm256_or_si256(kept, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(keptByte)));
+        const __m256i glyphs =
+            _mm256_or_si256(_mm256_andnot_si256(kept, below20), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
+        if (const auto found = uint32_t(_mm256_movemask_epi8(glyphs))) return i + std::countr_zero(found);
+    }
+    return firstGlyphControlScalar(bytes, count, i);
+}
+#endif
+
+int firstGlyphControl(const uint8_t* bytes, int count) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && utf8Simd) return firstGlyphControlAvx2(bytes, count);
+#endif
+    return firstGlyphControlScalar(bytes, count, 0);
+}
+
 }  // namespace
 
-bool utf8Simd = true;
 
 uint8_t utf8TextCellOf(char32_t c) {
     if (c < 0x80) return 0;
@@ -121,8 +184,9 @@ inline bool decodeStep(uint8_t* bytes, int count, int& r, int& w, Utf8Decoding& 
     r += run;
     if (r == count) return false;
     const uint8_t b0 = bytes[r];
-    // C0 and C1 only start overlong forms; F0 and above start characters
-    // beyond U+FFFF, which no cell stands for.
+    // A control byte that a glyph cell stands for is no character of a
+    // UTF-8 text. C0 and C1 only start overlong forms; F0 and above start
+    // characters beyond U+FFFF, which no cell stands for.
     if (b0 < 0xC2 || b0 > 0xEF) {
         d.rejected = true;
         return false;
@@ -275,6 +339,11 @@ Utf8Decoding decodeUtf8Cells(uint8_t* bytes, int count) {
     Utf8Decoding d;
     int r = 0;  // next byte to read
     int w = 0;  // next cell to write; w <= r
+    // The control byte of a glyph cell rules the file out: decoding ends
+    // in front of it.
+    const int end = firstGlyphControl(bytes, count);
+    if (end < count) d.rejected = true;
+    count = end;
 #ifdef MERIDOX_AVX2_DECODER
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2 && utf8Simd) decodeAvx2(bytes, count, r, w, d);
@@ -289,20 +358,24 @@ Utf8Decoding decodeUtf8Cells(uint8_t* bytes, int count) {
 
 int utf8LengthOfCells(const uint8_t* cells, int count) {
     int n = 0;
-    for (int i = 0; i < count; ++i) n += cells[i] < 0x80 ? 1 : tables.forms[cells[i] - 0x80][0];
+    for (int i = 0; i < count; ++i) n += tables.forms[cells[i]][0];
     return n;
 }
 
 int encodeUtf8Cells(const uint8_t* cells, int count, uint8_t* out) {
     int n = 0;
     int i = 0;
+    // The next glyph cell: an ASCII run stops in front of it.
+    int glyph = firstGlyphControl(cells, count);
     while (i < count) {
         // The output of the cells still to come covers a whole word.
-        const int run = copyAsciiRun(cells + i, out + n, count - i, true);
+        const int run = copyAsciiRun(cells + i, out + n, glyph - i, true);
         n += run;
         i += run;
         if (i == count) break;
-        const auto& form = tables.forms[cells[i++] - 0x80];
+        // A cell from 80h on, or the glyph cell.
+        if (i == glyph) glyph = i + 1 + firstGlyphControl(cells + i + 1, count - i - 1);
+        const auto& form = tables.forms[cells[i++]];
         out[n++] = form[1];
         out[n++] = form[2];
         if (form[0] == 3) out[n++] = form[3];

@@ -1,3 +1,5 @@
+#include "files/textReader.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -9,13 +11,14 @@
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/textEncoding.h"
 #include "files/textFiles.h"
 #include "platform/dos.h"
-#include "print/pagination.h"
+#include "platform/dosFiles.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
@@ -28,6 +31,13 @@ namespace {
 constexpr uint8_t CtrlZ = 0x1A;
 constexpr uint8_t FormatLineChar = '@';
 constexpr int PassesPerPoll = 8;
+// Heap that must stay free while a file's lines are created.
+constexpr int LoadReserve = 9998;
+// Longest line taken from a file in one piece.
+constexpr int ReadPieceMax = 998;
+// A fragment at the end of a buffer load starting at or after this index
+// is carried over to the next load.
+constexpr int CarryThreshold = 3097;
 
 // The kind of line ends is known from the first line end on.
 enum class Kind { Undecided, Dos, Unix };
@@ -255,122 +265,164 @@ bool refusedAsText(std::string_view name) {
     return false;
 }
 
-void readTextFile(std::string_view name, bool insert) {
-    if (editor.escPressed || name.empty()) return;
-    Window* window = windows.currentWindow;
+namespace {
+
+// Where the cursor stood when the current line was split for the file's
+// lines to go in between.
+struct SplitPoint {
+    Line* top = nullptr;
+    Line* line = nullptr;
+    int column = 1;
+};
+
+// What a load found out about the file.
+struct LoadResult {
+    bool complete = true;  // every line of the file is in the text
+    bool utf8 = false;     // the file was UTF-8 and its text is held in cells
+    Kind kind = Kind::Undecided;
+};
+
+// The file opened for reading, with the message line saying so; NoFile
+// after a refusal or a failure, which was shown.
+FileHandle openForReading(std::string_view name) {
     setMessageLine(messageText(Msg::BusyReading));
-    if (refusedAsText(name)) return;
+    if (refusedAsText(name)) return NoFile;
     FileHandle handle = NoFile;
     const int opened = dosOpen(name, OpenMode::Read, handle);
     if (opened != DosOk) {
         checkIoError(opened);
+        return NoFile;
+    }
+    return handle;
+}
+
+// The current line broken at the cursor, so that the file's lines can go
+// in between; false when there was no memory for it.
+bool splitForLoad(Window* window, SplitPoint& split) {
+    Line* const followerBefore = window->currentLine->next;
+    {
+        // The text behind the cursor moves as it is: an indentation given
+        // to it here would stay between it and the file's text.
+        ScopedValue<bool> noIndent(window->autoIndent, false);
+        ScopedValue<bool> noWrap(window->wordWrap, false);
+        insertLineBreak();
+    }
+    if (window->currentLine->next == followerBefore) return false;
+    split = {window->topLine, window->currentLine, window->cursorColumn};
+    return true;
+}
+
+// Reads the file's lines behind the split line. A file that turns out not
+// to be UTF-8 late (a character without a cell far into it) is read again
+// as it is; one that cannot be read again (a pipe) keeps the lines decoded
+// so far, as after a read error, and the message of an incomplete load
+// says it all.
+LoadResult readAllLines(FileHandle handle, LineSink& sink, Line* splitLine) {
+    LoadResult result;
+    result.kind = settings.readWordStarFormat ? Kind::Dos : Kind::Undecided;
+    ScopedValue<bool> exact(lineStore.exactAllocation, true);
+    const Kind startKind = result.kind;
+    Decoding decoding;
+    decoding.trying = !settings.readWordStarFormat;
+    ReadEnd end = readLines(handle, sink, result.kind, decoding);
+    if (end == ReadEnd::NotUtf8) {
+        int64_t at = 0;
+        if (dosSeek(handle, 0, SeekFrom::Start, at) == DosOk) {
+            discardReadLines(sink, splitLine);
+            result.kind = startKind;
+            decoding = Decoding{};
+            decoding.trying = false;
+            end = readLines(handle, sink, result.kind, decoding);
+        } else {
+            end = ReadEnd::Stopped;
+        }
+    }
+    result.complete = end == ReadEnd::Complete;
+    result.utf8 = decoding.trying && decoding.converted;
+    return result;
+}
+
+// An inserted file becomes the block, from the cursor to the end of what
+// came in; with nothing read, the split line is whole again.
+void markInsertedBlock(Window* window, const LineSink& sink, const SplitPoint& split) {
+    if (sink.created == 0) {
+        window->currentLine = split.line;
+        window->cursorColumn = split.column;
+        joinAtCursor();
         return;
     }
+    window->currentLine = sink.last;
+    window->cursorColumn = std::min(lineLength(sink.last) + 1, MaxLineCells);
+    if (sink.lastEnded) {
+        window->currentLine = sink.last->next;
+        window->cursorColumn = 1;
+    } else {
+        joinAtCursor();
+    }
+    clearBlockFlags();
+    block.blockBegin = TextPosition{split.line, split.column};
+    block.blockEnd = TextPosition{window->currentLine, window->cursorColumn};
+    block.blockHidden = false;
+}
 
-    bool complete = true;
-    bool utf8 = false;
+// A loaded text's kind goes to every window on it; the joins of the load
+// count as changes, a complete load is none.
+void setTextKind(const Window* window, const LoadResult& result) {
+    const int textId = window->textId;
+    forEachWindow([&](Window* w) {
+        if (w->textId != textId) return;
+        w->lineEnds = result.kind == Kind::Unix ? LineEnds::Unix : LineEnds::Dos;
+        w->encoding = result.utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+        w->incomplete = !result.complete;
+        w->modified = !result.complete;
+    });
+}
+
+}  // namespace
+
+void readTextFile(std::string_view name, bool insert) {
+    if (editor.escPressed || name.empty()) return;
+    Window* window = windows.currentWindow;
+    const FileHandle handle = openForReading(name);
+    if (handle == NoFile) return;
+
     LineSink sink;
-    Kind kind = settings.readWordStarFormat ? Kind::Dos : Kind::Undecided;
-    Line* rememberedTop = nullptr;
-    Line* rememberedLine = nullptr;
-    int rememberedColumn = 1;
+    SplitPoint split;
+    LoadResult result;
     {
         ScopedValue<int> reserve(lineStore.heapReserve, LoadReserve);
-        Line* const followerBefore = window->currentLine->next;
-        {
-            // The text behind the cursor moves as it is: an indentation
-            // given to it here would stay between it and the file's text.
-            ScopedValue<bool> noIndent(window->autoIndent, false);
-            ScopedValue<bool> noWrap(window->wordWrap, false);
-            insertLineBreak();
-        }
-        if (window->currentLine->next == followerBefore) {
+        if (!splitForLoad(window, split)) {
             dosClose(handle);
             return;
         }
-        rememberedTop = window->topLine;
-        rememberedLine = window->currentLine;
-        rememberedColumn = window->cursorColumn;
         if (insert) {
             window->modified = true;
-            restartPagination();
+            pageBreaksOutdated();
         } else {
             window->modified = false;
             window->lineNumber = 1;
         }
-        sink.last = rememberedLine;
-        ScopedValue<bool> exact(lineStore.exactAllocation, true);
-        const Kind startKind = kind;
-        Decoding decoding;
-        decoding.trying = !settings.readWordStarFormat;
-        ReadEnd end = readLines(handle, sink, kind, decoding);
-        if (end == ReadEnd::NotUtf8) {
-            // Late news, such as a character without a cell far into the
-            // file: the whole file again, as it is. A file that cannot be
-            // read again (a pipe) keeps the lines decoded so far, as after
-            // a read error; the message of an incomplete load says it all.
-            int64_t at = 0;
-            const int sought = dosSeek(handle, 0, SeekFrom::Start, at);
-            if (sought == DosOk) {
-                discardReadLines(sink, rememberedLine);
-                kind = startKind;
-                decoding = Decoding{};
-                decoding.trying = false;
-                end = readLines(handle, sink, kind, decoding);
-            } else {
-                end = ReadEnd::Stopped;
-            }
-        }
-        complete = end == ReadEnd::Complete;
-        utf8 = decoding.trying && decoding.converted;
+        sink.last = split.line;
+        result = readAllLines(handle, sink, split.line);
         dosClose(handle);
         window->currentLine = sink.last;
     }
     editor.redrawMayBeInterrupted = false;
 
-    if (insert) {
-        if (sink.created == 0) {
-            // Nothing read: the split line is whole again.
-            window->currentLine = rememberedLine;
-            window->cursorColumn = rememberedColumn;
-            joinAtCursor();
-        } else {
-            window->currentLine = sink.last;
-            window->cursorColumn = std::min(lineLength(sink.last) + 1, MaxLineCells);
-            if (sink.lastEnded) {
-                window->currentLine = sink.last->next;
-                window->cursorColumn = 1;
-            } else {
-                joinAtCursor();
-            }
-            clearBlockFlags();
-            block.blockBegin = TextPosition{rememberedLine, rememberedColumn};
-            block.blockEnd = TextPosition{window->currentLine, window->cursorColumn};
-            block.blockHidden = false;
-        }
-    }
-    if (sink.created > 0 && window->currentLine != rememberedLine) {
-        window->topLine = rememberedTop;
-        window->currentLine = rememberedLine;
-        window->cursorColumn = rememberedColumn;
+    if (insert) markInsertedBlock(window, sink, split);
+    if (sink.created > 0 && window->currentLine != split.line) {
+        // The cursor goes back to where the text was split.
+        window->topLine = split.top;
+        window->currentLine = split.line;
+        window->cursorColumn = split.column;
         joinAtCursor();
     }
+    if (!insert) setTextKind(window, result);
 
-    if (!insert) {
-        const int textId = window->textId;
-        forEachWindow([&](Window* w) {
-            if (w->textId != textId) return;
-            w->lineEnds = kind == Kind::Unix ? LineEnds::Unix : LineEnds::Dos;
-            w->encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
-            w->incomplete = !complete;
-            // The joins above count as changes; a complete load is none.
-            w->modified = !complete;
-        });
-    }
     syncAllWindows();
     editor.screenDirty = true;
     clearMessageLine();
-    if (!complete) {
+    if (!result.complete) {
         // The abort key has had its own message; this one must wait for Esc.
         ScopedValue<bool> notAborted(editor.escPressed, false);
         showMessage(Msg::TextIncomplete);

@@ -1,3 +1,5 @@
+#include "files/textWriter.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -8,8 +10,9 @@
 #include "core/lineStore.h"
 #include "files/textEncoding.h"
 #include "files/textFiles.h"
-#include "files/textTransfer.h"
+#include "files/textWriter.h"
 #include "platform/dos.h"
+#include "platform/dosFiles.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "search/fileNames.h"

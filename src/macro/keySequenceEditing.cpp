@@ -111,7 +111,7 @@ void applyCommandExtendedKey(KeySequenceEdit& edit, KeyPress press) {
 }  // namespace
 
 void layoutKeys(KeySequenceEdit& edit) {
-    edit.starts = keyStarts(edit.text, edit.keyCodeMode);
+    findKeyStarts(edit.text, edit.keyCodeMode, edit.starts);
     edit.places.assign(edit.starts.size() + 1, KeyPlace{});
     const int firstColumn = edit.box.left + 2;
     const int lastRow = edit.box.bottom - 1;

@@ -8,7 +8,7 @@
 #include "macro/keySequenceEditing.h"
 #include "platform/host.h"
 #include "platform/keyCodes.h"
-#include "print/printEngine.h"
+#include "screen/printHooks.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
@@ -67,8 +67,8 @@ bool waitWatchingScrollLock(const KeyBox& box, ModeLabel& label) {
         if (editor.escPressed) return false;
         if (pollKeyboard()) break;
         if (editor.escPressed) return false;
-        if (printingActive()) printSlice(printSliceSize());
-        waitForInput(printingActive() ? PrintingWaitMs : -1);
+        if (printJobRunning()) printJobSlice();
+        waitForInput(printJobRunning() ? PrintingWaitMs : -1);
     }
     showMode(box, label);
     return true;

@@ -12,9 +12,13 @@ size_t keyLengthAt(std::string_view text, size_t index, bool keyCodeMode) {
 
 std::vector<size_t> keyStarts(std::string_view text, bool keyCodeMode) {
     std::vector<size_t> starts;
-    starts.reserve(text.size());
-    for (size_t at = 0; at < text.size(); at += keyLengthAt(text, at, keyCodeMode)) starts.push_back(at);
+    findKeyStarts(text, keyCodeMode, starts);
     return starts;
+}
+
+void findKeyStarts(std::string_view text, bool keyCodeMode, std::vector<size_t>& starts) {
+    starts.clear();
+    for (size_t at = 0; at < text.size(); at += keyLengthAt(text, at, keyCodeMode)) starts.push_back(at);
 }
 
 }  // namespace meridox

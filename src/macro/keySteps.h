@@ -15,5 +15,6 @@ namespace meridox {
 size_t keyLengthAt(std::string_view text, size_t index, bool keyCodeMode);
 // The byte index of each key's first byte, in order.
 std::vector<size_t> keyStarts(std::string_view text, bool keyCodeMode);
+void findKeyStarts(std::string_view text, bool keyCodeMode, std::vector<size_t>& starts);
 
 }  // namespace meridox

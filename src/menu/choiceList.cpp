@@ -17,7 +17,6 @@ namespace meridox {
 
 namespace {
 
-
 uint8_t hotLetterOf(const std::string& text) {
     std::string letter(1, firstNonBlank(text));
     upcaseString(letter);

@@ -8,6 +8,7 @@
 #include "command/messages.h"
 #include "core/lineStore.h"
 #include "menu/choiceList.h"
+#include "platform/dosFiles.h"
 #include "platform/heap.h"
 #include "platform/homeFiles.h"
 #include "screen/keyboard.h"
@@ -21,7 +22,6 @@ HelpState help;
 
 namespace {
 
-
 // The general topics: entry n of the list (1-based) shows the topic
 // n - 1 places after the first, named by message n - 1 after the first.
 constexpr Command FirstListedTopic = Command::HelpTopic175;
@@ -34,7 +34,6 @@ constexpr uint64_t HelpReserve = 2000;
 constexpr int BoxLeft = 5, BoxTop = 7, BoxRight = 68, BoxBottom = 24;
 constexpr int TextRowBase = 7, TextColumnBase = 6;
 constexpr int FooterRow = 23, FooterEnd = 64;
-
 
 uint8_t switchedAttribute(uint8_t code, const ColourTable& c) {
     switch (code) {

@@ -4,13 +4,12 @@
 #include <array>
 
 #include "command/commandTable.h"
-#include "command/dispatch.h"
 #include "command/editorState.h"
 #include "command/keyNames.h"
 #include "command/keyTable.h"
 #include "command/messages.h"
 #include "config/settings.h"
-#include "core/typing.h"
+#include "core/editState.h"
 #include "core/window.h"
 #include "menu/help.h"
 #include "platform/cp437.h"
@@ -291,6 +290,79 @@ void toggleMenuKeyDisplay() {
     }
 }
 
+namespace {
+
+// The next key as the menu understands it: the cursor keys and F1 as their
+// control codes, Esc after an abort; 0 for an extended key of no meaning.
+uint8_t readMenuKey() {
+    uint8_t key = readKey();
+    if (editor.escPressed) return KeyEsc;  // an abort leaves the menu like Esc
+    if (key != KeyExtended) return key;
+    const uint8_t scan = readKey();
+    if (editor.escPressed) return KeyEsc;
+    switch (scan) {
+    case ScanRight: return ChoiceRight;
+    case ScanUp: return ChoiceUp;
+    case ScanLeft: return ChoiceLeft;
+    case ScanDown: return ChoiceDown;
+    case ScanF1: return ChoiceHelp;
+    default: return 0;
+    }
+}
+
+// The enabled item of the menu whose hot letter the key is: highlighted,
+// and opened when it has a submenu. True when it was a command: chosen
+// holds it.
+bool chooseByLetter(Menu& m, uint8_t key, Command& chosen) {
+    std::string letter(1, char(key));
+    upcaseString(letter);
+    for (int i = 1; i <= m.itemCount; ++i) {
+        if (!itemEnabled(m, i) || hotLetterOf(m.items[size_t(i - 1)]) != uint8_t(letter[0])) continue;
+        setCurrent(m, i);
+        if (openSubmenu(m)) return false;
+        chosen = currentItem(m).command;
+        return true;
+    }
+    return false;
+}
+
+// What one key does in the current menu; true when it ended the choice,
+// with the command (NoChoice when the menu was left).
+bool handleMenuKey(Menu& m, uint8_t key, Command& chosen) {
+    const bool horizontal = styleOf(m).horizontal;
+    switch (key) {
+    case ChoiceHelp: showItemHelp(currentItem(m)); return false;
+    case ChoiceUp:
+        if (!horizontal) setCurrent(m, neighbour(m, -1));
+        return false;
+    case ChoiceDown:
+        if (m.level == 1) openSubmenu(m);
+        else if (!horizontal) setCurrent(m, neighbour(m, +1));
+        return false;
+    case ChoiceLeft:
+    case ChoiceRight:
+        if (m.level <= 2) moveBarHighlight(key == ChoiceRight ? +1 : -1);
+        return false;
+    case KeyEnter:
+        if (openSubmenu(m)) return false;
+        chosen = currentItem(m).command;
+        return true;
+    case KeyEsc:
+        if (m.level != 1) {
+            goBack(m);
+            return false;
+        }
+        chosen = Command::NoChoice;
+        if (textOpen()) closeAllMenus();
+        return true;
+    default:
+        if (key == 0) return false;  // an extended key without a meaning here
+        return chooseByLetter(m, key, chosen);
+    }
+}
+
+}  // namespace
+
 Command runMenu(bool& commandDone) {
     Menu* root = menus.rootMenu;
     if (!root) {
@@ -310,74 +382,11 @@ Command runMenu(bool& commandDone) {
     Command command = Command::NoChoice;
     for (bool chosen = false; !chosen;) {
         Menu& m = *menus.currentMenu;
-        const bool horizontal = styleOf(m).horizontal;
         if (settings.showKeysInMenus) showCommandKeys(currentItem(m).command);
-
-        uint8_t key = readKey();
-        if (editor.escPressed) {
-            key = KeyEsc;  // an abort leaves the menu like Esc
-        } else if (key == KeyExtended) {
-            const uint8_t scan = readKey();
-            if (editor.escPressed) key = KeyEsc;
-            else switch (scan) {
-                case ScanRight: key = ChoiceRight; break;
-                case ScanUp: key = ChoiceUp; break;
-                case ScanLeft: key = ChoiceLeft; break;
-                case ScanDown: key = ChoiceDown; break;
-                case ScanF1: key = ChoiceHelp; break;
-                default: key = 0; break;
-                }
-        }
-
-        switch (key) {
-        case ChoiceHelp:
-            showItemHelp(currentItem(m));
-            break;
-        case ChoiceUp:
-            if (!horizontal) setCurrent(m, neighbour(m, -1));
-            break;
-        case ChoiceDown:
-            if (m.level == 1) openSubmenu(m);
-            else if (!horizontal) setCurrent(m, neighbour(m, +1));
-            break;
-        case ChoiceLeft:
-        case ChoiceRight:
-            if (m.level <= 2) moveBarHighlight(key == ChoiceRight ? +1 : -1);
-            break;
-        case KeyEnter:
-            if (!openSubmenu(m)) {
-                command = currentItem(m).command;
-                chosen = true;
-            }
-            break;
-        case KeyEsc:
-            if (m.level == 1) {
-                command = Command::NoChoice;
-                chosen = true;
-                if (textOpen()) closeAllMenus();
-            } else {
-                goBack(m);
-            }
-            break;
-        default: {
-            if (key == 0) break;  // an extended key without a meaning here
-            std::string letter(1, char(key));
-            upcaseString(letter);
-            for (int i = 1; i <= m.itemCount; ++i) {
-                if (!itemEnabled(m, i) || hotLetterOf(m.items[size_t(i - 1)]) != uint8_t(letter[0])) continue;
-                setCurrent(m, i);
-                if (!openSubmenu(m)) {
-                    command = currentItem(m).command;
-                    chosen = true;
-                }
-                break;
-            }
-            break;
-        }
-        }
+        chosen = handleMenuKey(m, readMenuKey(), command);
     }
 
-    commandDone = !menuStaysOpen(command);
+    commandDone = !commandHasFlag(command, StaysInMenu);
     if (command == Command::NoChoice && !textOpen()) commandDone = false;
     if (commandDone && !settings.blockCursor) placeCursor();
     return command;

@@ -60,6 +60,83 @@ void resetMenus() {
     setLevelStyles();
 }
 
+namespace {
+
+// The item a menu of that level hangs from (nullptr for the bar); 0 or the
+// message that stops the build.
+int attachmentFor(int level, MenuItem*& attachTo) {
+    attachTo = nullptr;
+    switch (level) {
+    case 1: return 0;
+    case 2:
+        if (!menus.rootMenu) return Msg::MainMenuMustComeFirst;
+        attachTo = nextAttachment(menus.rootMenu);
+        return attachTo ? 0 : Msg::TooManySubmenus;
+    case 3: {
+        Menu* parent = nullptr;
+        if (menus.rootMenu && menus.rootMenu->current >= 1)
+            parent = menus.rootMenu->items[size_t(menus.rootMenu->current - 1)].submenu;
+        if (!parent) return Msg::MainMenuMustComeFirst;
+        attachTo = nextAttachment(parent);
+        return attachTo ? 0 : Msg::TooManySubmenus;
+    }
+    default: return Msg::BadSubmenuLevel;
+    }
+}
+
+// The menu's items from the table; false when the table ends inside them.
+bool readItems(TableReader& in, Menu& menu) {
+    menu.items.reserve(menu.itemCount);
+    for (int i = 0; i < menu.itemCount; ++i) {
+        if (!in.fits(5)) return false;
+        MenuItem item;
+        item.command = Command(in.next());
+        item.position = in.next();
+        const uint8_t kind = in.next();
+        item.kind = kind <= 3 ? ItemKind(kind) : ItemKind::Plain;
+        item.hotIndex = uint8_t(in.next() + 1);
+        const uint8_t length = in.next();
+        if (!in.fits(length)) return false;
+        item.text = std::string_view(reinterpret_cast<const char*>(in.bytes.data() + in.at), length);
+        in.at += length;
+        menu.items.push_back(item);
+    }
+    return true;
+}
+
+// The next menu definition built and hung into the tree; 0 or the message
+// that stops the build.
+int buildNextMenu(TableReader& in) {
+    if (!in.fits(6)) return Msg::BadSubmenuLevel;
+    auto menu = std::make_unique<Menu>();
+    menu->level = in.next();
+    menu->left = in.next();
+    menu->top = in.next();
+    menu->width = in.next();
+    menu->height = in.next();
+    menu->itemCount = in.next();
+
+    // A menu of no items keeps its place empty and takes no memory.
+    const bool built = menu->itemCount > 0;
+    if (built) {
+        const uint64_t size = sizeof(Menu) + uint64_t(menu->itemCount) * sizeof(MenuItem);
+        if (!enoughMemory(size, MenuReserve) || !heapCharge(size)) return Msg::NoMemory;
+        menus.chargedBytes += size;
+    }
+    MenuItem* attachTo = nullptr;
+    if (const int failure = attachmentFor(menu->level, attachTo)) return failure;
+    if (!readItems(in, *menu)) return Msg::BadSubmenuLevel;
+
+    if (!built) return 0;
+    Menu* placed = menu.get();
+    menus.ownedMenus.push_back(std::move(menu));
+    if (placed->level == 1) menus.rootMenu = placed;
+    else attachTo->submenu = placed;
+    return 0;
+}
+
+}  // namespace
+
 int buildMenusFrom(std::span<const uint8_t> table) {
     resetMenus();
     TableReader in{table};
@@ -69,90 +146,10 @@ int buildMenusFrom(std::span<const uint8_t> table) {
             return Msg::BadSubmenuLevel;
         }
         if (in.bytes[in.at] == MenuTableEnd) break;
-        if (!in.fits(6)) {
+        if (const int failure = buildNextMenu(in)) {
             freeMenus();
-            return Msg::BadSubmenuLevel;
+            return failure;
         }
-        auto menu = std::make_unique<Menu>();
-        menu->level = in.next();
-        menu->left = in.next();
-        menu->top = in.next();
-        menu->width = in.next();
-        menu->height = in.next();
-        menu->itemCount = in.next();
-
-        const bool built = menu->itemCount > 0;
-        if (built) {
-            const uint64_t size = sizeof(Menu) + uint64_t(menu->itemCount) * sizeof(MenuItem);
-            if (!enoughMemory(size, MenuReserve) || !heapCharge(size)) {
-                freeMenus();
-                return Msg::NoMemory;
-            }
-            menus.chargedBytes += size;
-        }
-
-        MenuItem* attachTo = nullptr;
-        switch (menu->level) {
-        case 1:
-            break;
-        case 2:
-            if (!menus.rootMenu) {
-                freeMenus();
-                return Msg::MainMenuMustComeFirst;
-            }
-            attachTo = nextAttachment(menus.rootMenu);
-            if (!attachTo) {
-                freeMenus();
-                return Msg::TooManySubmenus;
-            }
-            break;
-        case 3: {
-            Menu* parent = nullptr;
-            if (menus.rootMenu && menus.rootMenu->current >= 1)
-                parent = menus.rootMenu->items[size_t(menus.rootMenu->current - 1)].submenu;
-            if (!parent) {
-                freeMenus();
-                return Msg::MainMenuMustComeFirst;
-            }
-            attachTo = nextAttachment(parent);
-            if (!attachTo) {
-                freeMenus();
-                return Msg::TooManySubmenus;
-            }
-            break;
-        }
-        default:
-            freeMenus();
-            return Msg::BadSubmenuLevel;
-        }
-
-        menu->items.reserve(menu->itemCount);
-        for (int i = 0; i < menu->itemCount; ++i) {
-            if (!in.fits(5)) {
-                freeMenus();
-                return Msg::BadSubmenuLevel;
-            }
-            MenuItem item;
-            item.command = Command(in.next());
-            item.position = in.next();
-            const uint8_t kind = in.next();
-            item.kind = kind <= 3 ? ItemKind(kind) : ItemKind::Plain;
-            item.hotIndex = uint8_t(in.next() + 1);
-            const uint8_t length = in.next();
-            if (!in.fits(length)) {
-                freeMenus();
-                return Msg::BadSubmenuLevel;
-            }
-            item.text = std::string_view(reinterpret_cast<const char*>(in.bytes.data() + in.at), length);
-            in.at += length;
-            menu->items.push_back(item);
-        }
-
-        if (!built) continue;  // its place stays empty
-        Menu* placed = menu.get();
-        menus.ownedMenus.push_back(std::move(menu));
-        if (placed->level == 1) menus.rootMenu = placed;
-        else attachTo->submenu = placed;
     }
     if (!menus.rootMenu) {
         freeMenus();

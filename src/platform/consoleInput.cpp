@@ -1,5 +1,6 @@
 #include "platform/consoleInput.h"
 
+#include "platform/host.h"
 #include "platform/mouseDriver.h"
 #include "platform/videoBios.h"
 
@@ -9,6 +10,7 @@ ConsoleInputState consoleInput;
 
 void resetConsoleInput() {
     consoleInput.keys.clear();
+    consoleInput.pastes.clear();
     consoleInput.decoder = KeyDecoder{};
     consoleInput.escapeDelay = escapeDelayFromEnvironment();
     consoleInput.emergencyRunning = false;
@@ -17,6 +19,15 @@ void resetConsoleInput() {
 int feedTerminalInput(std::string_view bytes, int64_t nowMs) {
     DecodedInput in;
     decodeTerminalInput(consoleInput.decoder, bytes, nowMs, consoleInput.escapeDelay, in);
+    // Keys already waiting behind the last paste come before the new ones.
+    size_t behindLastPaste = consoleInput.keys.size();
+    for (const ConsolePaste& p : consoleInput.pastes) behindLastPaste -= p.keysBefore;
+    size_t placed = 0;
+    for (DecodedPaste& p : in.pastes) {
+        consoleInput.pastes.push_back({behindLastPaste + p.afterKeys - placed, std::move(p.text)});
+        behindLastPaste = 0;
+        placed = p.afterKeys;
+    }
     for (char c : in.keys) consoleInput.keys.push_back(uint8_t(c));
     if (in.scrollLockToggles & 1) biosDataArea()[BdaKeyboardFlags] ^= KbScrollLock;
     for (const MouseReport& r : in.mouse) mouseFeed(r);
@@ -34,10 +45,24 @@ bool runEmergencyHandler() {
 void setEmergencyHandler(EmergencyHandler handler) { consoleInput.emergencyHandler = handler; }
 
 uint8_t consoleReadKey() {
-    if (consoleInput.keys.empty()) return 0;
+    if (!consoleKeyAhead()) return 0;
     const uint8_t b = consoleInput.keys.front();
     consoleInput.keys.pop_front();
+    if (!consoleInput.pastes.empty()) --consoleInput.pastes.front().keysBefore;
     return b;
+}
+
+bool consoleKeyAhead() {
+    return !consoleInput.keys.empty() && (consoleInput.pastes.empty() || consoleInput.pastes.front().keysBefore > 0);
+}
+
+bool consolePasteWaiting() { return !consoleInput.pastes.empty() && consoleInput.pastes.front().keysBefore == 0; }
+
+std::string consoleTakePaste() {
+    if (!consolePasteWaiting()) return {};
+    std::string text = std::move(consoleInput.pastes.front().text);
+    consoleInput.pastes.pop_front();
+    return text;
 }
 
 }  // namespace meridox

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 
 #include "platform/host.h"
@@ -11,12 +12,19 @@
 
 namespace meridox {
 
+// A paste waiting among the keys.
+struct ConsolePaste {
+    size_t keysBefore = 0;  // keys still to be read before it (after the paste ahead of it)
+    std::string text;       // as the terminal sent it (UTF-8)
+};
+
 struct ConsoleInputState {
-    std::deque<uint8_t> keys;  // BIOS key bytes, oldest first
-    KeyDecoder decoder;
-    int escapeDelay = DefaultEscapeDelay;
-    EmergencyHandler emergencyHandler = nullptr;
-    bool emergencyRunning = false;
+    std::deque<uint8_t> keys;                     // BIOS key bytes, oldest first
+    std::deque<ConsolePaste> pastes;              // oldest first; a key behind one waits for it
+    KeyDecoder decoder;                           // the terminal bytes of a key not yet complete
+    int escapeDelay = DefaultEscapeDelay;  // ms that tell a lone Esc from an Alt key (MERIDOX_ESCDELAY)
+    EmergencyHandler emergencyHandler = nullptr;  // called on SIGHUP and SIGTERM; start-up sets it
+    bool emergencyRunning = false;                // the handler runs; a second signal does not start it again
 };
 extern ConsoleInputState consoleInput;
 
@@ -28,6 +36,9 @@ void resetConsoleInput();
 // mouse reports go to the mouse driver. Returns the number of characters
 // dropped for want of a code page 437 form (the backend beeps).
 int feedTerminalInput(std::string_view bytes, int64_t nowMs);
+
+// A key can be read now: one is waiting and no paste comes before it.
+bool consoleKeyAhead();
 
 // Calls the emergency handler (once at a time); false when none is set.
 bool runEmergencyHandler();

@@ -62,6 +62,16 @@ constexpr int unicodeToCp437(char32_t c) {
     return -1;
 }
 
+// In a UTF-8 text the control cells stand for the characters code page 437
+// shows for them (§ for 15h, → for 1Ah, ⌂ for 7Fh) and are written as
+// those, except NUL, tab, line feed, form feed, carriage return and Esc,
+// which texts hold as control bytes.
+constexpr bool utf8TextGlyphCell(uint8_t cell) {
+    if (cell == 0x7F) return true;
+    if (cell >= 0x20) return false;
+    return cell != 0x00 && cell != 0x09 && cell != 0x0A && cell != 0x0C && cell != 0x0D && cell != 0x1B;
+}
+
 // Decodes one UTF-8 character at s[i]; advances i. Returns -1 for a
 // malformed sequence (i then advances by one byte).
 constexpr long decodeUtf8(std::string_view s, size_t& i) {

@@ -1,8 +1,8 @@
 // Date and time of day: the host's own clock for both backends (the headless
 // machine steps only its millisecond clock).
-#include <ctime>
+#include "platform/dosClock.h"
 
-#include "platform/host.h"
+#include <ctime>
 
 namespace meridox {
 

@@ -1,4 +1,6 @@
 // DOS file services over POSIX calls.
+#include "platform/dosFiles.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>

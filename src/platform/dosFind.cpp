@@ -1,4 +1,6 @@
 // Find first / find next over the host directory, with DOS mask matching.
+#include "platform/dosFind.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 
 #include "platform/dos.h"
 #include "platform/dosErrors.h"
-#include "platform/fileServices.h"
 #include "platform/hostNames.h"
 
 namespace meridox {
@@ -21,6 +22,8 @@ struct DirectorySearch {
         uint8_t attribute;
         uint16_t time, date;
         int64_t size;
+        int64_t modified;
+        FileTime modifiedLocal;
     };
     std::vector<Entry> entries;
     size_t next = 0;
@@ -98,6 +101,19 @@ bool wanted(uint8_t attribute, uint8_t searchAttributes) {
     return (special & ~searchAttributes) == 0;
 }
 
+FileTime localTimeOf(time_t t) {
+    struct tm tm {};
+    FileTime out;
+    if (!localtime_r(&t, &tm)) return out;
+    out.year = int64_t(tm.tm_year) + 1900;
+    out.month = tm.tm_mon + 1;
+    out.day = tm.tm_mday;
+    out.hour = tm.tm_hour;
+    out.minute = tm.tm_min;
+    out.second = tm.tm_sec;
+    return out;
+}
+
 }  // namespace
 
 void packDosDateTime(long long unixSeconds, uint16_t& date, uint16_t& time) {
@@ -156,7 +172,8 @@ int dosFindFirst(std::string_view mask, uint8_t attributes, FindData& data) {
         if (hostName[0] == '.' && !dotEntry) attr |= AttrHidden;
         if (faccessat(dfd, hostName.c_str(), W_OK, 0) != 0) attr |= AttrReadOnly;
         if (!wanted(attr, attributes)) continue;
-        DirectorySearch::Entry entry{name, attr, 0, 0, S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0};
+        DirectorySearch::Entry entry{name, attr, 0, 0, S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0,
+                                     int64_t(st.st_mtime), localTimeOf(st.st_mtime)};
         packDosDateTime(st.st_mtime, entry.date, entry.time);
         search->entries.push_back(std::move(entry));
     }
@@ -181,6 +198,8 @@ int dosFindNext(FindData& data) {
     data.time = e.time;
     data.date = e.date;
     data.size = e.size;
+    data.modified = e.modified;
+    data.modifiedLocal = e.modifiedLocal;
     return DosOk;
 }
 

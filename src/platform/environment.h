@@ -2,8 +2,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace meridox {
+
+std::string getEnvironment(std::string_view name);  // "" when unset
+std::string programPath();                         // the program file, absolute
+// The program's home directory (help, macros, driver, configuration),
+// ending in "/".
+std::string homeDirectoryPath();
+struct DosVersion { int major, minor; };
+DosVersion dosVersion();
 
 // The command interpreter: COMSPEC, else SHELL, else /bin/sh (host bytes).
 std::string commandInterpreter();

@@ -16,8 +16,8 @@ namespace meridox {
 namespace {
 
 struct HeapState {
-    uint64_t limit = 0;
-    uint64_t used = 0;
+    uint64_t limit = 0;  // the budget: MERIDOX_HEAP, else a quarter of the memory
+    uint64_t used = 0;   // bytes charged against it
 };
 uint64_t defaultHeapLimit() {
     constexpr uint64_t cap = uint64_t(2) << 30;
@@ -99,11 +99,11 @@ constexpr size_t LargestRange = (uint64_t(1) << 32) - FarChunkSize;
 constexpr size_t SmallestRange = size_t(16) << 20;
 
 struct FarHeap {
-    uint8_t* start = nullptr;
-    size_t size = 0;
-    size_t nextChunk = 0;             // chunks below it have been handed out once
+    uint8_t* start = nullptr;  // the reserved range; null until the first chunk
+    size_t size = 0;           // its size in bytes
+    size_t nextChunk = 0;      // chunks below it have been handed out once
     std::vector<uint32_t> freeChunks; // chunk numbers handed back
-    bool refused = false;             // the host would not reserve any range
+    bool refused = false;      // the host would not reserve any range
 };
 FarHeap farHeap;
 

@@ -14,6 +14,10 @@ namespace meridox {
 // the home directory + name.
 std::string findHomeFile(std::string_view name, bool alsoDataFolders);
 
+// Whether findHomeFile finds an existing file (asked without a message, so
+// that a home directory not made yet is no error at start).
+bool homeFileExists(std::string_view name, bool alsoDataFolders);
+
 // The path to write the file to: the existing spelling in the home
 // directory when there is one, else home + name. Creates the per-user
 // configuration folder when the home directory is that folder.

@@ -1,16 +1,20 @@
-// The virtual PC the editor runs on: DOS file services, the BIOS (video,
-// keyboard, printer, mouse), the clock, the environment and program
-// execution. Nothing above src/platform/ knows that it runs on Linux.
+// The virtual PC the editor runs on: the BIOS (video, keyboard, printer,
+// mouse), the console, the clock and program execution. Nothing above
+// src/platform/ knows that it runs on Linux.
 //
 // Two backends realise the parts that touch the outside world (terminal and
-// headless); they are chosen at link time. The file services are the real
-// POSIX ones for both.
+// headless); they are chosen at link time. The BIOS services the two share
+// are realised once (videoBios.cpp, mouseDriver.cpp, consoleInput.cpp); the
+// file services (dosFiles.h, dosFind.h), the date (dosClock.h) and the
+// environment (environment.h) are the real POSIX ones for both.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace meridox {
 
@@ -53,6 +57,8 @@ void hostStop();
 // Console output before the screen opens and after it closed (DOS write to
 // standard output). The text is code page 437; the host converts it.
 void consoleWrite(std::string_view text);
+// The same on the standard error output (messages about the command line).
+void consoleWriteError(std::string_view text);
 
 // ---------------------------------------------------------------------------
 // Video: the emulated adapter and its memory.
@@ -96,7 +102,13 @@ bool consoleKeyPressed();
 // Reads one key byte; an extended key gives 00h now and its scan code at
 // the next call. Only called when consoleKeyPressed() was true.
 uint8_t consoleReadKey();
-// Sleeps until a key is waiting or the time has passed (milliseconds; a
+// Bracketed paste: a pasted text is next in the console input (every key
+// typed before it has been read; consoleKeyPressed is false until it is
+// taken). Its bytes are as the terminal sent them, UTF-8; taking it removes
+// it.
+bool consolePasteWaiting();
+std::string consoleTakePaste();
+// Sleeps until a key or a paste is waiting or the time has passed (milliseconds; a
 // negative time waits for a key only). Shows the screen before it sleeps.
 void waitForInput(int milliseconds);
 
@@ -125,10 +137,6 @@ void soundTone(int hertz, int milliseconds);
 
 // ---------------------------------------------------------------------------
 // Clock.
-struct DosDate { int year, month, day, weekday; };
-struct DosTime { int hour, minute, second, hundredths; };
-DosDate dosGetDate();
-DosTime dosGetTime();
 // Monotonic milliseconds since the machine started.
 int64_t clockMilliseconds();
 // Waits; returns early when a key arrives.
@@ -147,6 +155,16 @@ int executeProgram(std::string_view command, int& exitCode);
 // empty, is written after a command (not after an interactive shell) or
 // after a failed start, and then one key is awaited.
 int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText);
+// Everything a run may ask for.
+struct ProgramRun {
+    std::string_view command;    // empty: the interpreter interactively
+    std::string_view before;     // written first (code page 437)
+    std::string_view pauseText;  // see above
+    bool clearScreen = false;    // the screen cleared before `before`
+    // Variables set for the program on top of the editor's environment.
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+int executeProgram(const ProgramRun& run, int& exitCode);
 
 // The editor's answer to SIGHUP and SIGTERM: called once, outside signal
 // context, at the next keyboard poll or wait; the backend then ends the
@@ -154,14 +172,5 @@ int executeProgram(std::string_view command, int& exitCode, std::string_view bef
 using EmergencyHandler = void (*)();
 void setEmergencyHandler(EmergencyHandler handler);
 
-// ---------------------------------------------------------------------------
-// Environment.
-std::string getEnvironment(std::string_view name);  // "" when unset
-std::string programPath();                         // the program file, absolute
-// The program's home directory (help, macros, driver, configuration),
-// ending in "/".
-std::string homeDirectoryPath();
-struct DosVersion { int major, minor; };
-DosVersion dosVersion();
 
 }  // namespace meridox

@@ -17,6 +17,17 @@ constexpr uint8_t KeyEsc = 0x1B;
 constexpr uint8_t KeySpace = 0x20;
 constexpr uint8_t KeyCtrlBackspace = 0x7F;
 
+// A character typed as text whose code page 437 byte is a control byte
+// (§ 15h, ¶ 14h, → 1Ah, ⌂ 7Fh ...) comes as KeyExtended and a scan code
+// of its own, as a PC keyboard gives its characters with a scan code, so
+// that it is never taken for the control key of that byte: E1h..FFh for
+// 01h..1Fh, E0h for 7Fh. No key of the keyboard has these scan codes.
+constexpr uint8_t ScanTextFirst = 0xE0;
+constexpr bool isTextScanCode(uint8_t scan) { return scan >= ScanTextFirst; }
+constexpr bool isControlByte(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+constexpr uint8_t textScanCodeOf(uint8_t byte) { return byte == 0x7F ? ScanTextFirst : uint8_t(ScanTextFirst + byte); }
+constexpr uint8_t textOfScanCode(uint8_t scan) { return scan == ScanTextFirst ? uint8_t(0x7F) : uint8_t(scan - ScanTextFirst); }
+
 // The control key of a letter: ctrlKey('K') is Ctrl-K.
 constexpr uint8_t ctrlKey(char letter) { return uint8_t(letter & 0x1F); }
 
@@ -75,9 +86,11 @@ enum ScanCode : uint8_t {
     ScanHome = 0x47,
     ScanUp = 0x48,
     ScanPgUp = 0x49,
+    ScanAltKeypadMinus = 0x4A,
     ScanLeft = 0x4B,
     ScanKeypad5 = 0x4C,
     ScanRight = 0x4D,
+    ScanAltKeypadPlus = 0x4E,
     ScanEnd = 0x4F,
     ScanDown = 0x50,
     ScanPgDn = 0x51,
@@ -108,7 +121,9 @@ enum ScanCode : uint8_t {
     ScanAltF11 = 0x8B,
     ScanAltF12 = 0x8C,
     ScanCtrlUp = 0x8D,
+    ScanCtrlKeypadMinus = 0x8E,
     ScanCtrlKeypad5 = 0x8F,
+    ScanCtrlKeypadPlus = 0x90,
     ScanCtrlDown = 0x91,
     ScanCtrlIns = 0x92,
     ScanCtrlDel = 0x93,
@@ -117,6 +132,7 @@ enum ScanCode : uint8_t {
     ScanAltUp = 0x98,
     ScanAltPgUp = 0x99,
     ScanAltLeft = 0x9B,
+    ScanAltKeypad5 = 0x9C,
     ScanAltRight = 0x9D,
     ScanAltEnd = 0x9F,
     ScanAltDown = 0xA0,
@@ -124,6 +140,22 @@ enum ScanCode : uint8_t {
     ScanAltIns = 0xA2,
     ScanAltDel = 0xA3,
     ScanAltTab = 0xA5,
+    // Ctrl with digits and symbols, where a keyboard gives them codes
+    ScanCtrlEquals = 0xB1,
+    ScanCtrlQuote = 0xB2,
+    ScanCtrlBackquote = 0xB3,
+    ScanCtrlComma = 0xB4,
+    ScanCtrlSlash = 0xB5,
+    ScanCtrl0 = 0xB8,
+    ScanCtrl1 = 0xB9,
+    ScanCtrlSemicolon = 0xBA,
+    ScanCtrl3 = 0xBB,
+    ScanCtrl4 = 0xBC,
+    ScanCtrl5 = 0xBD,
+    ScanCtrlPeriod = 0xBE,
+    ScanCtrl7 = 0xBF,
+    ScanCtrl8 = 0xC0,
+    ScanCtrl9 = 0xC1,
 };
 
 // What readChoice makes of the extended keys, so that lists and menus are

@@ -1,7 +1,9 @@
 #include "platform/keyDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/hostNames.h"
@@ -13,7 +15,7 @@ namespace {
 
 enum Named : int {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, Keypad5,
+    Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, Keypad5, KeypadMinus, KeypadPlus,
     Tab, Enter, Backspace, Esc, NamedCount
 };
 
@@ -52,7 +54,9 @@ constexpr std::array<KeyForms, NamedCount> keyTable = {{
     {ext(ScanPgDn), none, ext(ScanCtrlPgDn), ext(ScanAltPgDn)},
     {ext(ScanIns), none, ext(ScanCtrlIns), ext(ScanAltIns)},
     {ext(ScanDel), none, ext(ScanCtrlDel), ext(ScanAltDel)},
-    {ext(ScanKeypad5), none, ext(ScanCtrlKeypad5), none},
+    {ext(ScanKeypad5), none, ext(ScanCtrlKeypad5), ext(ScanAltKeypad5)},
+    {plain('-'), none, ext(ScanCtrlKeypadMinus), ext(ScanAltKeypadMinus)},
+    {plain('+'), none, ext(ScanCtrlKeypadPlus), ext(ScanAltKeypadPlus)},
     {plain(KeyTab), ext(ScanShiftTab), ext(ScanCtrlTab), ext(ScanAltTab)},
     {plain(KeyEnter), none, plain(KeyCtrlJ), ext(ScanAltEnter)},
     {plain(KeyBackspace), none, plain(KeyCtrlBackspace), ext(ScanAltBackspace)},
@@ -80,6 +84,18 @@ constexpr uint8_t letterScan[26] = {ScanAltA, ScanAltB, ScanAltC, ScanAltD, Scan
 
 // Ctrl-Space, Ctrl-@ and Ctrl-2: the PC's extended code, not a NUL key.
 constexpr KeyBytes CtrlAtKey = ext(ScanCtrlAt);
+
+// Ctrl with a digit or symbol key, as keyboards with codes of their own for
+// them give it (Ctrl-2, Ctrl-6 and Ctrl-- are the control codes).
+uint8_t ctrlScanOf(char c) {
+    static constexpr std::string_view symbols = "='`,/01;345.789";
+    static constexpr uint8_t scans[] = {ScanCtrlEquals, ScanCtrlQuote, ScanCtrlBackquote, ScanCtrlComma,
+                                        ScanCtrlSlash,  ScanCtrl0,     ScanCtrl1,         ScanCtrlSemicolon,
+                                        ScanCtrl3,      ScanCtrl4,     ScanCtrl5,         ScanCtrlPeriod,
+                                        ScanCtrl7,      ScanCtrl8,     ScanCtrl9};
+    const size_t at = symbols.find(c);
+    return at == std::string_view::npos ? 0 : scans[at];
+}
 
 // A shifted symbol of the US layout -> the key it is on.
 char unshifted(char c) {
@@ -118,6 +134,7 @@ int modsOf(std::string_view param) {
 
 struct Decoder {
     DecodedInput& out;
+    bool pasteBegins = false;  // ESC[200~ was decoded: what follows is a paste
 
     void named(int key, int mods) {
         const std::string_view code = codeOf(key, mods);
@@ -143,6 +160,7 @@ struct Decoder {
             }
         }
         if (b < 0) ++out.beeps;
+        else if (isControlByte(uint8_t(b))) out.keys += std::string{'\0', char(textScanCodeOf(uint8_t(b)))};
         else out.keys.push_back(char(b));
     }
 
@@ -173,6 +191,10 @@ struct Decoder {
                 case '6': out.keys.push_back(char(ctrlKey('^'))); return;
                 case '-': out.keys.push_back(char(ctrlKey('_'))); return;
                 default: break;
+                }
+                if (const uint8_t scan = ctrlScanOf(c); scan != 0) {
+                    out.keys += ext(scan).view();
+                    return;
                 }
             }
             if ((mods & ModShift) && c >= 'a' && c <= 'z') { out.keys.push_back(char(c - 32)); return; }
@@ -229,6 +251,7 @@ struct Decoder {
         case 17: case 18: case 19: case 20: case 21: named(F6 + n - 17, mods); return;
         case 23: named(F11, mods); return;
         case 24: named(F12, mods); return;
+        case 200: pasteBegins = true; return;
         // The Linux console's shifted function keys.
         case 25: named(F3, ModShift); return;
         case 26: named(F4, ModShift); return;
@@ -269,8 +292,8 @@ struct Decoder {
         case 'l': out.keys.push_back(','); return;
         case 'o': out.keys.push_back('/'); return;
         case 'j': out.keys.push_back('*'); return;
-        case 'm': out.keys.push_back('-'); return;
-        case 'k': out.keys.push_back('+'); return;
+        case 'm': named(KeypadMinus, mods); return;
+        case 'k': named(KeypadPlus, mods); return;
         case 'X': out.keys.push_back('='); return;
         default: return;
         }
@@ -284,33 +307,130 @@ bool isParam(uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 
 constexpr size_t MaxSequence = 64;
 
+Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush);
+
+// A byte from 80h on begins a UTF-8 character; one cut short waits, a
+// malformed one is dropped with a beep.
+Step decodeUtf8Character(Decoder& d, std::string_view s, size_t& i, bool flush) {
+    const auto b = uint8_t(s[i]);
+    size_t j = i;
+    const long c = decodeUtf8(s, j);
+    if (c >= 0) {
+        d.character(c);
+        i = j;
+        return Step::Done;
+    }
+    const int need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    size_t have = 1;
+    while (i + have < s.size() && have < size_t(need) && (uint8_t(s[i + have]) & 0xC0) == 0x80) ++have;
+    if (need && i + have == s.size() && !flush) return Step::NeedMore;
+    ++d.out.beeps;
+    i += need ? have : 1;
+    return Step::Done;
+}
+
+// ESC [ [ A .. E: the Linux console's F1 to F5; j is at the second "[".
+Step decodeLinuxFunctionKey(Decoder& d, std::string_view s, size_t& i, size_t j, bool flush) {
+    if (j + 1 >= s.size()) {
+        if (!flush) return Step::NeedMore;
+        i = j + 1;
+        return Step::Done;
+    }
+    const char f = s[j + 1];
+    if (f >= 'A' && f <= 'E') {
+        d.named(F1 + (f - 'A'), 0);
+        i = j + 2;
+    } else {
+        i = j + 1;  // unknown: resynchronise at the byte after ESC [ [
+    }
+    return Step::Done;
+}
+
+// The old mouse report ESC [ M: three raw bytes follow, never keys; j is
+// at the "M".
+Step decodeOldMouseReport(Decoder& d, std::string_view s, size_t& i, size_t j, bool flush) {
+    if (j + 3 >= s.size()) {
+        if (!flush) return Step::NeedMore;
+        i = s.size();
+        return Step::Done;
+    }
+    MouseReport r;
+    const int button = uint8_t(s[j + 1]) - 32;
+    r.buttonCode = button;  // 3: a release, of whichever button
+    r.press = (button & 3) != 3;
+    r.column = uint8_t(s[j + 2]) - 32;
+    r.row = uint8_t(s[j + 3]) - 32;
+    if (r.buttonCode >= 0 && r.column >= 1 && r.row >= 1) d.out.mouse.push_back(r);
+    i = j + 4;
+    return Step::Done;
+}
+
+// ESC [ or ESC O and what follows: a control sequence, or Alt-[ / Alt-O
+// when nothing that could continue one follows.
+Step decodeSequence(Decoder& d, std::string_view s, size_t& i, bool flush) {
+    const auto introducer = uint8_t(s[i + 1]);
+    size_t j = i + 2;
+    if (introducer == '[' && j < s.size() && s[j] == '[') return decodeLinuxFunctionKey(d, s, i, j, flush);
+    while (j < s.size() && isParam(uint8_t(s[j]))) ++j;
+    if (j - i > MaxSequence) {
+        // Too long for any key: dropped whole, its final byte too.
+        i = (j < s.size() && isFinal(uint8_t(s[j]))) ? j + 1 : j;
+        return Step::Done;
+    }
+    if (j >= s.size() || !isFinal(uint8_t(s[j]))) {
+        if (j >= s.size() && !flush) return Step::NeedMore;
+        // ESC [ or ESC O alone is Alt-[ / Alt-O; a sequence cut short, or
+        // ended by a byte that cannot end it, is dropped up to there.
+        if (j == i + 2) d.out.keys += altKeyOf(introducer);
+        i = j;
+        return Step::Done;
+    }
+    const std::string_view params = s.substr(i + 2, j - (i + 2));
+    if (introducer == '[' && params.empty() && s[j] == 'M') return decodeOldMouseReport(d, s, i, j, flush);
+    if (introducer == '[') d.csi(params, s[j]);
+    else d.ss3(params, s[j]);
+    i = j + 1;
+    return Step::Done;
+}
+
+// ESC ESC: Alt-Esc, or Alt with the cursor or function key whose sequence
+// follows.
+Step decodeAltSequence(Decoder& d, std::string_view s, size_t& i, bool flush) {
+    if (i + 2 < s.size() && (s[i + 2] == '[' || s[i + 2] == 'O')) {
+        DecodedInput inner;
+        Decoder innerDecoder{inner};
+        size_t k = i + 1;
+        const Step st = decodeOne(innerDecoder, s, k, flush);
+        if (st == Step::NeedMore) return st;
+        // Turn the key into its Alt form where it has one.
+        std::string keys = inner.keys;
+        for (int key = 0; key < NamedCount; ++key) {
+            const KeyForms& codes = keyTable[size_t(key)];
+            if (keys == codes[0].view() && codes[3].length > 0) {
+                keys = std::string(codes[3].view());
+                break;
+            }
+        }
+        d.out.keys += keys;
+        d.out.mouse.insert(d.out.mouse.end(), inner.mouse.begin(), inner.mouse.end());
+        i = k;
+        return Step::Done;
+    }
+    d.named(Esc, ModAlt);
+    i += 2;
+    return Step::Done;
+}
+
 // Decodes one key at s[i]; advances i past what it used (or past what it
 // dropped). NeedMore: the bytes from i are an unfinished sequence.
 Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
     const auto b = uint8_t(s[i]);
-    if (b >= 0x80) {
-        // UTF-8; a character cut short waits, a malformed one is dropped.
-        size_t j = i;
-        const long c = decodeUtf8(s, j);
-        if (c >= 0) {
-            d.character(c);
-            i = j;
-            return Step::Done;
-        }
-        const int need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        size_t have = 1;
-        while (i + have < s.size() && have < size_t(need) && (uint8_t(s[i + have]) & 0xC0) == 0x80) ++have;
-        if (need && i + have == s.size() && !flush) return Step::NeedMore;
-        ++d.out.beeps;
-        i += need ? have : 1;
-        return Step::Done;
-    }
+    if (b >= 0x80) return decodeUtf8Character(d, s, i, flush);
     if (b != KeyEsc) {
         d.plainByte(b);
         ++i;
         return Step::Done;
     }
-    // ESC
     if (i + 1 >= s.size()) {
         if (!flush) return Step::NeedMore;
         d.named(Esc, 0);
@@ -318,94 +438,8 @@ Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
         return Step::Done;
     }
     const auto next = uint8_t(s[i + 1]);
-    if (next == '[' || next == 'O') {
-        size_t j = i + 2;
-        if (next == '[' && j < s.size() && s[j] == '[') {  // the Linux console's F1-F5
-            if (j + 1 >= s.size()) {
-                if (!flush) return Step::NeedMore;
-                i = j + 1;
-                return Step::Done;
-            }
-            const char f = s[j + 1];
-            if (f >= 'A' && f <= 'E') {
-                d.named(F1 + (f - 'A'), 0);
-                i = j + 2;
-            } else {
-                i = j + 1;  // unknown: resynchronise at the byte after ESC [ [
-            }
-            return Step::Done;
-        }
-        while (j < s.size() && isParam(uint8_t(s[j]))) ++j;
-        if (j - i > MaxSequence) {
-            // Too long for any key: dropped whole, its final byte too.
-            i = (j < s.size() && isFinal(uint8_t(s[j]))) ? j + 1 : j;
-            return Step::Done;
-        }
-        if (j >= s.size()) {
-            if (!flush) return Step::NeedMore;
-            if (j == i + 2) {  // ESC [ or ESC O alone: Alt-[ / Alt-O
-                d.out.keys += altKeyOf(next);
-                i = j;
-                return Step::Done;
-            }
-            i = j;  // a sequence cut short is dropped
-            return Step::Done;
-        }
-        if (!isFinal(uint8_t(s[j]))) {
-            // A byte that cannot continue the sequence: drop what came
-            // before it and go on from there.
-            if (j == i + 2) {
-                d.out.keys += altKeyOf(next);
-            }
-            i = j;
-            return Step::Done;
-        }
-        const std::string_view params = s.substr(i + 2, j - (i + 2));
-        if (next == '[' && params.empty() && s[j] == 'M') {
-            // The old mouse report: three raw bytes follow, never keys.
-            if (j + 3 >= s.size()) {
-                if (!flush) return Step::NeedMore;
-                i = s.size();
-                return Step::Done;
-            }
-            MouseReport r;
-            const int button = uint8_t(s[j + 1]) - 32;
-            r.buttonCode = button;  // 3: a release, of whichever button
-            r.press = (button & 3) != 3;
-            r.column = uint8_t(s[j + 2]) - 32;
-            r.row = uint8_t(s[j + 3]) - 32;
-            if (r.buttonCode >= 0 && r.column >= 1 && r.row >= 1) d.out.mouse.push_back(r);
-            i = j + 4;
-            return Step::Done;
-        }
-        if (next == '[') d.csi(params, s[j]);
-        else d.ss3(params, s[j]);
-        i = j + 1;
-        return Step::Done;
-    }
-    if (next == KeyEsc) {
-        // ESC ESC followed by a sequence: Alt with a cursor or function key.
-        if (i + 2 < s.size() && (s[i + 2] == '[' || s[i + 2] == 'O')) {
-            DecodedInput inner;
-            Decoder innerDecoder{inner};
-            size_t k = i + 1;
-            const Step st = decodeOne(innerDecoder, s, k, flush);
-            if (st == Step::NeedMore) return st;
-            // Turn the key into its Alt form where it has one.
-            std::string keys = inner.keys;
-            for (int key = 0; key < NamedCount; ++key) {
-                const KeyForms& codes = keyTable[size_t(key)];
-                if (keys == codes[0].view() && codes[3].length > 0) { keys = std::string(codes[3].view()); break; }
-            }
-            d.out.keys += keys;
-            d.out.mouse.insert(d.out.mouse.end(), inner.mouse.begin(), inner.mouse.end());
-            i = k;
-            return Step::Done;
-        }
-        d.named(Esc, ModAlt);
-        i += 2;
-        return Step::Done;
-    }
+    if (next == '[' || next == 'O') return decodeSequence(d, s, i, flush);
+    if (next == KeyEsc) return decodeAltSequence(d, s, i, flush);
     if (next >= 0x80) {
         // Alt with a character that has no Alt code: the character.
         size_t j = i + 1;
@@ -419,6 +453,37 @@ Step decodeOne(Decoder& d, std::string_view s, size_t& i, bool flush) {
     else d.out.keys += alt;
     i += 2;
     return Step::Done;
+}
+
+constexpr std::string_view PasteEnd = "\x1B[201~";
+
+void appendPasted(KeyDecoder& decoder, std::string_view bytes, DecodedInput& out) {
+    const size_t room = MaxPasteBytes - decoder.pasted.size();
+    if (bytes.size() > room && !decoder.pasteCut) {
+        decoder.pasteCut = true;
+        ++out.beeps;
+    }
+    decoder.pasted.append(bytes.substr(0, room));
+}
+
+// The bytes of a paste from s[i] on, up to its end mark; NeedMore when the
+// bytes end in what may be the start of that mark.
+Step takePasteBytes(KeyDecoder& decoder, std::string_view s, size_t& i, DecodedInput& out) {
+    const size_t end = s.find(PasteEnd, i);
+    if (end != std::string_view::npos) {
+        appendPasted(decoder, s.substr(i, end - i), out);
+        out.pastes.push_back({out.keys.size(), std::move(decoder.pasted)});
+        decoder.pasted.clear();
+        decoder.pasting = false;
+        decoder.pasteCut = false;
+        i = end + PasteEnd.size();
+        return Step::Done;
+    }
+    size_t keep = std::min(PasteEnd.size() - 1, s.size() - i);
+    while (keep > 0 && s.substr(s.size() - keep) != PasteEnd.substr(0, keep)) --keep;
+    appendPasted(decoder, s.substr(i, s.size() - keep - i), out);
+    i = s.size() - keep;
+    return keep > 0 ? Step::NeedMore : Step::Done;
 }
 
 }  // namespace
@@ -464,7 +529,7 @@ std::string altKeyOf(uint8_t byte) {
 void decodeTerminalInput(KeyDecoder& decoder, std::string_view bytes, int64_t nowMs, int escapeDelay,
                          DecodedInput& out) {
     Decoder d{out};
-    if (!decoder.pending.empty() && nowMs - decoder.pendingSince >= escapeDelay) {
+    if (!decoder.pending.empty() && !decoder.pasting && nowMs - decoder.pendingSince >= escapeDelay) {
         // What waited has waited long enough: it is decoded on its own, so
         // that a late byte is a key of its own (Esc, then x; not Alt-x).
         const std::string waited = std::move(decoder.pending);
@@ -476,15 +541,21 @@ void decodeTerminalInput(KeyDecoder& decoder, std::string_view bytes, int64_t no
     decoder.pending.append(bytes);
     const std::string_view s = decoder.pending;
     size_t i = 0;
-    while (i < s.size())
+    while (i < s.size()) {
+        if (decoder.pasting) {
+            if (takePasteBytes(decoder, s, i, out) == Step::NeedMore) break;
+            continue;
+        }
         if (decodeOne(d, s, i, false) == Step::NeedMore) break;
+        decoder.pasting = std::exchange(d.pasteBegins, false);
+    }
     // A sequence still waiting keeps the time its first byte came.
     if (i > 0 || oldPending == 0) decoder.pendingSince = nowMs;
     decoder.pending.erase(0, i);
 }
 
 int decoderTimeout(const KeyDecoder& decoder, int64_t nowMs, int escapeDelay) {
-    if (decoder.pending.empty()) return -1;
+    if (decoder.pending.empty() || decoder.pasting) return -1;
     const int64_t left = decoder.pendingSince + escapeDelay - nowMs;
     return left < 0 ? 0 : int(left);
 }

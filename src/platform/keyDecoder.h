@@ -18,8 +18,16 @@ struct MouseReport {
     bool press = true;   // M; false for the release m
 };
 
+// A bracketed paste, whole: the bytes between ESC[200~ and ESC[201~ as the
+// terminal sent them (UTF-8), never decoded as keys.
+struct DecodedPaste {
+    size_t afterKeys = 0;  // it comes after this many bytes of keys
+    std::string text;
+};
+
 struct DecodedInput {
     std::string keys;               // BIOS key bytes in order
+    std::vector<DecodedPaste> pastes;  // in order, placed among the keys
     int beeps = 0;                  // characters dropped (no code page 437 form)
     int scrollLockToggles = 0;      // plain F12 presses
     std::vector<MouseReport> mouse;
@@ -28,7 +36,14 @@ struct DecodedInput {
 struct KeyDecoder {
     std::string pending;       // bytes of a sequence not complete yet
     int64_t pendingSince = 0;  // when they arrived (ms)
+    bool pasting = false;      // inside a bracketed paste: bytes are text
+    std::string pasted;        // the paste so far
+    bool pasteCut = false;     // the paste outgrew MaxPasteBytes
 };
+
+// A paste longer than this is cut (with a beep), so that a terminal that
+// never ends one cannot take all memory.
+constexpr size_t MaxPasteBytes = size_t(64) << 20;
 
 constexpr int DefaultEscapeDelay = 25;
 
@@ -40,7 +55,8 @@ constexpr int DefaultEscapeDelay = 25;
 void decodeTerminalInput(KeyDecoder& decoder, std::string_view bytes, int64_t nowMs, int escapeDelay,
                          DecodedInput& out);
 
-// Milliseconds until a waiting sequence times out; -1 when nothing waits.
+// Milliseconds until a waiting sequence times out; -1 when nothing waits
+// (or a paste is coming in, which waits for its end however long it takes).
 int decoderTimeout(const KeyDecoder& decoder, int64_t nowMs, int escapeDelay);
 
 // MERIDOX_ESCDELAY in ms (0..5000), else DefaultEscapeDelay.

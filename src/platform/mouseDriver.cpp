@@ -39,11 +39,16 @@ void resetMouse() {
     mouse.y = videoBios.rows * 4;
 }
 
+bool takeMouseEvent() {
+    const bool waiting = mouse.eventWaiting && mouse.reporting;
+    mouse.eventWaiting = false;
+    return waiting;
+}
+
 void mouseFeed(const MouseReport& r) {
+    mouse.eventWaiting = true;
     if (r.buttonCode & 64) {  // wheel
-        const int step = (r.buttonCode & 1) ? WheelRows : -WheelRows;
-        mouse.y += step * 8;
-        clampPointer();
+        if (r.press) mouse.wheel += (r.buttonCode & 1) ? 1 : -1;
         return;
     }
     if (mouse.haveLast && (r.buttonCode & 32)) {
@@ -60,16 +65,18 @@ void mouseFeed(const MouseReport& r) {
         if (!r.press) mouse.buttons = 0;  // the old reports do not say which button
         return;
     }
+    const int cellX = std::clamp((r.column - 1) * 8, 0, maxX());
+    const int cellY = std::clamp((r.row - 1) * 8, 0, maxY());
     if (r.press) {
         mouse.buttons = uint16_t(mouse.buttons | (1 << b));
         ++mouse.pressCount[size_t(b)];
-        mouse.pressX[size_t(b)] = mouse.x;
-        mouse.pressY[size_t(b)] = mouse.y;
+        mouse.pressX[size_t(b)] = cellX;
+        mouse.pressY[size_t(b)] = cellY;
     } else {
         mouse.buttons = uint16_t(mouse.buttons & ~(1 << b));
         ++mouse.releaseCount[size_t(b)];
-        mouse.releaseX[size_t(b)] = mouse.x;
-        mouse.releaseY[size_t(b)] = mouse.y;
+        mouse.releaseX[size_t(b)] = cellX;
+        mouse.releaseY[size_t(b)] = cellY;
     }
 }
 
@@ -81,7 +88,8 @@ void mouseInterrupt(Registers& r) {
         r.bx = 3;
         break;
     case 0x0003:
-        r.bx = mouse.buttons;
+        r.bx = uint16_t(mouse.buttons | (uint8_t(int8_t(std::clamp(mouse.wheel, -128, 127))) << 8));
+        mouse.wheel = 0;
         r.cx = uint16_t(mouse.x);
         r.dx = uint16_t(mouse.y);
         break;

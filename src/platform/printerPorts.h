@@ -19,14 +19,14 @@ constexpr uint8_t PrinterTimeOut = 0x01;
 
 struct PrinterPort {
     int fd = -1;
-    pid_t child = -1;        // the command reading the pipe
-    bool failed = false;     // the command died or a write failed: not ready until the job ends
-    std::string pending;     // bytes the target has not taken yet
+    pid_t child = -1;     // the command reading the pipe
+    bool failed = false;  // the command died or a write failed: not ready until the job ends
+    std::string pending;  // bytes the target has not taken yet
 };
 
 struct PrinterPortsState {
-    std::array<PrinterPort, 2> ports;
-    std::vector<pid_t> finishing;  // ended jobs whose command has not exited yet
+    std::array<PrinterPort, 2> ports;  // LPT1 and LPT2
+    std::vector<pid_t> finishing;      // ended jobs whose command has not exited yet
 };
 extern PrinterPortsState printerPorts;
 

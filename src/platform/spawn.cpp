@@ -4,7 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "platform/environment.h"
 #include "platform/hostNames.h"
@@ -12,6 +14,33 @@
 extern char** environ;
 
 namespace meridox {
+
+namespace {
+
+// "NAME=value" in host bytes.
+std::vector<std::string> addedVariables(const std::vector<std::pair<std::string, std::string>>& variables) {
+    std::vector<std::string> out;
+    for (const auto& [name, value] : variables)
+        if (!name.empty() && name.find('=') == std::string::npos) out.push_back(name + "=" + value);
+    return out;
+}
+
+// The editor's environment without the variables set anew, then those.
+std::vector<char*> environmentWith(const std::vector<std::string>& added) {
+    std::vector<char*> envp;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view entry(*e);
+        const bool replaced = std::any_of(added.begin(), added.end(), [&](const std::string& a) {
+            return entry.substr(0, entry.find('=') + 1) == std::string_view(a).substr(0, a.find('=') + 1);
+        });
+        if (!replaced) envp.push_back(*e);
+    }
+    for (const std::string& a : added) envp.push_back(const_cast<char*>(a.c_str()));
+    envp.push_back(nullptr);
+    return envp;
+}
+
+}  // namespace
 
 int spawnProcess(const SpawnRequest& request, pid_t& pid) {
     pid = -1;
@@ -33,7 +62,9 @@ int spawnProcess(const SpawnRequest& request, pid_t& pid) {
     std::vector<char*> argv;
     for (const std::string& a : request.arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const int rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    const std::vector<std::string> added = addedVariables(request.environment);
+    std::vector<char*> envp = environmentWith(added);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) pid = -1;

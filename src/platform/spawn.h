@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace meridox {
@@ -14,6 +15,9 @@ struct SpawnRequest {
     int inputFd = -1;                    // -1: inherit; otherwise becomes 0
     int outputFd = -1;                   // becomes 1
     int errorFd = -1;                    // becomes 2
+    // Set on top of the editor's environment (replacing a variable of the
+    // same name).
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // The child starts with default signal dispositions and an empty signal

@@ -1,3 +1,4 @@
+#include "platform/host.h"
 #include "platform/videoBios.h"
 
 #include <algorithm>

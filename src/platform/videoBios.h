@@ -11,13 +11,14 @@
 namespace meridox {
 
 struct VideoBiosState {
+    // The text video memory: character and attribute per cell.
     std::array<uint8_t, ScreenColumns * MaxScreenRows * 2> memory{};
-    std::array<uint8_t, 256> dataArea{};
-    bool colourAdapter = true;  // a colour VGA; false: monochrome (mode 7)
-    int terminalRows = 25;      // height of the host screen
-    bool tallFont = false;      // the 8x8 font: the 43/50-line mode
-    int rows = 25;              // rows shown now
-    bool resized = false;       // the host screen changed size, not yet taken
+    std::array<uint8_t, 256> dataArea{};  // the BIOS data area's video and keyboard bytes
+    bool colourAdapter = true;            // a colour VGA; false: monochrome (mode 7)
+    int terminalRows = 25;                // height of the host screen
+    bool tallFont = false;                // the 8x8 font: the 43/50-line mode
+    int rows = 25;                        // rows shown now
+    bool resized = false;                 // the host screen changed size, not yet taken
 };
 extern VideoBiosState videoBios;
 

@@ -10,6 +10,7 @@
 #include "core/line.h"
 #include "core/window.h"
 #include "core/windows.h"
+#include "platform/dosFiles.h"
 #include "platform/host.h"
 #include "platform/keyCodes.h"
 #include "print/headerFooter.h"

@@ -5,6 +5,7 @@
 
 #include "command/messageNumbers.h"
 #include "platform/dos.h"
+#include "platform/dosFiles.h"
 #include "screen/prompts.h"
 
 namespace meridox {

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/dosFiles.h"
 
 namespace meridox {
 

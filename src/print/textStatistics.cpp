@@ -47,8 +47,8 @@ struct CountedAt {
 
 struct StatisticsState {
     std::array<PassMark, WindowRecords> fonts;   // by window record
-    std::array<PassMark, WindowRecords> counts;
-    std::array<CountedAt, WindowRecords> countedAt;
+    std::array<PassMark, WindowRecords> counts;  // how far the counts got, by window record
+    std::array<CountedAt, WindowRecords> countedAt;  // where the last counts were taken, by window record
 };
 StatisticsState statistics;
 

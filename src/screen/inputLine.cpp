@@ -1,12 +1,17 @@
-// The input line editor and the input box around it.
+#include "screen/inputLine.h"
+
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "command/editorState.h"
 #include "config/settings.h"
+#include "platform/host.h"
+#include "platform/keyCodes.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
+#include "screen/pastedText.h"
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"
 #include "screen/video.h"
@@ -16,6 +21,7 @@ namespace meridox {
 namespace {
 
 constexpr int KeyIgnored = -1;
+constexpr int TypedText = 0x100;  // + the byte of a character typed as text
 
 // The input line's keys are control keys; the extended keys act as these.
 constexpr uint8_t EditWordLeft = ctrlKey('A');
@@ -55,10 +61,11 @@ int readEditKey() {
     if (key != KeyExtended) return key;
     const uint8_t scan = readKey();
     if (editor.escPressed) return KeyEsc;
+    if (isTextScanCode(scan)) return TypedText | textOfScanCode(scan);
     return translateEditKey(scan);
 }
 
-bool typesCharacter(int key) { return key > ctrlKey('Z') && key != KeyCtrlBackspace; }
+bool typesCharacter(int key) { return key >= TypedText || (key > ctrlKey('Z') && key != KeyCtrlBackspace); }
 
 struct LineEdit {
     int left, row, fieldWidth, maxLength;
@@ -101,6 +108,17 @@ struct LineEdit {
         }
     }
 
+    // A paste fills the line up to its end; its first line end ends it.
+    void typePasted(std::string_view utf8) {
+        const PastedCells pasted = pastedCells(utf8, cp437CellOf);
+        const size_t lineEnd = pasted.cells.find('\n');
+        const std::string_view line = std::string_view(pasted.cells).substr(0, lineEnd);
+        const int room = keyboard.inputInsertMode ? maxLength - length() : maxLength - p + 1;
+        for (char c : line.substr(0, size_t(std::max(room, 0)))) type(c);
+        const bool cut = int(line.size()) > room || (lineEnd != std::string::npos && lineEnd + 1 < pasted.cells.size());
+        if (pasted.dropped > 0 || cut) beepForPaste();
+    }
+
     void wordLeft() {
         while (p > 1 && text[size_t(p - 2)] == ' ') --p;
         while (p > 1 && text[size_t(p - 2)] != ' ') --p;
@@ -127,6 +145,15 @@ void editLine(int left, int row, int width, int maxLength, bool visible, std::st
             e.draw();
             moveHardwareCursor(left + e.p - e.shift, row);
             setCursorShape(keyboard.inputInsertMode ? video.cursorShapeInsert : video.cursorShapeOverwrite);
+        }
+        if (waitForKeyOrPaste() == Arrival::Paste) {
+            // Pasting replaces the proposal, as typing does.
+            if (std::exchange(firstKey, false)) {
+                e.text.clear();
+                e.p = 1;
+            }
+            e.typePasted(consoleTakePaste());
+            continue;
         }
         const int key = readEditKey();
         if (firstKey) {
@@ -179,7 +206,7 @@ void editLine(int left, int row, int width, int maxLength, bool visible, std::st
             text.clear();
             return;
         default:
-            if (typesCharacter(key)) e.type(char(key));
+            if (typesCharacter(key)) e.type(char(key & 0xFF));
             break;
         }
     }

@@ -2,20 +2,19 @@
 
 #include "command/editorState.h"
 #include "command/keyTable.h"
-#include "macro/macroSlots.h"
 #include "platform/host.h"
-#include "print/printEngine.h"
+#include "screen/pastedText.h"
+#include "screen/printHooks.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
 
 namespace meridox {
 
 KeyboardState keyboard;
+KeyboardHooks keyboardHooks;
 
 namespace {
 
-// A recording stops when a key arrives with this many bytes recorded.
-constexpr size_t RecordingStopLength = 253;
 // While printing, the wait wakes this often to feed the printer.
 constexpr int PrintingWaitMs = 10;
 
@@ -24,17 +23,8 @@ int retreat(int index) { return (index + KeyRingSize - 1) % KeyRingSize; }
 
 bool ringFull() { return advance(keyboard.ringHead) == keyboard.ringTail; }
 
-void recordKey(uint8_t key) {
-    std::string& recording = macros.slots[0];
-    if (recording.size() >= RecordingStopLength) {
-        // The recording is full: it ends as if the record key had been
-        // pressed, and never grows past a macro's length.
-        editor.macroRecording = false;
-        recording += keySequence.recordKeys1;
-        if (recording.size() > size_t(MaxMacroLength)) recording.resize(size_t(MaxMacroLength));
-        return;
-    }
-    recording.push_back(char(key));
+void recordKey(uint8_t key, bool firstByte) {
+    if (keyboardHooks.recordKey && !keyboardHooks.recordKey(key, firstByte)) editor.macroRecording = false;
 }
 
 void abortLongOperation() {
@@ -67,7 +57,8 @@ bool pollKeyboard() {
         }
         keyboard.keyRing[size_t(keyboard.ringHead)] = key;
         keyboard.ringHead = advance(keyboard.ringHead);
-        if (editor.macroRecording) recordKey(key);
+        if (editor.macroRecording) recordKey(key, firstByte);
+        else keyboard.recordScanCode = false;
     }
     return !ringEmpty();
 }
@@ -109,20 +100,36 @@ int pushKeysFront(std::string_view text) {
 }
 
 void flushKeys() {
+    ++keyboard.flushCount;
     keyboard.ringHead = keyboard.ringTail;
     editor.macroKeysPending = 0;
 }
 
-bool waitForKey() {
+namespace {
+
+Arrival waitForArrival(bool pasteWanted) {
     for (;;) {
-        if (printingActive()) printSlice(printSliceSize());
-        if (editor.escPressed) return false;
-        if (pollKeyboard()) return true;
+        if (printJobRunning()) printJobSlice();
+        if (editor.escPressed) return Arrival::Escape;
+        if (pollKeyboard()) return Arrival::Key;
         // The poll may have caught the abort key.
-        if (editor.escPressed) return false;
-        waitForInput(printingActive() ? PrintingWaitMs : -1);
+        if (editor.escPressed) return Arrival::Escape;
+        if (consolePasteWaiting()) {
+            if (pasteWanted) return Arrival::Paste;
+            // Not for this reader; the keys behind it must not wait.
+            consoleTakePaste();
+            beepForPaste();
+            continue;
+        }
+        waitForInput(printJobRunning() ? PrintingWaitMs : -1);
     }
 }
+
+}  // namespace
+
+bool waitForKey() { return waitForArrival(false) == Arrival::Key; }
+
+Arrival waitForKeyOrPaste() { return waitForArrival(true); }
 
 uint8_t readKey() {
     waitForKey();

@@ -17,16 +17,29 @@ constexpr int KeyRingSize = 256;
 constexpr int KeysPerPoll = 6;
 
 struct KeyboardState {
-    std::array<uint8_t, KeyRingSize> keyRing{};
-    int ringHead = 0;  // where the next key from the keyboard goes
-    int ringTail = 0;  // the next key to be taken
-    bool abortShowing = false;
-    bool inputInsertMode = true;
+    std::array<uint8_t, KeyRingSize> keyRing{};  // the type-ahead ring
+    int ringHead = 0;                            // where the next key from the keyboard goes
+    int ringTail = 0;                            // the next key to be taken
+    bool abortShowing = false;  // the abort message is on the screen; the abort key is not taken again
+    bool inputInsertMode = true;                 // input lines insert; toggled with Ins in an input line
     // The last byte moved from the console began an extended key, so the
     // next one is its scan code.
     bool scanCodeNext = false;
+    // The 0 of an extended key was recorded: its scan code goes with it.
+    bool recordScanCode = false;
+    // Counts the flushes of the ring: every message box makes them, so a
+    // macro run from a command can tell that one came up.
+    int flushCount = 0;
 };
 extern KeyboardState keyboard;
+
+// Macro recording lies above the keyboard: start-up sets this hook, which
+// takes every key byte while editor.macroRecording is on. False: the
+// recording is full and ends.
+struct KeyboardHooks {
+    bool (*recordKey)(uint8_t key, bool firstByte) = nullptr;
+};
+extern KeyboardHooks keyboardHooks;
 
 void resetKeyboardState();
 
@@ -58,8 +71,13 @@ bool pushKeyFront(uint8_t key);
 int pushKeysFront(std::string_view keys);
 void flushKeys();
 // Waits for a key in the ring, giving the printer its slices meanwhile;
-// false when escPressed stopped the wait.
+// false when escPressed stopped the wait. A paste that comes before any key
+// is dropped (with a beep): this reader takes no pastes.
 bool waitForKey();
+enum class Arrival : uint8_t { Key, Paste, Escape };
+// The same for a reader that takes pastes too: Paste when one is next
+// (consoleTakePaste then has it).
+Arrival waitForKeyOrPaste();
 // The next key byte, or 0 when escPressed is set.
 uint8_t readKey();
 // Waits for a key of the set: plain keys folded to upper case, extended

@@ -47,7 +47,7 @@ struct BoxRecord {
 // viewer once the help subsystem is there.
 using HelpViewer = void (*)(Command topic);
 struct PromptState {
-    HelpViewer helpViewer = nullptr;
+    HelpViewer helpViewer = nullptr;  // F1 in input lines; the help viewer sets it when opened
 };
 extern PromptState prompts;
 
@@ -79,14 +79,6 @@ int messageBoxRow();
 // number, anything else but 0 as message 128. Returns commandFailed.
 bool checkIoError(int dosResult);
 
-// The input line editor on columns left + 1 .. left + width - 2 of a row;
-// holds at most maxLength characters and scrolls sideways when the text is
-// longer than the field. Not drawn when visible is false. On return text
-// holds the answer, empty after Esc.
-void editLine(int left, int row, int width, int maxLength, bool visible, std::string& text);
-// A three-row box with the prompt on its frame and an input line inside;
-// maxLength 0 means width - 3 (file-name prompts pass FileNameLength).
-void inputBox(std::string_view prompt, int left, int top, int width, std::string& text, int maxLength = 0);
 // The top row for a box of that height, centred on the current window.
 int boxRow(int height);
 

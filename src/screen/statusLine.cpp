@@ -1,27 +1,25 @@
-// The status line of a window and its tab line.
+#include "screen/statusLine.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "command/editorState.h"
 #include "config/settings.h"
-#include "core/lineStore.h"
 #include "core/window.h"
-#include "core/windows.h"
 #include "platform/cp437.h"
-#include "print/printEngine.h"
+#include "screen/printHooks.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
-#include "screen/windowDisplay.h"
 
 namespace meridox {
 
 namespace {
 
 constexpr int NameColumn = 5;
-constexpr int NameRoom = 19;   // up to the column before "Zl"
+constexpr int NameRoom = 18;   // one blank stays before "Zl"
 constexpr uint8_t NameCutMark = 0xAF;  // "»"
-constexpr int LineNumberRoom = 6;  // up to the column before "Sp"
+constexpr int LineNumberRoom = 5;  // one blank stays before "Sp"
 
 void put(int column, std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -50,7 +48,7 @@ std::string statusLineNumber(const Window* window) {
     const long long n = window->lineNumber;
     if (n == 0 || (window->showPageBreaks && n > window->pageLength)) return "..";
     std::string text = number(n);
-    // Room for six digits before "Sp"; longer counts in thousands.
+    // Five digits and a blank before "Sp"; longer counts in thousands.
     if (int(text.size()) > LineNumberRoom) text = number(n / 1000) + "k";
     if (int(text.size()) > LineNumberRoom) text = number(n / 1000000) + "M";
     return text;
@@ -86,7 +84,7 @@ void drawWindowStatusLine(Window* window) {
         }
     }
     if (editor.macroRecording) put(78, "\x10R\x11");
-    else if (printingActive()) put(78, "\x10P\x11");
+    else if (printJobRunning()) put(78, "\x10P\x11");
     const Line* line = window->currentLine;
     if (window->showFonts && window == windows.currentWindow && line && window->cursorColumn <= line->capacity) {
         const uint8_t ch = line->text[window->cursorColumn];

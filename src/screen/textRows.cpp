@@ -1,15 +1,13 @@
-// Composing the text rows of a window: plain and font composition, block
-// highlighting, marker digits and the page-break gutter.
+#include "screen/textRows.h"
+
 #include <algorithm>
 
 #include "config/settings.h"
 #include "core/block.h"
-#include "core/lineStore.h"
 #include "core/window.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
-#include "screen/windowDisplay.h"
 
 namespace meridox {
 

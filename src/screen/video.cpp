@@ -5,14 +5,19 @@
 
 #include "command/editorState.h"
 #include "core/window.h"
-#include "core/windowLayout.h"
 #include "platform/host.h"
 
 namespace meridox {
 
 VideoState video;
 
+VideoHooks videoHooks;
+
 namespace {
+
+void windowAreaChanged() {
+    if (videoHooks.windowAreaChanged) videoHooks.windowAreaChanged();
+}
 
 constexpr uint8_t BlankCell = ' ';
 constexpr uint8_t NormalAttribute = 0x07;
@@ -44,6 +49,8 @@ int rowsFromBios() {
 
 void callVideo(Registers& r) { videoInterrupt(r); }
 
+} // namespace
+
 // One access to the video memory inside a retrace, as a CGA needs it.
 void waitForRetrace() {
     uint8_t (*port)() = video.statusPort ? video.statusPort : readStatusPort;
@@ -59,6 +66,8 @@ void waitForRetrace() {
         }
     }
 }
+
+namespace {
 
 uint8_t* cellPointer(int row, int column) {
     return videoMemory() + (size_t(row - 1) * ScreenColumns + size_t(column - 1)) * 2;
@@ -144,12 +153,14 @@ void selectLines25() {
     setTextWindowFull();
 }
 
-namespace {
-
-const ColourTable& coloursForAdapter() {
+ColourTable& storedColoursInUse() {
     const bool blackAndWhite = !video.colourAdapter || video.startVideoMode == 0 || video.startVideoMode == 2;
     return blackAndWhite ? settings.monoColours : settings.colourColours;
 }
+
+namespace {
+
+const ColourTable& coloursForAdapter() { return storedColoursInUse(); }
 
 } // namespace
 
@@ -241,7 +252,7 @@ void applyDisplaySettings() {
     if (video.screenRows != rowsBefore) {
         editor.screenDirty = true;
         editor.cursorDirty = true;
-        if (windows.windowCount > 0) fitWindowsToScreen();
+        if (windows.windowCount > 0) windowAreaChanged();
     }
 }
 
@@ -252,7 +263,7 @@ void handleScreenResize() {
     setTextWindowFull();
     editor.screenDirty = true;
     editor.cursorDirty = true;
-    fitWindowsToScreen();
+    windowAreaChanged();
 }
 
 void buildFontAttributeTable() {

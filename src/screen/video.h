@@ -13,41 +13,43 @@
 #include <string_view>
 
 #include "config/settings.h"
-#include "platform/host.h"
 
 namespace meridox {
 
 constexpr uint16_t HiddenCursorShape = 0x2000;
 
 struct VideoState {
-    uint16_t videoSegment = 0xB800;
-    int screenColumns = 80;
-    int screenRows = 25;
-    int firstWindowRow = 2;
-    int windowAreaRows = 24;
-    int messageRow = 1;
-    bool colourAdapter = true;
-    bool egaPresent = false;
-    bool vgaPresent = false;
-    bool snowCheck = false;
-    uint8_t startVideoMode = 3;
-    uint8_t startRowsMinusOne = 24;
-    uint8_t savedEgaInfo = 0;
-    uint16_t cursorShapeOverwrite = 0x0607;
-    uint16_t cursorShapeInsert = 0x0507;
-    uint16_t cursorShapeFontCode = 0x0307;
-    ColourTable activeColours = DefaultColours;
+    uint16_t videoSegment = 0xB800;              // B800h colour, B000h monochrome (initVideo)
+    int screenColumns = 80;                      // the screen's size; rows follow the mode and the terminal
+    int screenRows = 25;                         // rows shown: 25, or more in the tall mode
+    int firstWindowRow = 2;  // the first row of the window area; row 1 is the message line
+    int windowAreaRows = 24;                     // rows of the window area
+    int messageRow = 1;                          // the message line's row
+    bool colourAdapter = true;                   // a colour screen (initVideo)
+    bool egaPresent = false;                     // an EGA or VGA: the 43/50-line mode exists
+    bool vgaPresent = false;                     // a VGA: the 50-line form of the tall mode
+    bool snowCheck = false;                      // writes wait for the retrace (CGA without the setting)
+    uint8_t startVideoMode = 3;                  // the mode found at start, set back at the end
+    uint8_t startRowsMinusOne = 24;              // the rows found at start, minus one
+    uint8_t savedEgaInfo = 0;                    // the BIOS EGA byte found at start
+    uint16_t cursorShapeOverwrite = 0x0607;      // the cursor shapes by mode, for the adapter
+    uint16_t cursorShapeInsert = 0x0507;         // in insert mode
+    uint16_t cursorShapeFontCode = 0x0307;       // on a font code
+    ColourTable activeColours = DefaultColours;  // the colours in use: the settings' table for the adapter
+    // The attributes derived from activeColours (buildDerivedAttributes).
     uint8_t controlCharAttr = DefaultColours[ColourBlock];
+    // Text and frame of a box, normal and alert.
     std::array<uint8_t, 2> boxTextAttrs = {DefaultColours[ColourMenuText], DefaultColours[ColourBlockCursor]};
+    // The frame of a box, normal and alert.
     std::array<uint8_t, 2> boxFrameAttrs = {DefaultColours[ColourMenuFrame], DefaultColours[ColourBlockCursor]};
-    std::array<uint8_t, 256> fontAttributeTable{};
+    std::array<uint8_t, 256> fontAttributeTable{};  // the attribute of each font state
     // Composition buffers for one row: column c is entry c - 1; only the
     // first screenColumns entries are shown.
     std::array<uint8_t, 82> lineChars{};
-    std::array<uint8_t, 82> lineAttrs{};
-    int blockCursorColumn = 1;
-    int blockCursorRow = 26;
-    uint8_t attrUnderBlockCursor = 0;
+    std::array<uint8_t, 82> lineAttrs{};  // the attributes of the composed row
+    int blockCursorColumn = 1;            // the cell the block cursor is painted on
+    int blockCursorRow = 26;              // its row; 26: none painted
+    uint8_t attrUnderBlockCursor = 0;     // that cell's own attribute, put back when the cursor leaves
 
     // The console output window of boxes and input lines (inclusive) and
     // the console cursor inside it, relative to its top-left cell.
@@ -60,6 +62,13 @@ struct VideoState {
     uint8_t (*statusPort)() = nullptr;
 };
 extern VideoState video;
+
+// The window layout lies above the video layer and is told through this
+// hook, which start-up sets: the rows of the window area changed.
+struct VideoHooks {
+    void (*windowAreaChanged)() = nullptr;  // fits the windows to the new area
+};
+extern VideoHooks videoHooks;
 
 // Start-up values; the video memory itself is the machine's.
 void resetVideoState();
@@ -81,6 +90,13 @@ void handleScreenResize();
 // boxFrameAttrs.
 void buildFontAttributeTable();
 void buildDerivedAttributes();
+// The stored table of the settings that initVideo takes for this adapter
+// (monochrome or colour).
+ColourTable& storedColoursInUse();
+
+// Waits for the moment a CGA can take one access to its memory without
+// snow (the status port of 3DAh, or the test's own).
+void waitForRetrace();
 
 // Output primitives.
 void fastWrite(std::string_view text, int row, int column, uint8_t attribute);

@@ -5,13 +5,13 @@
 #include "command/editorState.h"
 #include "config/settings.h"
 #include "core/window.h"
-#include "core/windows.h"
 #include "platform/host.h"
-#include "print/pagination.h"
-#include "print/printEngine.h"
+#include "screen/printHooks.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
+#include "screen/statusLine.h"
+#include "screen/textRows.h"
 #include "screen/video.h"
 
 namespace meridox {
@@ -120,7 +120,7 @@ void showMatch(int firstColumn, int lastColumn, uint8_t attribute, bool waitForK
         if (!statusUpdated) {
             const bool dirty = editor.screenDirty;
             editor.screenDirty = false;
-            paginateWindow(w);
+            paginateStep(w);
             if (editor.screenDirty) {
                 drawWindowStatusLine(w);
                 statusUpdated = true;
@@ -129,8 +129,8 @@ void showMatch(int firstColumn, int lastColumn, uint8_t attribute, bool waitForK
             if (!statusUpdated && !w->paginationDone) continue;
             statusUpdated = true;
         }
-        if (printingActive()) {
-            printSlice(printSliceSize());
+        if (printJobRunning()) {
+            printJobSlice();
             waitForInput(PrinterWaitStep);
         } else {
             waitForInput(-1);

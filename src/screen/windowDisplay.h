@@ -8,10 +8,6 @@ namespace meridox {
 
 struct Window;
 
-void composeTextLine(const Line* line, int row, int leftColumn, int gutterWidth, bool showFonts);
-// true when it gave up because a key arrived
-bool redrawWindowText(Window* window);
-void drawWindowStatusLine(Window* window);
 bool redrawScreen();
 void scrollWindowOneLine();
 void showMatch(int firstColumn, int lastColumn, uint8_t attribute, bool waitForKey);

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/host.h"
+#include "platform/dosFiles.h"
+#include "platform/environment.h"
 #include "search/strings.h"
 
 namespace meridox {

@@ -27,7 +27,6 @@ SearchState searchState;
 
 namespace {
 
-
 constexpr int FindBoxRows = 4;
 constexpr int FindBoxMaxTop = 21;
 constexpr int FindBoxMenuTop = 12;

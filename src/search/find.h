@@ -15,19 +15,19 @@ constexpr int MaxOptionText = 6;
 enum class SearchKind : unsigned char { Find = 0, Replace = 1, MacroSearch = 2, Nothing = 3 };
 
 struct SearchState {
-    std::string searchText;   // empty: no search defined
-    std::string replaceText;  // emptied when a macro search is set up
-    std::string optionText;   // as typed; parsed again on every run
-    bool ignoreCase = false;      // U
-    bool searchBackward = false;  // B
-    bool searchGlobal = false;    // G
-    bool wholeWords = false;      // W
-    bool withinBlock = false;     // L
-    bool askEach = true;          // cleared by N
-    int repeatCount = 1;          // n
-    SearchKind lastSearchKind = SearchKind::Nothing;
-    int searchMacro = 0;
-    bool promptsEnabled = true;   // false while ^L runs
+    std::string searchText;                           // empty: no search defined
+    std::string replaceText;                          // emptied when a macro search is set up
+    std::string optionText;                           // as typed; parsed again on every run
+    bool ignoreCase = false;                          // U
+    bool searchBackward = false;                      // B
+    bool searchGlobal = false;                        // G
+    bool wholeWords = false;                          // W
+    bool withinBlock = false;                         // L
+    bool askEach = true;                              // cleared by N
+    int repeatCount = 1;                              // n
+    SearchKind lastSearchKind = SearchKind::Nothing;  // what ^L repeats
+    int searchMacro = 0;                              // the macro slot a macro search plays at a hit
+    bool promptsEnabled = true;                       // false while ^L runs
 };
 extern SearchState searchState;
 

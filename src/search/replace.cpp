@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "command/editorState.h"
+#include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "core/block.h"
 #include "core/blockCommands.h"
@@ -11,10 +12,14 @@
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
 #include "core/window.h"
+#include "macro/macroList.h"
+#include "macro/macroPlayback.h"
+#include "macro/macroSlots.h"
 #include "print/pagination.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
+#include "screen/scopedValue.h"
 #include "screen/video.h"
 #include "screen/windowDisplay.h"
 #include "search/find.h"
@@ -26,6 +31,7 @@ namespace {
 
 constexpr int ReplaceBoxRows = 5;
 constexpr int ReplaceBoxMaxTop = 20;
+constexpr int MacroSearchBoxMaxTop = 10;
 constexpr int ReplaceBoxMenuTop = 10;
 
 constexpr std::string_view LineEnd = "\r\n";
@@ -70,31 +76,201 @@ bool goToSearchStart() {
     return true;
 }
 
-// The hits one by one, from the cursor, until the count, the range or the
-// user ends it.
-void replaceLoop() {
-    const bool backward = searchState.searchBackward;
-    const int searchLength = int(searchState.searchText.size());
-    const std::string question = messageText(Msg::ReplaceQuestion) + messageText(Msg::ReplaceAnswers);
-    int count = searchState.repeatCount;
+// The second field of the box: the replacement, or the macro to play at
+// each hit (its description shown). False when the command ends there.
+bool askReplacement(SearchBox& box, SearchKind kind) {
+    if (kind == SearchKind::Replace) {
+        box.setTitle(Msg::ReplaceWithPrompt);
+        return box.edit(2, MaxSearchText, searchState.replaceText);
+    }
+    box.setTitle(Msg::MacroToUse);
+    const int slot = chooseMacroSlot(Msg::ArrowsScrollEscAborts);
+    if (!isMacroSlot(slot)) return false;
+    searchState.searchMacro = slot;
+    if (!macros.macroText[size_t(slot)].empty()) box.showText(2, macros.macroDescription[size_t(slot)]);
+    return true;
+}
+
+// The box of replace and the macro search: the search text, the second
+// field and the options, then the start the options ask for. False when
+// the command ends there; a search macro cannot start either of them.
+bool askReplaceStrings(int maxTop, SearchKind kind) {
+    if (editor.replaceMacroRunning) {
+        showMessage(Msg::MacroNotApplicableHere);
+        return false;
+    }
+    editor.longOperation = true;
+    searchState.lastSearchKind = SearchKind::Nothing;
+    const bool prompting = searchState.promptsEnabled;
+    {
+        SearchBox box(ReplaceBoxRows, maxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
+        if (prompting) {
+            box.setTitle(Msg::SearchForPrompt);
+            if (!box.edit(1, MaxSearchText, searchState.searchText)) return false;
+        }
+        if (searchState.searchText.empty()) return false;
+        if (prompting && !askReplacement(box, kind)) return false;
+        if (kind == SearchKind::MacroSearch) searchState.replaceText.clear();
+        searchState.lastSearchKind = kind;
+        if (prompting) {
+            box.setTitle(Msg::ReplaceOptionsPrompt);
+            if (!box.edit(3, MaxOptionText, searchState.optionText)) return false;
+        }
+        if (!parseSearchOptions()) return false;
+    }
+    if (editor.escPressed || editor.commandFailed) return false;
+    return goToSearchStart();
+}
+
+// The search macro at a hit, its keys handled to their end with the
+// search's own state kept aside: whatever the macro finds or sets, the
+// search goes on as it was, and the macro's prompts are shown even when ^L
+// repeats the search. False when the search must end: the macro failed or
+// was aborted (a message box came up), or no text is left.
+bool playMacroAtHit() {
+    const SearchState saved = searchState;
+    searchState.promptsEnabled = true;
+    bool complete = false;
+    {
+        ScopedValue running(editor.replaceMacroRunning, true);
+        complete = runMacroToEnd(saved.searchMacro);
+    }
+    searchState = saved;
+    searchState.lastSearchKind = SearchKind::MacroSearch;
+    editor.longOperation = true;
+    return complete && windows.windowCount > 0 && !editor.quitRequested;
+}
+
+// One replace command going through its hits.
+struct ReplaceRun {
+    bool withMacro = false;   // the macro is played at each hit instead of replacing it
+    bool backward = false;
+    int searchLength = 0;
+    std::string question;     // the J/N/A/Q question
+    int count = 1;            // hits still to replace without G or L
     bool nothingFound = true;
-    bool firstPass = true;
-    bool busyShown = false;
+    bool firstPass = true;    // the searching message is still to show
+    bool busyShown = false;   // the working message is on the line
+    int column = 0;           // where the next search starts; the hit's column after a find
+};
+
+void showProgress(ReplaceRun& run) {
+    if (run.firstPass) {
+        setMessageLine(messageText(Msg::BusySearching));
+        redrawScreen();
+        run.firstPass = searchState.askEach;
+    } else if (!searchState.askEach && !run.busyShown && !keyWaiting()) {
+        // The text stays on the line once it is there.
+        setMessageLine(messageText(Msg::BusyWorking));
+        run.busyShown = true;
+    }
+}
+
+enum class HitAnswer { Act, Skip, Quit, Abort };
+
+// What to do with the hit at run.column; the user is asked unless A was
+// answered or the options said so.
+HitAnswer answerForHit(const ReplaceRun& run) {
+    if (!searchState.askEach) return HitAnswer::Act;
+    clearMessageLine();
+    showMatch(run.column, run.column + run.searchLength - 1, video.activeColours[ColourStatusLine], false);
+    switch (askAboutHit(run.question)) {
+    case ChoiceYes: return HitAnswer::Act;
+    case ChoiceNo: return HitAnswer::Skip;
+    case ChoiceAll:
+        searchState.askEach = false;
+        return HitAnswer::Act;
+    case ChoiceQuit: return HitAnswer::Quit;
+    default: return HitAnswer::Abort;  // Esc, or the abort key
+    }
+}
+
+// The cursor on from the hit, to where the search goes on: behind it
+// (behind: the first column after the hit as it stands now), or from where
+// a macro left it. False when the text ends.
+bool moveOnFromHit(ReplaceRun& run, Window* w, int behind, bool cursorPlaced) {
+    if (run.backward) {
+        w->cursorColumn = (cursorPlaced ? w->cursorColumn : run.column) - 1;
+        run.column = w->cursorColumn;
+        if (w->cursorColumn < run.searchLength) {
+            Line* previous = w->currentLine->prev;
+            if (!previous) return false;
+            moveCursorToLine(previous, lineLength(previous) + 1, false);
+            // The whole previous line, its line end included.
+            run.column = lineLength(previous) + 2;
+        }
+        return true;
+    }
+    if (!cursorPlaced) w->cursorColumn = std::clamp(behind, 1, MaxLineCells);
+    // The line is done when no hit fits into its text and line end any
+    // more; its buffer may end right behind the text (a loaded line), so
+    // the buffer's size does not tell.
+    if (lineLength(w->currentLine) + 2 < run.searchLength + w->cursorColumn - 1) {
+        Line* next = w->currentLine->next;
+        if (!next) {
+            lineEnd();
+            return false;
+        }
+        moveCursorToLine(next, 1, true);
+    }
+    run.column = w->cursorColumn;
+    return true;
+}
+
+enum class HitEnd { Next, Stop, Abort };
+
+// The hit at run.column acted on as answered; Next: the search goes on.
+HitEnd handleHit(ReplaceRun& run, Window*& w, const Line* hit) {
+    const HitAnswer answer = answerForHit(run);
+    if (answer == HitAnswer::Abort) return HitEnd::Abort;
+    const int column = run.column;
+    const bool act = answer == HitAnswer::Act;
+    // A hit whose trailing CR LF is the line end has dealt with the line.
+    const bool tookLineEnd = searchState.searchText.ends_with(LineEnd) && hit->next &&
+                             column + run.searchLength - 1 == lineLength(hit) + 2;
+    if (act && run.withMacro) {
+        if (!playMacroAtHit()) return HitEnd::Abort;
+        w = windows.currentWindow;
+    } else if (act && !replaceAt(column)) {
+        return HitEnd::Stop;
+    }
+    // The macro leaves the cursor where the search goes on.
+    const bool cursorPlaced = act && run.withMacro;
+    const int replaceLength = int(searchState.replaceText.size());
+    // A skipped hit is passed over whole, so the text right behind it is
+    // still searched whatever the replacement's length; a replaced one is
+    // left behind with its line end, which is never searched twice.
+    const int behind = column + (act ? replaceLength + (tookLineEnd ? 2 : 0) : run.searchLength);
+
+    bool finish = answer == HitAnswer::Quit;
+    if (!finish && !searchState.withinBlock && !searchState.searchGlobal && --run.count < 1) finish = true;
+    if (finish) {
+        if (!run.backward && !cursorPlaced)
+            w->cursorColumn = std::clamp(column + (act ? replaceLength : run.searchLength), 1, MaxLineCells);
+        return HitEnd::Stop;
+    }
+    if (!moveOnFromHit(run, w, behind, cursorPlaced)) return HitEnd::Stop;
+    if (searchState.withinBlock && !positionInBlock(w->currentLine, w->cursorColumn, false)) return HitEnd::Stop;
+    return HitEnd::Next;
+}
+
+// The hits one by one, from the cursor, until the count, the range or the
+// user ends it. With a macro, the macro is played at each hit instead of
+// replacing it, and the search goes on from where it left the cursor.
+void replaceLoop(bool withMacro) {
+    ReplaceRun run;
+    run.withMacro = withMacro;
+    run.backward = searchState.searchBackward;
+    run.searchLength = int(searchState.searchText.size());
+    run.question =
+        messageText(withMacro ? Msg::UseMacroQuestion : Msg::ReplaceQuestion) + messageText(Msg::ReplaceAnswers);
+    run.count = searchState.repeatCount;
     Window* w = windows.currentWindow;
-    int column = w->cursorColumn - (backward ? 1 : 0);
+    run.column = w->cursorColumn - (run.backward ? 1 : 0);
 
     for (;;) {
-        if (firstPass) {
-            setMessageLine(messageText(Msg::BusySearching));
-            redrawScreen();
-            firstPass = searchState.askEach;
-        } else if (!searchState.askEach && !busyShown && !keyWaiting()) {
-            // The text stays on the line once it is there.
-            setMessageLine(messageText(Msg::BusyWorking));
-            busyShown = true;
-        }
-
-        int hitColumn = column;
+        showProgress(run);
+        int hitColumn = run.column;
         int stepped = 0;
         Line* hit = searchNextMatch(hitColumn, searchState.searchText, w->currentLine, &stepped);
         if (editor.escPressed) {
@@ -102,74 +278,17 @@ void replaceLoop() {
             return;
         }
         if (!hit) break;
-        nothingFound = false;
-        column = hitColumn;
-        moveCursorToLine(hit, backward ? column : column + searchLength, !backward, stepped);
-
-        bool act = true;
-        bool finish = false;
-        if (searchState.askEach) {
-            clearMessageLine();
-            showMatch(column, column + searchLength - 1, video.activeColours[ColourStatusLine], false);
-            switch (askAboutHit(question)) {
-            case ChoiceYes: break;
-            case ChoiceNo: act = false; break;
-            case ChoiceAll: searchState.askEach = false; break;
-            case ChoiceQuit:
-                act = false;
-                finish = true;
-                break;
-            default:  // Esc, or the abort key
-                finishReplace(false);
-                return;
-            }
+        run.nothingFound = false;
+        run.column = hitColumn;
+        moveCursorToLine(hit, run.backward ? hitColumn : hitColumn + run.searchLength, !run.backward, stepped);
+        const HitEnd end = handleHit(run, w, hit);
+        if (end == HitEnd::Abort) {
+            finishReplace(false);
+            return;
         }
-        // A hit whose trailing CR LF is the line end has dealt with the line.
-        const bool tookLineEnd = searchState.searchText.ends_with(LineEnd) && hit->next &&
-                                 column + searchLength - 1 == lineLength(hit) + 2;
-        if (act && !replaceAt(column)) break;
-        const int replaceLength = int(searchState.replaceText.size());
-        // A skipped hit is passed over whole, so the text right behind it
-        // is still searched whatever the replacement's length; a replaced
-        // one is left behind with its line end, which is never searched
-        // twice.
-        const int behind = column + (act ? replaceLength + (tookLineEnd ? 2 : 0) : searchLength);
-
-        if (!finish && !searchState.withinBlock && !searchState.searchGlobal && --count < 1) finish = true;
-        if (finish) {
-            if (!backward)
-                w->cursorColumn = std::clamp(column + (act ? replaceLength : searchLength), 1, MaxLineCells);
-            break;
-        }
-
-        if (backward) {
-            w->cursorColumn = column - 1;
-            column = w->cursorColumn;
-            if (w->cursorColumn < searchLength) {
-                Line* previous = w->currentLine->prev;
-                if (!previous) break;
-                moveCursorToLine(previous, lineLength(previous) + 1, false);
-                // The whole previous line, its line end included.
-                column = lineLength(previous) + 2;
-            }
-        } else {
-            w->cursorColumn = std::clamp(behind, 1, MaxLineCells);
-            // The line is done when no hit fits into its text and line end
-            // any more; its buffer may end right behind the text (a loaded
-            // line), so the buffer's size does not tell.
-            if (lineLength(w->currentLine) + 2 < searchLength + w->cursorColumn - 1) {
-                Line* next = w->currentLine->next;
-                if (!next) {
-                    lineEnd();
-                    break;
-                }
-                moveCursorToLine(next, 1, true);
-            }
-            column = w->cursorColumn;
-        }
-        if (searchState.withinBlock && !positionInBlock(w->currentLine, w->cursorColumn, false)) break;
+        if (end == HitEnd::Stop) break;
     }
-    finishReplace(nothingFound);
+    finishReplace(run.nothingFound);
 }
 
 }  // namespace
@@ -213,48 +332,15 @@ bool replaceAt(int column) {
 }
 
 void replace() {
-    if (editor.replaceMacroRunning) {
-        showMessage(Msg::MacroNotApplicableHere);
-        return;
-    }
-    editor.longOperation = true;
-    searchState.lastSearchKind = SearchKind::Nothing;
-    const bool prompting = searchState.promptsEnabled;
-    {
-        SearchBox box(ReplaceBoxRows, ReplaceBoxMaxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
-        if (prompting) {
-            box.setTitle(Msg::SearchForPrompt);
-            if (!box.edit(1, MaxSearchText, searchState.searchText)) return;
-        }
-        if (searchState.searchText.empty()) return;
-        if (prompting) {
-            box.setTitle(Msg::ReplaceWithPrompt);
-            if (!box.edit(2, MaxSearchText, searchState.replaceText)) return;
-        }
-        searchState.lastSearchKind = SearchKind::Replace;
-        if (prompting) {
-            box.setTitle(Msg::ReplaceOptionsPrompt);
-            if (!box.edit(3, MaxOptionText, searchState.optionText)) return;
-        }
-        if (!parseSearchOptions()) return;
-    }
-    if (editor.escPressed || editor.commandFailed) return;
-    if (!goToSearchStart()) return;
-
+    if (!askReplaceStrings(ReplaceBoxMaxTop, SearchKind::Replace)) return;
     // Replacing "x" CR LF by "y" CR LF changes the x and keeps the line end.
     if (endsInLineEnd(searchState.searchText) && searchState.replaceText.size() > 1 && endsInLineEnd(searchState.replaceText))
         searchState.replaceText.resize(searchState.replaceText.size() - 2);
-    replaceLoop();
+    replaceLoop(false);
 }
 
 void replaceWithMacro() {
-    if (editor.replaceMacroRunning) {
-        showMessage(Msg::MacroNotApplicableHere);
-        return;
-    }
-    // Until macros can be played at a hit.
-    searchState.lastSearchKind = SearchKind::Nothing;
-    showMessage(Msg::MacroSearchNotAvailable);
+    if (askReplaceStrings(MacroSearchBoxMaxTop, SearchKind::MacroSearch)) replaceLoop(true);
 }
 
 }  // namespace meridox

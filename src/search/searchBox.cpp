@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "core/window.h"
 #include "screen/cursor.h"
+#include "screen/inputLine.h"
 #include "screen/messageLine.h"
 #include "screen/video.h"
 
@@ -53,6 +54,13 @@ bool SearchBox::edit(int offset, int maxLength, std::string& text) {
     if (editor.escPressed) return false;
     text = answer;
     return true;
+}
+
+void SearchBox::showText(int offset, std::string_view text) {
+    if (!open) return;
+    std::string field(text.substr(0, size_t(BoxWidth - 2)));
+    field.resize(size_t(BoxWidth - 2), ' ');
+    fastWrite(field, top + offset, BoxLeft + 1, video.activeColours[ColourMenuText]);
 }
 
 void SearchBox::close() {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"
@@ -25,6 +26,9 @@ struct SearchBox {
     // Edits `text` in row `offset` of the box (1 = the row under the top
     // line). On Esc, text keeps its old value and false is returned.
     bool edit(int offset, int maxLength, std::string& text);
+    // Shows a text in row `offset`, as the input line would (the macro's
+    // description).
+    void showText(int offset, std::string_view text);
     void close();
 
     int top = 0;

@@ -98,6 +98,25 @@ std::string padField(std::string_view text, int width) {
     return field;
 }
 
+std::string shortenWithMark(std::string_view text, int room) {
+    if (room <= 0) return {};
+    if (int(text.size()) <= room) return std::string(text);
+    const int tail = std::min(8, (room - 1) / 2);
+    const int head = room - 1 - tail;
+    std::string shown(text.substr(0, size_t(head)));
+    shown += CutMark;
+    shown += text.substr(text.size() - size_t(tail));
+    return shown;
+}
+
+int compareNamesFolded(std::string_view a, std::string_view b) {
+    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : uint8_t(c); };
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]) ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 char firstNonBlank(std::string_view text) {
     const size_t at = text.find_first_not_of(' ');
     return at == std::string_view::npos ? '\0' : text[at];

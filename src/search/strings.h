@@ -45,4 +45,14 @@ std::string padField(std::string_view text, int width);
 // The first byte that is not a blank, NUL when there is none.
 char firstNonBlank(std::string_view text);
 
+// The mark that stands where a text was shortened ("»").
+inline constexpr char CutMark = char(0xAF);
+// The text in at most room characters: one that is longer keeps its start
+// and its end (an extension, say) around CutMark, so that nothing is cut
+// without a sign.
+std::string shortenWithMark(std::string_view text, int room);
+// Compares as a DOS listing sorted its upper-case names: letters a-z as
+// A-Z (so "Readme" and "README" are equal here); < 0, 0 or > 0.
+int compareNamesFolded(std::string_view a, std::string_view b);
+
 }  // namespace meridox

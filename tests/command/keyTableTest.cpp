@@ -6,6 +6,7 @@
 
 #include "command/editorState.h"
 #include "command/keyNames.h"
+#include "command/keyPrefix.h"
 #include "command/keyTable.h"
 #include "platform/headless/headless.h"
 #include "screen/keyboard.h"
@@ -270,7 +271,9 @@ TEST_F(KeyTableTest, KeyNamesAndWidths) {
         {1, "<AltEsc>"}, {15, "<ShiftTab>"}, {21, "<AltY>"}, {59, "<F1>"}, {68, "<F10>"},
         {75, "<Lft>"}, {84, "<ShiftF1>"}, {103, "<CtrlF10>"}, {113, "<AltF10>"}, {119, "<CtrlHome>"},
         {120, "<Alt1>"}, {129, "<Alt0>"}, {132, "<CtrlPgUp>"}, {165, "<AltTab>"}, {193, "<Ctrl9>"},
-        {0, "<?>"}, {2, "<?>"}, {133, "<?>"}, {255, "<?>"},
+        {0, "<?>"}, {2, "<?>"}, {133, "<?>"}, {223, "<?>"},
+        // a character typed as text on a control byte: its character
+        {0xF5, "<\x15>"}, {0xE0, "<\x7F>"}, {0xFF, "<\x1F>"},
     };
     for (const auto& [code, name] : names) EXPECT_EQ(keyNameOf(uint8_t(code)), name) << code;
 

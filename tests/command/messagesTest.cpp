@@ -66,7 +66,7 @@ TEST(Messages, StoredTableIsWellFormed) {
         at += 3 + length;
     }
     EXPECT_EQ(at + 2, table.size());
-    EXPECT_EQ(count, 227u);
+    EXPECT_EQ(count, 228u);
     EXPECT_EQ(longest, 65u);
 }
 

@@ -9,6 +9,7 @@
 #include "command/commands.h"
 #include "command/editorState.h"
 #include "command/keyTable.h"
+#include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "command/startup.h"
 #include "core/lineStore.h"
@@ -193,6 +194,48 @@ TEST(MainLoop, AFailedCharacterLeavesNoFlagForTheNextCommand) {
     h.keys("^Q^Fzwei<Enter><Enter>");
     EXPECT_EQ(h.window()->lineNumber, 2);
     EXPECT_EQ(h.window()->cursorColumn, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainLoop, AnExtendedKeyThatEndsNoSequenceIsDroppedWhole) {
+    struct Case {
+        const char* keys;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"^K<Lft>", "ab "},
+        {"^Q<F1>", "ab "},
+        {"^K<Home>", "ab "},
+        {"^J<CtrlPgUp>", "ab "},
+        {"^K<F11>x", "abx "},
+        {"^Q<Dn><Bks>", "a "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Harness h({"a.txt"}, {{"a.txt", "\r\n"}});
+        h.keys("ab");
+        h.keys(c.keys);
+        EXPECT_EQ(h.row(3).substr(0, std::string_view(c.row).size()), c.row) << h.screenDump();
+        EXPECT_EQ(h.row(1).find('+'), std::string::npos) << h.screenDump();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Startup, NamesThatDoNotFitTheQueueAreReported) {
+    const std::string a = std::string(100, 'a') + ".txt", b = std::string(100, 'b') + ".txt",
+                      c = std::string(100, 'c') + ".txt";
+    Harness h({a, b, c}, {{a, "A\r\n"}, {b, "B\r\n"}, {c, "C\r\n"}});
+    EXPECT_TRUE(screenShows(h, messageText(Msg::NamesDoNotFit))) << h.screenDump();
+    h.keys("<Esc>");
+    EXPECT_EQ(h.windowCount(), 2) << h.screenDump();
+    EXPECT_FALSE(screenShows(h, messageText(Msg::NamesDoNotFit)));
+    EXPECT_EQ(h.window(2)->fileName, h.path(b));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "command/keyTable.h"
 #include "config/settings.h"
 #include "config/settingsDialogs.h"
-#include "core/typing.h"
+#include "core/editState.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "menu/menu.h"
@@ -345,3 +345,27 @@ TEST_F(SettingsDialogsTest, TallModeWithAZoomedWindow) {
     EXPECT_EQ(windowAt(1)->bottomRow + 1, windowAt(2)->topRow);
     EXPECT_EQ(windowAt(2)->bottomRow, 25);
 }
+
+#include "support/harness.h"
+
+namespace {
+
+TEST(SettingsDialogsScenario, TheExtensionFieldTakesAPointAndThreeLetters) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {{".txt", "TXT"}, {"txt", "TXT"}, {".md", "MD"}, {"abcd", "ABC"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Harness h({"a.txt"}, {{"a.txt", "eins\r\n"}});
+        h.keys("<F10>VSE");
+        h.keys(c.typed);
+        h.keys("<Enter>");
+        EXPECT_EQ(settings.defaultExtension, c.stored) << h.screenDump();
+        // The menu, open again, shows it.
+        EXPECT_NE(h.screenDump().find(std::string(" ") + c.stored + "║"), std::string::npos) << h.screenDump();
+    }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/block.h"
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
 #include "screen/keyboard.h"

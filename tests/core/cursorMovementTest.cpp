@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/cursorMovement.h"
 #include "platform/cp437.h"
 #include "windowsFixture.h"
@@ -302,6 +304,47 @@ TEST_F(CursorTest, WindowTopAndBottom) {
     placeAt(w, 20, 1, 3);
     windowBottom();
     expectAt(18 + textHeight(w) - 1, 1);
+}
+
+}  // namespace
+
+#include "support/harness.h"
+
+namespace {
+
+// The same lines loaded from a file (buffers of exactly their length,
+// from the second line on) and typed (buffers with room to spare): the word
+// moves land alike.
+TEST(WordMovementScenario, LoadedAndTypedLinesMoveAlike) {
+    struct Case {
+        const char* keys;  // from column 1 of "Hallo Welt b", line 2
+        int line, column;
+    };
+    const Case cases[] = {
+        {"<End>^F", 3, 1},
+        {"<End><Rgt><Rgt><Rgt>^F", 3, 1},
+        {"^F^F", 2, 12},
+        {"^F^F^F", 2, 13},
+        {"^F^F^F^F", 3, 1},
+        {"<End>^A", 2, 12},
+        {"<End><Rgt><Rgt>^A", 2, 12},
+    };
+    const auto loaded = [] { return new Harness({"w.txt"}, {{"w.txt", "eins\r\nHallo Welt b\r\nzwei\r\n"}}); };
+    const auto typed = [] {
+        auto* h = new Harness({"w.txt"}, {{"w.txt", ""}});
+        h->keys("eins<Enter>Hallo Welt b<Enter>zwei^Q^R");
+        return h;
+    };
+    for (const Case& c : cases) {
+        for (const auto& make : {+loaded, +typed}) {
+            SCOPED_TRACE(std::string(c.keys) + (make == +loaded ? " loaded" : " typed"));
+            std::unique_ptr<Harness> h(make());
+            h->keys("<Dn>");
+            h->keys(c.keys);
+            EXPECT_EQ(h->window()->lineNumber, c.line) << h->screenDump();
+            EXPECT_EQ(h->window()->cursorColumn, c.column) << h->screenDump();
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <string>
 
+#include "core/deletedLines.h"
+#include "core/deletions.h"
+#include "core/editState.h"
 #include "platform/cp437.h"
 #include "typingFixture.h"
 

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "core/blockCommands.h"
+#include "core/deletions.h"
+#include "core/editState.h"
 #include "platform/cp437.h"
 #include "typingFixture.h"
 

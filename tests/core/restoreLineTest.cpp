@@ -1,5 +1,8 @@
 #include <string>
 
+#include "core/deletions.h"
+#include "core/editState.h"
+#include "core/restoreLine.h"
 #include "typingFixture.h"
 
 using namespace meridox;
@@ -69,6 +72,36 @@ TEST_F(TypingTest, RestoreLineDropsMarkersSetSinceTheCopy) {
     restoreLine();
     EXPECT_FALSE(block.markers[5].isSet());
     EXPECT_FALSE(lineAt(1)->flags & LineHasMarker);
+}
+
+}  // namespace
+
+#include "support/harness.h"
+
+namespace {
+
+TEST(RestoreLineScenario, TheLineTheCursorStartsOnInALoadedTextCanBeRestored) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* open;  // the keys that load brief.txt
+    };
+    const Case cases[] = {
+        {"from the command line", {"brief.txt"}, ""},
+        {"in a new window", {"a.txt"}, "<ShiftF3>brief.txt<Enter>"},
+        {"in the same window", {"a.txt"}, "<F3>brief.txt<Enter>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h(c.arguments, {{"a.txt", "alt\r\n"}, {"brief.txt", "Hallo\r\nWelt\r\n"}});
+        h.keys(c.open);
+        const int row = h.window()->firstTextRow;
+        ASSERT_EQ(h.row(row).substr(0, 6), "Hallo ") << h.screenDump();
+        h.keys("<End>XX");
+        ASSERT_EQ(h.row(row).substr(0, 8), "HalloXX ");
+        h.keys("^Q^L");
+        EXPECT_EQ(h.row(row).substr(0, 8), "Hallo   ") << h.screenDump();
+    }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "core/editState.h"
 #include "core/lineStore.h"
-#include "core/typing.h"
 #include "core/window.h"
 #include "support/harness.h"
 

@@ -3,10 +3,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/cursorMovement.h"
 #include "command/keyTable.h"
-#include "screen/keyboard.h"
+#include "core/cursorMovement.h"
+#include "core/windowCommands.h"
+#include "files/windowFiles.h"
 #include "platform/cp437.h"
+#include "screen/keyboard.h"
 #include "windowsFixture.h"
 
 using namespace meridox;

@@ -1,6 +1,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/wordWrap.h"
 #include "platform/cp437.h"
 #include "typingFixture.h"
 

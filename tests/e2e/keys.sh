@@ -30,10 +30,5 @@ send F10
 wait_for "Datei" 3 || fail "F10 menu"
 send Escape
 sleep 0.2
-send C-k C-q
-wait_for "nicht gesichert" 5 || fail "not-saved question"
-send n
-code="$(wait_exit 10)"
-[ "$code" = "0" ] || fail "exit code $code"
-expect_terminal_restored
+quit_discarding
 echo "ok"

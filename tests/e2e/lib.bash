@@ -28,8 +28,10 @@ fail() {
 start() {
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  local lpt1
+  lpt1="$(printf '%q' "${E2E_LPT1-$WORK/lpt1.out}")"
   "${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y 25 -c "$WORK" \
-    "stty -g > $WORK/stty.before; env MERIDOX_HOME=$HOMEDIR HOME=$WORK MERIDOX_LPT1=${E2E_LPT1-$WORK/lpt1.out} ${E2E_ENV:-} $BIN$args; echo \$? > $WORK/exit-code; stty -g > $WORK/stty.after; sleep 300"
+    "stty -g > $WORK/stty.before; env MERIDOX_HOME=$HOMEDIR HOME=$WORK MERIDOX_LPT1=$lpt1 ${E2E_ENV:-} $BIN$args; echo \$? > $WORK/exit-code; stty -g > $WORK/stty.after; sleep 300"
   "${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
   wait_for "Zl|Datei|Fenster|Men" 10 || fail "the editor did not start"
 }
@@ -74,3 +76,41 @@ expect_terminal_restored() {
 
 # cpu_ticks PID: user + system clock ticks used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# quit_discarding: ^K^Q, no to the not-saved question; the editor ends with
+# exit code 0 and the terminal as it was.
+quit_discarding() {
+  send C-k C-q
+  wait_for "nicht gesichert" 5 || fail "not-saved question"
+  send n
+  local code
+  code="$(wait_exit 10)"
+  [ "$code" = "0" ] || fail "exit code $code"
+  expect_terminal_restored
+}
+
+# save_and_quit: F2, then ^K^Q; the editor ends with exit code 0.
+save_and_quit() {
+  send F2
+  sleep 0.5
+  send C-k C-q
+  local code
+  code="$(wait_exit 10)"
+  [ "$code" = "0" ] || fail "exit code $code"
+}
+
+# launch DIR ROWS COMMAND: a shell command line in a fresh 80-column tmux
+# session of ROWS rows, started in DIR; its exit code lands in
+# $WORK/exit-code (for wait_exit).
+launch() {
+  : > "$WORK/exit-code"
+  "${TMUX_CMD[@]}" kill-server >/dev/null 2>&1 || true
+  # A server just told to end may still hold the socket for a moment.
+  local i
+  for ((i = 0; i < 20; i++)); do
+    "${TMUX_CMD[@]}" new-session -d -s "$SESSION" -x 80 -y "$2" -c "$1" \
+      "$3; echo \$? > $WORK/exit-code; sleep 300" 2>/dev/null && break
+    sleep 0.1
+  done
+  "${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
+}

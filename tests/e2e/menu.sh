@@ -12,11 +12,7 @@ wait_for "Datei wird neu angelegt" 5 || fail "no new-file notice"
 wait_for "brief\.txt +Zl 1" 5 || fail "no window on brief.txt"
 send_text "Hallo Welt"
 wait_for "^Hallo Welt" 3 || fail "typed text not shown"
-send F2
-sleep 0.5
-send C-k C-q
-code="$(wait_exit 10)"
-[ "$code" = "0" ] || fail "exit code $code"
+save_and_quit
 expected="$(printf 'Hallo Welt\x1a' | od -An -tx1)"
 actual="$(od -An -tx1 < "$WORK/brief.txt")"
 [ "$actual" = "$expected" ] || fail "file bytes:$actual"

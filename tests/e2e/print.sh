@@ -29,9 +29,19 @@ cups_ready() {
     lpadmin -p MERIDOXPDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd >/dev/null 2>&1 || return 1
 }
 
+# The PDF the spooler writes after the mark was set (names repeat between runs).
+pdf_after_mark() {
+  local found=""
+  for ((i = 0; i < 300; i++)); do
+    found="$(find "$pdfdir" -name '*.pdf' -newer "$WORK/mark" 2>/dev/null | head -1)"
+    [ -n "$found" ] && { sleep 0.5; echo "$found"; return; }
+    sleep 0.1
+  done
+}
+
 if cups_ready; then
   pdfdir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
-  before="$(ls "$pdfdir" 2>/dev/null | wc -l)"
+  touch "$WORK/mark"
   E2E_LPT1="" E2E_ENV="PRINTER=MERIDOXPDF" start brief.txt
   wait_for "Zeile 1" 5 || fail "the letter is not shown"
   send C-k C-p
@@ -40,26 +50,47 @@ if cups_ready; then
   # Typing goes on while the job runs.
   send_text "Gedruckt: "
   wait_for "^Gedruckt: " 5 || fail "the typed keys did not arrive while printing"
-  pdf=""
-  for ((i = 0; i < 300; i++)); do
-    if [ "$(ls "$pdfdir" 2>/dev/null | wc -l)" -gt "$before" ]; then
-      pdf="$(ls -t "$pdfdir"/*.pdf | head -1)"
-      sleep 0.5
-      break
-    fi
-    sleep 0.1
-  done
+  pdf="$(pdf_after_mark)"
   [ -n "$pdf" ] || fail "the spooler made no PDF"
   pages="$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')"
   [ "$pages" = "2" ] || fail "the PDF has $pages pages"
-  text="$(pdftotext -layout "$pdf" -)"
-  if grep -q "Seite" <<< "$text"; then
-    grep -q "Brief an Frau Müller" <<< "$text" || fail "no header in the PDF: $text"
-    grep -q "Mit freundlichen Grüßen" <<< "$text" || fail "the umlauts did not survive: $text"
-    grep -q "Seite 1" <<< "$text" && grep -q "Seite 2" <<< "$text" || fail "no page numbers: $text"
-  else
-    echo "note: this spooler's text filter writes PDFs whose text cannot be read back; pages checked only"
-  fi
+  # This spooler's text filter embeds its font without a map back to the
+  # characters, so pdftotext cannot spell the PDF out. What the spooler got
+  # is kept through a command port of the same kind, checked as text, and
+  # given to lp by hand: both PDFs must render alike, page by page.
+  "${TMUX_CMD[@]}" kill-server >/dev/null 2>&1 || true
+  sleep 1
+  rm -f "$WORK/exit-code" "$WORK"/*.SAV
+  E2E_LPT1="|cat > $WORK/spool.txt" start brief.txt
+  wait_for "Zeile 1" 5 || fail "the letter is not shown"
+  send C-k C-p
+  wait_for "Drucker Einstellung" 5 || fail "no print dialog"
+  send B
+  for ((i = 0; i < 100; i++)); do
+    grep -q "Seite 2" "$WORK/spool.txt" 2>/dev/null && break
+    sleep 0.05
+  done
+  sleep 0.3
+  spool="$(cat "$WORK/spool.txt")"
+  grep -q "Brief an Frau Müller" <<< "$spool" || fail "no header in the spooler's text: $spool"
+  grep -q "Mit freundlichen Grüßen" <<< "$spool" || fail "the umlauts did not reach the spooler: $spool"
+  grep -q "Seite 1" <<< "$spool" && grep -q "Seite 2" <<< "$spool" || fail "no page numbers: $spool"
+  [ "$(tr -cd '\f' < "$WORK/spool.txt" | wc -c)" = "1" ] || fail "not one form feed between the pages"
+  ! grep -q $'\r' "$WORK/spool.txt" || fail "CR in the spooler's text"
+  iconv -f UTF-8 -t UTF-8 "$WORK/spool.txt" >/dev/null || fail "the spooler's text is no UTF-8"
+  mv "$pdf" "$WORK/printed.pdf"
+  pdf="$WORK/printed.pdf"
+  touch "$WORK/mark"
+  lp -d MERIDOXPDF -t reference "$WORK/spool.txt" >/dev/null || fail "lp refused the reference"
+  reference="$(pdf_after_mark)"
+  [ -n "$reference" ] || fail "the spooler made no reference PDF"
+  pdftoppm -r 40 -gray "$pdf" "$WORK/printed" 2>/dev/null
+  pdftoppm -r 40 -gray "$reference" "$WORK/reference" 2>/dev/null
+  for page in 1 2; do
+    cmp -s "$WORK/printed-$page.pgm" "$WORK/reference-$page.pgm" ||
+      fail "page $page of the printed PDF differs from the spooler's text printed by hand"
+  done
+  rm -f "$reference"
   rm -f "$pdf"
   "${TMUX_CMD[@]}" kill-server >/dev/null 2>&1 || true
   sleep 1

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "core/block.h"
-#include "core/typing.h"
+#include "core/deletedLines.h"
+#include "core/editState.h"
 #include "edit/blockOperations.h"
 #include "files/filesFixture.h"
 #include "platform/heap.h"

@@ -20,7 +20,6 @@
 #include "core/block.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
-#include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "platform/headless/headless.h"

@@ -1,7 +1,9 @@
 // Margins: the prompts for the left and right margin, the temporary
 // margins and when they end, and centring a line.
+#include "edit/centerLine.h"
 #include "edit/editFixture.h"
 #include "edit/margins.h"
+#include "edit/temporaryMargin.h"
 
 using namespace meridox;
 

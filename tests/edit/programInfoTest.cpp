@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "command/programVersion.h"
 #include "edit/editFixture.h"
 #include "edit/paginationLink.h"
 #include "edit/programInfo.h"
 #include "platform/cp437.h"
+#include "platform/dosClock.h"
 #include "support/harness.h"
 
 using namespace meridox;
@@ -67,7 +69,8 @@ TEST(ProgramInfo, ShowsTheMachine) {
     Harness h({"a.txt"}, {{"a.txt", "x\r\n"}});
     h.keys("x^J^V");
     EXPECT_EQ(trimmed(boxLine(h, 11)), " Geändert"_cp);
-    EXPECT_NE(h.row(8).find(" Programminfo "), std::string::npos) << h.screenDump();
+    EXPECT_NE(h.row(8).find(" Programminfo MERIDOX " + std::string(programVersion()) + " "), std::string::npos)
+        << h.screenDump();
     EXPECT_TRUE(std::regex_match(trimmed(boxLine(h, 17)),
                                  std::regex(" ([1-9]|1[0-2]):[0-5][0-9]:[0-5][0-9] (AM|PM)  [A-Z][a-z\\x84]{2} [1-9][0-9]?, [0-9]{4}")))
         << boxLine(h, 17);

@@ -3,6 +3,7 @@
 #include "edit/editFixture.h"
 #include "edit/formatLine.h"
 #include "edit/tabs.h"
+#include "edit/tabsLineEditor.h"
 
 using namespace meridox;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/fileCommands.h"
 #include "files/filesFixture.h"
 #include "platform/heap.h"
 #include "screen/keyboard.h"

@@ -5,7 +5,6 @@
 
 #include "command/messages.h"
 #include "core/window.h"
-#include "files/textFiles.h"
 #include "support/harness.h"
 
 using namespace meridox;
@@ -73,15 +72,6 @@ TEST(FileScenario, F3ReplacesTheTextOfTheWindow) {
     EXPECT_EQ(h.window()->paginationResume, nullptr);
 }
 
-TEST(FileScenario, AMaskInThePromptIsRefusedUntilANameIsGiven) {
-    Harness h({"a.txt"}, {{"a.txt", "eins\r\n"}, {"b.txt", "zwei\r\n"}});
-    h.keys("<F3>*.txt<Enter>");
-    EXPECT_TRUE(screenShows(h, messageText(Msg::NoWildcardsInFileName))) << h.screenDump();
-    h.keys("<Esc>");
-    h.keys("b.txt<Enter>");
-    EXPECT_EQ(h.window()->fileName, h.path("b.txt"));
-}
-
 TEST(FileScenario, CopyAndMoveCarryTextBetweenWindows) {
     Harness h({"eins.txt", "zwei.txt"}, {{"eins.txt", "Anfang\r\nBlock hier\r\nEnde\r\n"}, {"zwei.txt", "Ziel\r\n"}});
     ASSERT_EQ(h.windowCount(), 2) << h.screenDump();
@@ -115,4 +105,31 @@ TEST(FileScenario, WritingTheBlockToAnExistingFileAppendsOrOverwrites) {
     h.keys("^K^W<Enter><Dn><Enter>");
     EXPECT_EQ(h.readFile("ziel.txt"), "Zeile eins\x1A");
     EXPECT_EQ(h.readFile("ziel.BAK"), "alt\r\nZeile eins\x1A");
+}
+
+TEST(FileScenario, AnEmptyNameOpensAnEmptyTextCalledNoname) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        int windows;
+    };
+    const Case cases[] = {
+        {"a new window", "<ShiftF3>^X<Enter>", 2},
+        {"another file in the only window", "<F3>^X<Enter>", 1},
+        {"blanks only", "<F3>^X   <Enter>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h({"a.txt"}, {{"a.txt", "eins\r\n"}});
+        h.keys(c.keys);
+        ASSERT_FALSE(h.finished());
+        EXPECT_EQ(h.windowCount(), c.windows) << h.screenDump();
+        EXPECT_EQ(h.window()->fileName, "NONAME");
+        EXPECT_EQ(h.row(h.window()->topRow).substr(4, 7), "NONAME ") << h.screenDump();
+        EXPECT_EQ(h.row(h.window()->firstTextRow).substr(0, 4), "    ");
+    }
+    // Esc still gives the window up.
+    Harness h({"a.txt"}, {{"a.txt", "eins\r\n"}});
+    h.keys("<ShiftF3><Esc>");
+    EXPECT_EQ(h.windowCount(), 1);
 }

@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "core/block.h"
+#include "files/emergencySave.h"
+#include "files/fileCommands.h"
+#include "files/fileNamePrompt.h"
 #include "files/filesFixture.h"
+#include "files/textReader.h"
 
 using namespace meridox;
 

@@ -50,7 +50,12 @@ TEST(Utf8Encoding, DecodesCharactersWithACellAndStopsAtAnythingElse) {
         {"NoBreakSpace", "\xC2\xA0", "\xFF", 2, false},
         {"Euro", "ab\xE2\x82\xAC", "ab", 2, true},
         {"LWithStroke", "\xC5\x82", "", 0, true},
-        {"SectionSignHasOnlyALowCell", "x\xC2\xA7", "x", 1, true},
+        {"SectionSign", "x\xC2\xA7", "x\x15", 3, false},
+        {"ArrowsAndTheHouse", "\xE2\x86\x92\xE2\x86\x91\xE2\x8C\x82", "\x1A\x18\x7F", 9, false},
+        {"KeptControlBytes", std::string("a\tb\r\n\f\x1B\0", 9), std::string("a\tb\r\n\f\x1B\0", 9), 9, false},
+        {"ControlByteOfAGlyphCell", "abcdefgh\x15", "abcdefgh", 8, true},
+        {"DeleteByte", "ab\x7F", "ab", 2, true},
+        {"CircleIsTheTab", "\xE2\x97\x8B", "", 0, true},
         {"LoneContinuation", "\x84", "", 0, true},
         {"LeadWithoutContinuation", "\xC3(", "", 0, true},
         {"OverlongTwoBytes", "\xC0\x80", "", 0, true},
@@ -82,21 +87,30 @@ TEST(Utf8Encoding, EveryCellGoesToUtf8AndBackUnchanged) {
     std::string cells;
     for (int c = 1; c < 256; ++c) cells.push_back(char(c));
     const std::string utf8 = encode(cells);
-    // Cells below 80h are their own bytes; the others are their characters.
-    std::string expected(cells, 0, 0x7F);
-    for (int c = 0x80; c < 256; ++c) appendUtf8(expected, cp437ToUnicode[size_t(c)]);
+    // ASCII and the control bytes texts keep are their own bytes; the
+    // other cells are their characters.
+    std::string expected;
+    for (int c = 1; c < 256; ++c) {
+        const bool own = c >= 0x20 && c < 0x7F;
+        const bool kept = c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == 0x1B;
+        if (own || kept) expected.push_back(char(c));
+        else appendUtf8(expected, cp437ToUnicode[size_t(c)]);
+    }
     EXPECT_EQ(utf8, expected);
     const Decoded back = decode(utf8);
     EXPECT_FALSE(back.rejected);
     EXPECT_EQ(back.cells, cells);
 }
 
-TEST(Utf8Encoding, ACharacterHasACellOnlyAt80hOrAbove) {
+TEST(Utf8Encoding, ACharacterHasACellAt80hOrAboveOrAGlyphCell) {
     EXPECT_EQ(utf8TextCellOf(U'ä'), 0x84);
     EXPECT_EQ(utf8TextCellOf(U'ß'), 0xE1);
     EXPECT_EQ(utf8TextCellOf(U'█'), 0xDB);
-    EXPECT_EQ(utf8TextCellOf(U'§'), 0);   // 15h on the PC
-    EXPECT_EQ(utf8TextCellOf(U'☺'), 0);   // 01h
+    EXPECT_EQ(utf8TextCellOf(U'§'), 0x15);
+    EXPECT_EQ(utf8TextCellOf(U'☺'), 0x01);
+    EXPECT_EQ(utf8TextCellOf(U'⌂'), 0x7F);
+    EXPECT_EQ(utf8TextCellOf(U'○'), 0);   // 09h, the tab
+    EXPECT_EQ(utf8TextCellOf(U'←'), 0);   // 1Bh, Esc
     EXPECT_EQ(utf8TextCellOf(U'€'), 0);
     EXPECT_EQ(utf8TextCellOf(U'A'), 0);
 }
@@ -109,9 +123,10 @@ TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
     const std::vector<std::string> pieces = {
         // Characters with a cell ...
         "a", "Text ", std::string(31, 'x'), "\r\n", "\xC3\xA4", "\xC3\x9F", "\xC3\x9C", "\xC2\xA0", "\xC2\xBD",
-        "\xCE\xB1", "\xE2\x94\x80",
-        // ... and the bad ones: no cell (section sign, A grave, euro), broken.
-        "\xC2\xA7", "\xC3\x80", "\xE2\x82\xAC", "\xC3", "\x84", "\xC3(", "\xC0\x80", "\xFF"};
+        "\xCE\xB1", "\xE2\x94\x80", "\xC2\xA7", "\t\f\x1B",
+        // ... and the bad ones: no cell (A grave, euro), control bytes of glyph
+        // cells, broken.
+        "\xC3\x80", "\xE2\x82\xAC", "\x15", "\x7F", "\xC3", "\x84", "\xC3(", "\xC0\x80", "\xFF"};
     uint32_t seed = 2026;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -137,7 +152,7 @@ TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
         const bool clean = next() % 3 != 0;
         const int count = int(next() % 60);
         for (int i = 0; i < count; ++i) {
-            const size_t pick = next() % (clean ? 11 : pieces.size());
+            const size_t pick = next() % (clean ? 13 : pieces.size());
             bytes += pieces[pick];
         }
         const Way simd = decodeWay(bytes, true);

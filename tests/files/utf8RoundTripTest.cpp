@@ -77,7 +77,8 @@ TEST(Utf8TextRules, PredictDecodedCellsForUtf8TextsOnly) {
     EXPECT_EQ(predictSaved("\xC3\xA4\n").saved, "\xC3\xA4\n");
     // Not UTF-8 texts: the same rules over bytes.
     EXPECT_FALSE(predictSaved("\xE2\x82\xAC\n").utf8);      // euro sign
-    EXPECT_FALSE(predictSaved("\xC2\xA7\n").utf8);          // section sign: a cell below 80h
+    EXPECT_TRUE(predictSaved("\xC2\xA7\n").utf8);           // section sign: a glyph cell
+    EXPECT_FALSE(predictSaved("\xC2\xA7\x15\n").utf8);      // and the byte of that cell
     EXPECT_FALSE(predictSaved("\xC3\n").utf8);              // cut short
     EXPECT_FALSE(predictSaved("\xE0\x80\xA4\n").utf8);      // overlong
     EXPECT_FALSE(predictSaved("plain\n").utf8);

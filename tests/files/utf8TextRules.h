@@ -15,15 +15,26 @@ using namespace meridox;
 
 namespace textRules {
 
+// The control cells whose characters (§, ☺, the arrows, ⌂ ...) a UTF-8
+// text holds in their place; their bytes it cannot hold. Tab, line feed,
+// form feed, carriage return, Esc and NUL stay bytes.
+inline bool glyphCell(unsigned c) {
+    return c == 0x7F || (c < 0x20 && c != 0 && c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != 0x1B);
+}
+
 // The cells of a UTF-8 text, or nothing when the bytes are not one: valid
-// UTF-8 (no overlong forms, no surrogates), something beyond ASCII, and all
-// of that at 80h or above in code page 437. Plain pointer loops: this runs
-// over every text file of the machine in a debug build.
+// UTF-8 (no overlong forms, no surrogates), something beyond ASCII, all of
+// that at 80h or above in code page 437 or in a glyph cell, and no byte of
+// a glyph cell. Plain pointer loops: this runs over every text file of the
+// machine in a debug build.
 inline std::optional<std::string> utf8TextCells(const std::string& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     size_t i = 0;
-    while (i < n && p[i] < 0x80) ++i;
+    while (i < n && p[i] < 0x80) {
+        if (glyphCell(p[i])) return std::nullopt;
+        ++i;
+    }
     if (i == n) return std::nullopt;
     std::string cells(bytes, 0, i);
     cells.reserve(n);
@@ -45,10 +56,11 @@ inline std::optional<std::string> utf8TextCells(const std::string& bytes) {
         const char32_t least[] = {0, 0x80, 0x800, 0x10000};
         if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
         if (c < 0x80) {
+            if (glyphCell(c)) return std::nullopt;
             cells.push_back(char(c));
         } else {
             const int cell = unicodeToCp437(c);
-            if (cell < 0x80) return std::nullopt;
+            if (cell < 0 || (cell < 0x80 && !glyphCell(unsigned(cell)))) return std::nullopt;
             cells.push_back(char(cell));
         }
         i += size_t(extra) + 1;
@@ -100,8 +112,9 @@ inline Prediction predictSaved(const std::string& bytes) {
             return;
         }
         for (size_t k = 0; k < count; ++k) {
-            if (uint8_t(cells[k]) < 0x80) out.push_back(cells[k]);
-            else appendUtf8(out, cp437ToUnicode[uint8_t(cells[k])]);
+            const auto cell = uint8_t(cells[k]);
+            if (cell < 0x80 && !glyphCell(cell)) out.push_back(cells[k]);
+            else appendUtf8(out, cp437ToUnicode[cell]);
         }
     };
     std::string expanded;

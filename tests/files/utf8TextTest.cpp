@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "core/block.h"
+#include "files/emergencySave.h"
+#include "files/fileCommands.h"
 #include "files/filesFixture.h"
+#include "files/textReader.h"
 #include "platform/cp437.h"
 
 using namespace meridox;
@@ -58,9 +61,12 @@ TEST_F(FilesTest, Utf8TextsAreDecodedAndGoBackAsTheyCame) {
         // The Ctrl-Z of a DOS text ends it as a byte; behind it nothing counts.
         {"DosTextEndsAtCtrlZ", Gruesse + "\r\n\x1A\xFF\xFE", {GruesseCells, ""}, LineEnds::Dos,
          Gruesse + "\r\n\x1A"},
-        // In a Unix text a Ctrl-Z is a character like any other.
-        {"UnixTextKeepsCtrlZ", "\xC3\xA4\nb\x1A" "c\n", {"\x84", "b\x1A" "c", ""}, LineEnds::Unix,
-         "\xC3\xA4\nb\x1A" "c\n"},
+        // Characters whose cells are control cells: the arrow of Ctrl-Z ends
+        // no text, the section sign is no abort key.
+        {"ArrowAndSectionSign", "\xC3\xA4\nb\xE2\x86\x92" "c \xC2\xA7 1\n", {"\x84", "b\x1A" "c \x15 1", ""},
+         LineEnds::Unix, "\xC3\xA4\nb\xE2\x86\x92" "c \xC2\xA7 1\n"},
+        {"DosTextWithGlyphs", "\xC2\xB6 " + Gruesse + " \xE2\x86\x92\r\n", {"\x14 " + GruesseCells + " \x1A", ""},
+         LineEnds::Dos, "\xC2\xB6 " + Gruesse + " \xE2\x86\x92\r\n\x1A"},
         {"NoBreakSpaceIsNoBlank", "a\xC2\xA0\n", {"a\xFF", ""}, LineEnds::Unix, "a\xC2\xA0\n"},
     };
     for (const Case& c : cases) {
@@ -85,7 +91,9 @@ TEST_F(FilesTest, OtherFilesAreTakenByteForByte) {
         {"InvalidUtf8", Gruesse + " \xC3(\n"},
         {"Overlong", "\xC0\xAF\n"},
         {"CutAtTheEnd", Gruesse + "\xC3"},
-        {"SectionSignHasOnlyALowCell", "\xC2\xA7 1 " + Gruesse + "\n"},
+        // A control byte whose cell stands for a character in UTF-8 texts.
+        {"RawCtrlZInAUnixText", "b\x1A" "c " + Gruesse + "\n"},
+        {"RawCtrlUAndSectionSign", "\x15 \xC2\xA7 " + Gruesse + "\n"},
         {"CtrlZCutsASequence", "a\xC3\x1A\xA4\r\n"},
         {"Ascii", "nur ASCII\n"},
         {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\xC3\xA4\xFF\xD8", 14)},
@@ -256,13 +264,14 @@ TEST_F(FilesTest, ABlockIsWrittenInTheKindOfItsText) {
     }
 }
 
-TEST_F(FilesTest, Utf8CellsBelow80hAreTheirOwnBytesAndBlanksCompressByColumns) {
-    setText({"\x84" "b" + std::string(14, ' ') + "c", "\x15 1 \x01\x7F"});
+TEST_F(FilesTest, Utf8GlyphCellsAreTheirCharactersAndBlanksCompressByColumns) {
+    setText({"\x84" "b" + std::string(14, ' ') + "c", "\x15 1 \x01\x7F\x0C\x1B"});
     current()->fileName = path("text.txt");
     current()->encoding = TextEncoding::Utf8;
     settings.writeSpacesAsTabs = true;
     save();
-    EXPECT_EQ(readFile("text.txt"), "\xC3\xA4" "b\t\tc\r\n\x15 1 \x01\x7F\x1A");
+    // Form feed and Esc stay control bytes.
+    EXPECT_EQ(readFile("text.txt"), "\xC3\xA4" "b\t\tc\r\n\xC2\xA7 1 \xE2\x98\xBA\xE2\x8C\x82\x0C\x1B\x1A");
 }
 
 // Lines of up to 999 three-byte cells fill the buffer loads unevenly.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/fileCommands.h"
 #include "files/filesFixture.h"
 
 using namespace meridox;

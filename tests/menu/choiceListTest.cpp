@@ -9,7 +9,6 @@
 #include "menu/menuFixture.h"
 #include "platform/cp437.h"
 #include "platform/heap.h"
-#include "platform/host.h"
 #include "screen/video.h"
 
 using namespace meridox;

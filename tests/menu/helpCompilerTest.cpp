@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,4 +112,48 @@ TEST(HelpCompiler, RefusesWhatDoesNotFitOrIsWrong) {
     }
     // The largest page that fits.
     EXPECT_EQ(compile("@thema 1\n" + lines(15, 61)).exitCode, 0);
+}
+
+TEST(HelpCompiler, WarnsWhenATableDoesNotLineUpOnTheScreen) {
+    struct Case {
+        const char* what;
+        std::string table;  // indented rows
+        const char* warning;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"aligned counting the marks", "  {F2} {^K^S}  sichern\n  {^K^Q}       beenden\n", "5: Warnung"},
+        {"aligned on the screen", "  {F2} {^K^S}  sichern\n  {^K^Q}     beenden\n", ""},
+        {"a row of more columns", "  {a}  eins   {b}  zwei\n  {c}  drei   {d}  vier\n  {e}  fuenf\n", ""},
+        {"a column of its own", "  {a}  eins   {b}  zwei\n  {c}  drei    {d}  vier\n", "Zeile 4"},
+        {"a continuation", "  {a}    eins und\n       zwei\n  {bb}   drei\n", ""},
+        {"a continuation out of line", "  {a}    eins und\n        zwei\n  {bb}   drei\n", "Spalte 9"},
+    };
+    for (const Case& c : cases) {
+        // The table's rows are lines 4 on.
+        const CompilerRun run = compile("@thema 1\nTitel\n\n" + c.table);
+        EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.messages;
+        EXPECT_FALSE(run.output.empty()) << c.what;
+        if (*c.warning) {
+            EXPECT_NE(run.messages.find("Warnung"), std::string::npos) << c.what << ": " << run.messages;
+            EXPECT_NE(run.messages.find(c.warning), std::string::npos) << c.what << ": " << run.messages;
+        } else {
+            EXPECT_EQ(run.messages, "") << c.what;
+        }
+    }
+}
+
+TEST(HelpCompiler, TheEditorsHelpCompilesWithoutWarnings) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(MERIDOX_SOURCE_DIR) / "help"))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    std::string source;
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        source.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const CompilerRun run = compile(source);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.messages, "");
 }

@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/dosFiles.h"
 #include "platform/tempDir.h"
 
 using namespace meridox;

@@ -7,7 +7,8 @@
 #include <map>
 
 #include "platform/dos.h"
-#include "platform/fileServices.h"
+#include "platform/dosFiles.h"
+#include "platform/dosFind.h"
 #include "platform/tempDir.h"
 
 using namespace meridox;

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/environment.h"
 #include "platform/homeFiles.h"
-#include "platform/host.h"
 #include "platform/tempDir.h"
 
 using namespace meridox;
@@ -39,13 +40,41 @@ TEST(HomeFiles, DataFilesAlsoBesideTheProgram) {
     fclose(f);
     EXPECT_EQ(findHomeFile(name, true), beside);
     EXPECT_EQ(findHomeFile(name, false), dir.path + name);
+    EXPECT_TRUE(homeFileExists(name, true));
+    EXPECT_FALSE(homeFileExists(name, false));
     unlink(beside.c_str());
 }
 
-TEST(HomeFiles, WithoutExplicitHomeTheWritableProgramFolder) {
-    ScopedEnv home("MERIDOX_HOME", nullptr);
-    if (access(programDirectoryHost().c_str(), W_OK) != 0) GTEST_SKIP() << "program folder not writable";
-    EXPECT_EQ(homeDirectoryPath(), programDirectoryHost());
+// Without MERIDOX_HOME the settings go to the per-user folder, created when
+// first written; the program's own folder is never written, even where it
+// could be (as in the build folder these tests run from).
+TEST(HomeFiles, WithoutExplicitHomeThePerUserFolder) {
+    TempDir dir;
+    struct Case {
+        const char* xdg;       // XDG_CONFIG_HOME, relative to dir when not absolute
+        bool xdgAbsolute;
+        const char* expected;  // the home directory, relative to dir
+    };
+    const Case cases[] = {
+        {nullptr, false, "user1/.config/meridox/"},
+        {"conf", true, "conf/meridox/"},
+        {"relative/conf", false, "user3/.config/meridox/"},  // a relative value is no base
+    };
+    ScopedEnv noHome("MERIDOX_HOME", nullptr);
+    int n = 0;
+    for (const Case& c : cases) {
+        ScopedEnv user("HOME", (dir.path + "user" + std::to_string(++n)).c_str());
+        const std::string xdg = c.xdg ? (c.xdgAbsolute ? dir.path + c.xdg : std::string(c.xdg)) : std::string();
+        ScopedEnv config("XDG_CONFIG_HOME", c.xdg ? xdg.c_str() : nullptr);
+        const std::string home = dir.path + c.expected;
+        EXPECT_EQ(homeDirectoryPath(), home) << c.expected;
+        EXPECT_EQ(findHomeFile("MERIDOX.KFG", false), home + "MERIDOX.KFG");
+        EXPECT_FALSE(homeFileExists("MERIDOX.MAC", false));
+        EXPECT_FALSE(std::filesystem::exists(home)) << "created before anything was saved";
+        EXPECT_EQ(homeFileForWriting("meridox.kfg"), home + "meridox.kfg");
+        EXPECT_TRUE(std::filesystem::is_directory(home)) << c.expected;
+        EXPECT_NE(homeDirectoryPath(), programDirectoryHost());
+    }
 }
 
 TEST(Environment, InterpreterAndVariables) {

@@ -2,6 +2,8 @@
 
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/dosFiles.h"
+#include "platform/dosFind.h"
 #include "platform/hostNames.h"
 #include "platform/tempDir.h"
 

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "command/keyNames.h"
 
 #include "platform/consoleInput.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
+#include "platform/host.h"
 #include "platform/keyDecoder.h"
 #include "platform/mouseDriver.h"
 
@@ -151,6 +158,10 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
         {"Keypad *", "\x1bOj"sv, "*"sv},
         {"Keypad -", "\x1bOm"sv, "-"sv},
         {"Keypad +", "\x1bOk"sv, "+"sv},
+        {"Ctrl-Keypad -", "\x1bO5m"sv, "\0\x8E"sv},
+        {"Alt-Keypad +", "\x1bO3k"sv, "\0\x4E"sv},
+        {"Alt-Keypad - by Esc", "\x1b\x1bOm"sv, "\0\x4A"sv},
+        {"Alt-Keypad 5", "\x1b[1;3E"sv, "\0\x9C"sv},
         // extended keys
         {"Ctrl-Tab tmux", "\x1b[9;5u"sv, "\0\x94"sv},
         {"Ctrl-Enter tmux", "\x1b[13;5u"sv, "\n"sv},
@@ -158,10 +169,17 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
         {"Ctrl-Tab xterm", "\x1b[27;5;9~"sv, "\0\x94"sv},
         {"Ctrl-Enter xterm", "\x1b[27;5;13~"sv, "\n"sv},
         {"Alt-Enter extended", "\x1b[13;3u"sv, "\0\x1C"sv},
+        {"Ctrl-= extended", "\x1b[61;5u"sv, "\0\xB1"sv},
+        {"Ctrl-9 xterm", "\x1b[27;5;57~"sv, "\0\xC1"sv},
+        {"Ctrl-2 extended", "\x1b[50;5u"sv, "\0\x03"sv},
         {"Ctrl-Shift-a extended", "\x1b[97;6u"sv, "\x01"sv},
         // characters
         {"umlauts", "äöüÄÖÜß"sv, "\x84\x94\x81\x8E\x99\x9A\xE1"sv},
-        {"signs", "§°µ½"sv, "\x15\xF8\xE6\xAB"sv},
+        {"signs", "§°µ½"sv, "\0\xF5\xF8\xE6\xAB"sv},
+        // a character on a control byte has a scan code of its own; the
+        // control key has none
+        {"glyphs on control bytes", "¶→☺⌂"sv, "\0\xF4\0\xFA\0\xE1\0\xE0"sv},
+        {"Ctrl-U", "\x15"sv, "\x15"sv},
         {"Greek stand-ins", "βμΩ"sv, "\xE1\xE6\xEA"sv},
         {"no form: dropped", "€"sv, ""sv},
         {"box", "╔═╗"sv, "\xC9\xCD\xBB"sv},
@@ -171,6 +189,39 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
         {"unknown tilde", "\x1b[99~"sv, ""sv},
     };
     for (const auto& c : cases) EXPECT_EQ(hex(decodeAll(c.terminal).keys), hex(c.bios)) << c.name;
+}
+
+// A macro file holds PC key codes: every named key but Ctrl-PrtSc, which no
+// terminal sends, must come from some form a terminal sends, so that a
+// macro written anywhere plays here with the same keys.
+TEST(KeyDecoder, EveryNamedKeyHasATerminalForm) {
+    std::set<int> decoded;
+    const auto decode = [&](const std::string& bytes) {
+        const std::string keys = decodeAll(bytes).keys;
+        for (size_t i = 0; i + 1 < keys.size(); ++i)
+            if (keys[i] == '\0') decoded.insert(uint8_t(keys[++i]));
+    };
+    for (int m = 1; m <= 8; ++m) {
+        const std::string mods = std::to_string(m);
+        for (char final : std::string("ABCDEFHPQRSZ")) decode("\x1b[1;" + mods + final);
+        for (int n = 1; n <= 34; ++n) decode("\x1b[" + std::to_string(n) + ";" + mods + "~");
+        for (int c = 1; c < 128; ++c) decode("\x1b[" + std::to_string(c) + ";" + mods + "u");
+        for (char final : std::string("mk")) decode("\x1bO" + mods + final);
+    }
+    for (int c = 0; c < 128; ++c) decode(std::string("\x1b") + char(c));
+    decode(std::string("\0", 1));
+    // The characters on control bytes, sent as text.
+    for (int b = 1; b < 256; ++b) {
+        if (!isControlByte(uint8_t(b))) continue;
+        std::string character;
+        appendUtf8(character, cp437ToUnicode[size_t(b)]);
+        decode(character);
+    }
+    for (int scan = 1; scan < 256; ++scan) {
+        const std::string name = keyNameOf(uint8_t(scan));
+        if (name == "<?>" || name == "<CtrlPrt>") continue;
+        EXPECT_TRUE(decoded.contains(scan)) << name;
+    }
 }
 
 TEST(KeyDecoder, F12TogglesScrollLockAndBeepsForDroppedCharacters) {
@@ -315,12 +366,77 @@ TEST(KeyDecoder, MouseReportsFeedTheDriver) {
     EXPECT_EQ(r.cx / 8, 44);
     EXPECT_EQ(r.dx / 8, 9);
     headlessTypeTerminalBytes("\x1b[<2;15;7m");
-    // A wheel step moves three rows.
-    headlessTypeTerminalBytes("\x1b[<65;15;7M");
+    // Wheel steps are counted in BH, not moved: two down, one up.
+    headlessTypeTerminalBytes("\x1b[<65;15;7M\x1b[<65;15;7M\x1b[<64;15;7M");
     r.ax = 3;
     mouseInterrupt(r);
-    EXPECT_EQ(r.dx / 8, 12);
+    EXPECT_EQ(r.dx / 8, 9);
+    EXPECT_EQ(r.bx, 0x0100);
+    r.ax = 3;
+    mouseInterrupt(r);
+    EXPECT_EQ(r.bx, 0);
     EXPECT_EQ(headlessKeysLeft(), 0u);  // reports are never keys
+}
+
+}  // namespace
+
+namespace {
+
+// Bracketed paste: whatever the bytes inside, they are text, in order among
+// the keys around them, however the reads cut them.
+TEST(KeyDecoder, BracketedPasteIsTextAmongTheKeys) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> reads;  // bytes of successive reads
+        std::string_view keys;                // BIOS bytes of the keys
+        std::vector<std::pair<size_t, std::string_view>> pastes;  // after how many key bytes, text
+    };
+    const Case cases[] = {
+        {"keys around a paste", {"a\x1b[200~Zeile 1\r\tZeile 2\x1b[201~b"sv}, "ab", {{1, "Zeile 1\r\tZeile 2"}}},
+        {"commands inside are text", {"\x1b[200~\x0b\x11\x1b[A\x1bx\x1b"sv, "[201~"sv}, "",
+         {{0, "\x0b\x11\x1b[A\x1bx"}}},
+        {"the end mark cut by reads", {"\x1b[200~ab\x1b[2"sv, "0"sv, "1~c"sv}, "c", {{0, "ab"}}},
+        {"a false end mark stays text", {"\x1b[200~a\x1b[20"sv, "x\x1b[201~"sv}, "", {{0, "a\x1b[20x"}}},
+        {"the start mark cut", {"\x1b[20"sv, "0~x\x1b[201~"sv}, "", {{0, "x"}}},
+        {"two pastes and an empty one", {"\x1b[200~1\x1b[201~-\x1b[200~\x1b[201~\x1b[200~2\x1b[201~"sv}, "-",
+         {{0, "1"}, {1, ""}, {1, "2"}}},
+        {"an end mark alone is dropped", {"x\x1b[201~y"sv}, "xy", {}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d;
+        DecodedInput out;
+        int64_t now = 1000;
+        for (std::string_view read : c.reads) {
+            decodeTerminalInput(d, read, now, DefaultEscapeDelay, out);
+            // A paste waits for its end however long: no time-out inside
+            // it. Outside one, the next read follows at once.
+            now += d.pasting ? 1000 : 1;
+            if (d.pasting) decodeTerminalInput(d, {}, now, DefaultEscapeDelay, out);
+        }
+        EXPECT_FALSE(d.pasting) << c.name;
+        EXPECT_EQ(hex(out.keys), hex(c.keys)) << c.name;
+        ASSERT_EQ(out.pastes.size(), c.pastes.size()) << c.name;
+        for (size_t k = 0; k < c.pastes.size(); ++k) {
+            EXPECT_EQ(out.pastes[k].afterKeys, c.pastes[k].first) << c.name << " paste " << k;
+            EXPECT_EQ(hex(out.pastes[k].text), hex(c.pastes[k].second)) << c.name << " paste " << k;
+        }
+    }
+}
+
+TEST(KeyDecoder, ConsoleHoldsKeysBehindAPasteUntilItIsTaken) {
+    headlessReset();
+    headlessTypeTerminalBytes("a\x1b[200~eins\x1b[201~b");
+    headlessTypeTerminalBytes("c\x1b[200~zwei\x1b[201~");
+    const auto next = [] {
+        std::string got;
+        while (consoleKeyAhead()) got.push_back(char(consoleReadKey()));
+        if (consolePasteWaiting()) got += "[" + consoleTakePaste() + "]";
+        return got;
+    };
+    EXPECT_EQ(next(), "a[eins]");
+    EXPECT_EQ(next(), "bc[zwei]");
+    EXPECT_EQ(next(), "");
+    EXPECT_EQ(consoleTakePaste(), "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/dosFind.h"
 
 using namespace meridox;
 

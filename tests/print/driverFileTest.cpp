@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     return codes;
                                 }(), std::string("\x01\x01", 2)),
                                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(PrintFixture, ADriverSavedLoadsBackTheSame) {
     PrinterDriver d;

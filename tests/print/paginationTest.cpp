@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         // CP counts text lines left on the page: 53 left after 7 lines.
         BreakCase{"ConditionalNotOnScreen", with(numbered(70), 7, "@CP 52"), {1, 62}, 2, 2},
         BreakCase{"ConditionalBreaks", with(numbered(70), 7, "@CP 54"), {1, 9, 69}, 3, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(Pagination, InterruptedAnywhereGivesTheSameBreaksAsUninterrupted) {
     std::vector<std::string> lines = with(with(numbered(400), 90, "@PN 7"), 200, "@MT 10");

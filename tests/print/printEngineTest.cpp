@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A header on even pages loses the blanks after Ctrl-K.
         JobCase{"EvenPagesShiftLeft", 3, 1, 0, 1, 4095, "@HE\x0B   #\r\na\r\nb\r\nc\r\nd\r\n",
                 "   1\r\na\r\nb\r\n2\r\nc\r\nd\r\n   3\r\n" + Eof}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(PrintFixture, FormattingOffCopiesTheFileWithCtrlZOnlyToAFile) {
     printSettings.formatting = false;

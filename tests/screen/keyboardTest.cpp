@@ -128,13 +128,44 @@ TEST_F(KeyboardTest, ScanCodeStateSurvivesAFullRing) {
 
 TEST_F(KeyboardTest, RecordingStopsByItselfAndNeverPassesAMacrosLength) {
     editor.macroRecording = true;
-    macros.slots[0] = std::string(252, 'm');
+    macros.macroText[0] = std::string(252, 'm');
     typeNow("ab");
     pollKeyboard();
     EXPECT_FALSE(editor.macroRecording);
-    EXPECT_EQ(macros.slots[0], std::string(252, 'm') + "a" + recordKeys1());
-    EXPECT_EQ(macros.slots[0].size(), 255u);
+    EXPECT_EQ(macros.macroText[0], std::string(252, 'm') + "a" + recordKeys1());
+    EXPECT_EQ(macros.macroText[0].size(), 255u);
     EXPECT_EQ(takeAll(), "ab");
+}
+
+TEST_F(KeyboardTest, ExtendedKeysAreRecordedWholeOrNotAtAll) {
+    struct Case {
+        const char* what;
+        size_t recorded;      // bytes in slot 0 before
+        bool scanCodeFirst;   // the 0 came into the ring before recording began
+        std::string typed;
+        std::string added;    // what slot 0 gains
+        bool stillRecording;
+    };
+    const Case cases[] = {
+        {"an extended key with room for both bytes", 251, false, bytes("\x00\x3B"), bytes("\x00\x3B"), true},
+        {"no room for the scan code: the recording ends before the key", 252, false, bytes("\x00\x3B"),
+         "\x0A\x14", false},
+        {"a plain key at 252 still fits", 252, false, "a", "a", true},
+        {"a scan code whose 0 was not recorded is dropped", 10, true, bytes("\x3B" "b"), "b", true},
+    };
+    for (const Case& c : cases) {
+        restart(25);
+        if (c.scanCodeFirst) {
+            typeNow(bytes("\x00"));
+            pollKeyboard();
+        }
+        editor.macroRecording = true;
+        macros.macroText[0] = std::string(c.recorded, 'm');
+        typeNow(c.typed);
+        pollUntilQuiet();
+        EXPECT_EQ(macros.macroText[0], std::string(c.recorded, 'm') + c.added) << c.what;
+        EXPECT_EQ(editor.macroRecording, c.stillRecording) << c.what;
+    }
 }
 
 TEST_F(KeyboardTest, ALongRecordBindingIsCutAtTheMacroLength) {
@@ -145,12 +176,12 @@ TEST_F(KeyboardTest, ALongRecordBindingIsCutAtTheMacroLength) {
     ASSERT_EQ(recordKeys1().size(), 4u);
 
     editor.macroRecording = true;
-    macros.slots[0] = std::string(253, 'm');
+    macros.macroText[0] = std::string(253, 'm');
     typeNow("z");
     pollKeyboard();
     EXPECT_FALSE(editor.macroRecording);
-    EXPECT_EQ(macros.slots[0].size(), 255u);
-    EXPECT_EQ(macros.slots[0].substr(253), "\x0A\x14");
+    EXPECT_EQ(macros.macroText[0].size(), 255u);
+    EXPECT_EQ(macros.macroText[0].substr(253), "\x0A\x14");
 }
 
 TEST_F(KeyboardTest, ReadChoiceTranslatesExtendedKeys) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "../core/windowsFixture.h"
 #include "core/windows.h"
 #include "platform/cp437.h"
-#include "screen/windowDisplay.h"
-#include "../core/windowsFixture.h"
+#include "screen/statusLine.h"
 
 using namespace meridox;
 
@@ -76,8 +76,10 @@ TEST_F(StatusLineTest, FieldsThatDependOnTheModes) {
         {"page 0", [](Window* x) { x->showPageBreaks = true; }, 41, "Seite ..  "},
         {"recording", [](Window*) { editor.macroRecording = true; editor.printing = true; }, 78, "\x10R\x11"},
         {"not zoomed", [](Window*) {}, 1, "    "},
-        {"long line number", [](Window* x) { x->lineNumber = 123456; }, 27, "123456Sp"},
-        {"very long line number", [](Window* x) { x->lineNumber = 12345678; }, 27, "12345kSp"},
+        {"five digits", [](Window* x) { x->lineNumber = 99999; }, 27, "99999 Sp"},
+        {"six digits", [](Window* x) { x->lineNumber = 999999; }, 27, "999k  Sp"},
+        {"seven digits", [](Window* x) { x->lineNumber = 1234567; }, 27, "1234k Sp"},
+        {"eight digits", [](Window* x) { x->lineNumber = 12345678; }, 27, "12M   Sp"},
     };
     for (const Case& c : cases) {
         editor = EditorState{};
@@ -104,13 +106,14 @@ TEST_F(StatusLineTest, TheFontCodeUnderTheCursor) {
 TEST_F(StatusLineTest, LongFileNamesAreShortenedWithAMark) {
     struct Case {
         std::string name;
-        std::string shown;  // the 20 columns from 5 on, up to "Zl"
+        std::string shown;  // the 19 columns from 5 on, up to "Zl"
     };
     const Case cases[] = {
         {"/tmp/kurz.txt", "kurz.txt           "},
-        {"/tmp/neunzehn_zeichen.t", "neunzehn_zeichen.t "},
-        {"genau_neunzehn_zei.", "genau_neunzehn_zei."},
-        {"/srv/ein_sehr_langer_dateiname_2024.txt", std::string("ein_sehr_l") + "\xAF" + "2024.txt"},
+        {"/tmp/achtzehn_zeichen", "achtzehn_zeichen   "},
+        {"genau_achtzehn_ze.", "genau_achtzehn_ze. "},
+        {"genau_neunzehn_zei.", std::string("genau_neu") + "\xAF" + "ehn_zei. "},
+        {"/srv/ein_sehr_langer_dateiname_2024.txt", std::string("ein_sehr_") + "\xAF" + "2024.txt "},
         {"/daten/", "                   "},
     };
     for (const Case& c : cases) {

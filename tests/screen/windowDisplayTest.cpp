@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "../core/windowsFixture.h"
+#include "core/block.h"
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
 #include "core/windows.h"
 #include "platform/cp437.h"
 #include "screen/keyboard.h"
 #include "screen/windowDisplay.h"
-#include "../core/windowsFixture.h"
 
 using namespace meridox;
 

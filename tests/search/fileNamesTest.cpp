@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/dosFiles.h"
 #include "search/fileNames.h"
 
 using namespace meridox;

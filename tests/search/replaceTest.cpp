@@ -201,14 +201,4 @@ TEST_F(ReplaceTest, RepeatUsesTheStoredStrings) {
     EXPECT_EQ(waits(), 0);
 }
 
-TEST_F(ReplaceTest, MacroSearchIsNotAvailableYet) {
-    searchState.lastSearchKind = SearchKind::Find;
-    run(replaceWithMacro);
-    EXPECT_TRUE(shownMessage(Msg::MacroSearchNotAvailable));
-    EXPECT_EQ(searchState.lastSearchKind, SearchKind::Nothing);
-    editor.replaceMacroRunning = true;
-    run(replaceWithMacro);
-    EXPECT_TRUE(shownMessage(Msg::MacroNotApplicableHere));
-}
-
 }  // namespace

@@ -118,11 +118,17 @@ std::string keyBytes(std::string_view names) {
                 std::abort();
             }
         } else {
-            // UTF-8 text arrives as code page 437, as the terminal delivers it.
+            // UTF-8 text arrives as code page 437, as the terminal delivers it:
+            // a character on a control byte with its text scan code.
             size_t next = i;
             const long u = decodeUtf8(names, next);
             const int b = u < 0 ? uint8_t(c) : (u < 0x80 ? int(u) : unicodeToCp437(char32_t(u)));
-            out.push_back(char(b < 0 ? '?' : b));
+            if (u >= 0x80 && b >= 0 && isControlByte(uint8_t(b))) {
+                out.push_back('\0');
+                out.push_back(char(textScanCodeOf(uint8_t(b))));
+            } else {
+                out.push_back(char(b < 0 ? '?' : b));
+            }
             i = next;
         }
     }
@@ -215,6 +221,12 @@ void Harness::keyBytesRaw(std::string_view bytes) {
 
 void Harness::keys(std::string_view names) { keyBytesRaw(keyBytes(names)); }
 
+void Harness::terminalInput(std::string_view bytes) {
+    if (ended) return;
+    headlessTypeTerminalBytes(bytes);
+    keyBytesRaw("");
+}
+
 void Harness::emergency() {
     if (ended) return;
     headlessRequestEmergency();
@@ -235,6 +247,12 @@ std::string Harness::rowUtf8(int r) const {
 }
 
 uint8_t Harness::attribute(int r, int column) const { return headlessAttribute(r, column); }
+
+bool Harness::shows(std::string_view text) const {
+    for (int r = 1; r <= headlessScreenRows(); ++r)
+        if (row(r).find(text) != std::string::npos) return true;
+    return false;
+}
 
 std::string Harness::screenDump() const {
     std::ostringstream out;

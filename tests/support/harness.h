@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+
 namespace meridox { struct Window; }
 using namespace meridox;
 
@@ -28,7 +29,8 @@ struct HarnessOptions {
     uint64_t heapLimit = 0;     // MERIDOX_HEAP for this run (0 = default)
 };
 
-// Key names: plain text (UTF-8, typed as code page 437), ^X for a control
+// Key names: plain text (UTF-8, typed as code page 437; a character on a
+// control byte, such as §, as the terminal gives it), ^X for a control
 // key (^[ ^\ ^] ^^ ^_ too), <Name> for the extended keys of the key-name
 // table (<F2>, <CtrlPgUp>, <Alt1>, <ShiftTab>, <Lft>, <Up> ...), and
 // <Enter> <Esc> <Tab> <Bks> <CtrlBks> <F11> <F12> <CtrlX> <#nnn>; a
@@ -48,6 +50,9 @@ struct Harness {
     void keys(std::string_view names);
     // Raw BIOS key bytes.
     void keyBytesRaw(std::string_view bytes);
+    // Bytes as a terminal sends them (mouse reports, escape sequences),
+    // through the terminal's key decoder.
+    void terminalInput(std::string_view bytes);
     // SIGTERM/SIGHUP as the terminal backend delivers it.
     void emergency();
     // The terminal's size changed.
@@ -58,6 +63,8 @@ struct Harness {
     std::string rowUtf8(int r) const;
     uint8_t attribute(int r, int column) const;
     std::string screenDump() const;  // all rows, UTF-8, for failure messages
+    // Some row holds the text (code page 437).
+    bool shows(std::string_view text) const;
 
     Window* window() const;          // the current window
     Window* window(int index) const; // 1 = first on the screen

@@ -13,11 +13,18 @@
 // In text lines {...} is shown in the highlight colour and {=...} in the
 // colour of a chosen menu item; \{ \} \\ stand for the characters.
 //
+// Tables are measured as the screen shows them, without the colour marks:
+// a run of indented lines is a table whose cells are parted by two or more
+// blanks. The rows with the most cells give its columns; they and every
+// cell of the other rows must start in those columns, or a warning names
+// the line.
+//
 // Output: an index of 256 entries (32-bit offset, 16-bit length, both
 // little-endian) followed by the texts in code page 437: 01h/02h/03h colour
 // switches, 0Eh line end, 0Ch page end, 1Ah text end. Every page must fit
 // the help window (61 columns, 15 rows), a text at most 20 pages and
 // 65535 bytes; otherwise nothing is written and the exit code is 1.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -50,7 +57,7 @@ struct Where {
 
 struct Line {
     std::string bytes;  // code page 437 with colour switches
-    size_t width = 0;   // shown characters
+    std::string shown;  // the characters as the screen shows them
     Where where;
 };
 
@@ -137,16 +144,84 @@ Line convertLine(const std::string& utf8, const Where& where) {
             continue;
         }
         line.bytes.push_back(char(byte));
-        ++line.width;
+        line.shown.push_back(char(byte));
     }
     if (coloured) fail(where, "{ ohne } am Zeilenende");
-    if (line.width > PageColumns)
-        fail(where, "Zeile mit " + std::to_string(line.width) + " Zeichen, höchstens " + std::to_string(PageColumns));
+    if (line.shown.size() > PageColumns)
+        fail(where, "Zeile mit " + std::to_string(line.shown.size()) + " Zeichen, höchstens " +
+                        std::to_string(PageColumns));
     return line;
 }
 
+int warnings = 0;
+
+void warn(const Where& w, const std::string& message) {
+    std::cerr << w.file << ':' << w.line << ": Warnung: " << message << '\n';
+    ++warnings;
+}
+
+// The screen columns (1-based) where the cells of a shown line start.
+std::vector<size_t> cellStarts(const std::string& shown) {
+    std::vector<size_t> starts;
+    size_t blanks = 2;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == ' ') {
+            ++blanks;
+            continue;
+        }
+        if (blanks >= 2 || starts.empty()) starts.push_back(i + 1);
+        blanks = 0;
+    }
+    return starts;
+}
+
+// One run of indented lines, a table: the rows with the most cells give
+// its columns, and every cell of every row starts in one of them.
+void checkTable(const std::vector<const Line*>& run) {
+    std::vector<std::vector<size_t>> cells;
+    size_t most = 0;
+    for (const Line* line : run) {
+        cells.push_back(cellStarts(line->shown));
+        most = std::max(most, cells.back().size());
+    }
+    size_t full = run.size();  // the first row with the most cells
+    for (size_t i = 0; i < run.size(); ++i) {
+        if (cells[i].size() != most) continue;
+        if (full == run.size()) {
+            full = i;
+            continue;
+        }
+        if (cells[i] != cells[full]) {
+            warn(run[i]->where, "Spalten stehen nicht unter denen von Zeile " + std::to_string(run[full]->where.line) +
+                                    " (Tabelle nicht bündig)");
+            return;
+        }
+    }
+    const std::vector<size_t>* columns = &cells[full];
+    for (size_t i = 0; i < run.size(); ++i) {
+        for (size_t start : cells[i]) {
+            if (std::find(columns->begin(), columns->end(), start) != columns->end()) continue;
+            warn(run[i]->where, "Spalte " + std::to_string(start) + " ist keine Spalte der Tabelle (Tabelle nicht bündig)");
+            return;
+        }
+    }
+}
+
+void checkTables(const std::vector<Line>& page) {
+    std::vector<const Line*> run;
+    for (size_t i = 0; i <= page.size(); ++i) {
+        const bool indented = i < page.size() && !page[i].shown.empty() && page[i].shown.front() == ' ';
+        if (indented) {
+            run.push_back(&page[i]);
+            continue;
+        }
+        if (run.size() >= 2) checkTable(run);
+        run.clear();
+    }
+}
+
 void trimPage(std::vector<Line>& page) {
-    while (!page.empty() && page.back().width == 0 && page.back().bytes.empty()) page.pop_back();
+    while (!page.empty() && page.back().shown.empty() && page.back().bytes.empty()) page.pop_back();
 }
 
 bool readSource(const std::string& name, std::vector<Topic>& topics) {
@@ -207,6 +282,7 @@ std::string assembleText(Topic& topic) {
         if (page.size() > PageRows)
             fail(page[PageRows].where, "Seite " + std::to_string(p + 1) + " hat " + std::to_string(page.size()) +
                                            " Zeilen, höchstens " + std::to_string(PageRows));
+        checkTables(page);
         if (p > 0) out.push_back(NewPage);
         for (size_t l = 0; l < page.size(); ++l) {
             if (l > 0) out.push_back(NewLine);
@@ -254,6 +330,7 @@ int main(int argc, char** argv) {
         std::cerr << "Hilfedatei zu groß\n";
         ++errors;
     }
+    if (warnings > 0) std::cerr << warnings << (warnings == 1 ? " Warnung\n" : " Warnungen\n");
     if (errors > 0) {
         std::cerr << errors << " Fehler; " << argv[1] << " nicht geschrieben\n";
         return 1;

@@ -12,7 +12,7 @@
 
 #include "platform/consoleInput.h"
 #include "platform/dos.h"
-#include "platform/fileServices.h"
+#include "platform/dosFind.h"
 #include "platform/host.h"
 #include "platform/hostNames.h"
 #include "platform/mouseDriver.h"
@@ -25,16 +25,17 @@ namespace meridox {
 namespace {
 
 struct HeadlessState {
-    int64_t clock = 0;
-    std::string console;
-    std::array<std::string, 2> printed;
-    std::array<uint8_t, 2> printerStatus{PrinterReady, PrinterReady};
-    HeadlessHook idleHook = nullptr;
-    void (*stopHook)(int) = nullptr;
-    bool emergencyRequested = false;
-    int beeps = 0;
-    int pollsBeforeKeys = 0;   // polls until the delayed keys arrive
-    std::string delayedKeys;
+    int64_t clock = 0;                                                 // the machine's milliseconds; waits step it
+    std::string console;                                               // what was written to the console
+    std::string consoleErrors;                                         // what consoleWriteError wrote
+    std::array<std::string, 2> printed;                                // what each printer port received
+    std::array<uint8_t, 2> printerStatus{PrinterReady, PrinterReady};  // what each port answers; tests set it
+    HeadlessHook idleHook = nullptr;  // called when the editor waits for a key; tests set it
+    void (*stopHook)(int) = nullptr;  // called instead of ending the process; tests set it
+    bool emergencyRequested = false;  // a test asked for the SIGTERM path
+    int beeps = 0;                    // tones sounded
+    int pollsBeforeKeys = 0;          // polls until the delayed keys arrive
+    std::string delayedKeys;          // keys a test holds back for that many polls
 };
 HeadlessState headless;
 
@@ -111,6 +112,7 @@ uint16_t headlessCursorShape() { return cursorShape(); }
 bool headlessCursorVisible() { return !cursorHidden() && cursorRow() < videoBios.rows; }
 int headlessScreenRows() { return videoBios.rows; }
 std::string headlessConsoleOutput() { return headless.console; }
+std::string headlessConsoleErrors() { return headless.consoleErrors; }
 
 std::string headlessPrinterOutput(int port) {
     return port == 0 || port == 1 ? headless.printed[size_t(port)] : std::string();
@@ -139,6 +141,7 @@ bool hostStart(int, char**) { return true; }
 void hostStop() {}
 
 void consoleWrite(std::string_view text) { headless.console += text; }
+void consoleWriteError(std::string_view text) { headless.consoleErrors += text; }
 
 void presentScreen() {}
 
@@ -148,12 +151,12 @@ bool consoleKeyPressed() {
         headlessPushKeys(headless.delayedKeys);
         headless.delayedKeys.clear();
     }
-    return !consoleInput.keys.empty();
+    return consoleKeyAhead();
 }
 
 void waitForInput(int milliseconds) {
     serviceEmergency();
-    if (!consoleInput.keys.empty()) return;
+    if (consoleKeyAhead() || consolePasteWaiting() || takeMouseEvent()) return;
     if (milliseconds >= 0) {
         headless.clock += milliseconds;
         return;
@@ -201,26 +204,29 @@ void mouseReporting(bool on) { mouse.reporting = on; }
 
 void soundTone(int, int) { ++headless.beeps; }
 
-// Runs the command for real; its output lands in the console capture.
-int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText) {
+// Runs the command for real; its output lands in the console capture (a
+// cleared screen as a form feed).
+int executeProgram(const ProgramRun& run, int& exitCode) {
     exitCode = 0;
-    headless.console += before;
+    if (run.clearScreen) headless.console += '\f';
+    headless.console += run.before;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return DosInsufficientMemory;
     const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     SpawnRequest request;
-    request.arguments = interpreterArguments(command);
+    request.arguments = interpreterArguments(run.command);
     request.inputFd = devNull;
     request.outputFd = fds[1];
     request.errorFd = fds[1];
+    request.environment = run.environment;
     pid_t pid = -1;
     const int rc = spawnProcess(request, pid);
     close(fds[1]);
     if (devNull >= 0) close(devNull);
     if (rc != 0) {
         close(fds[0]);
-        if (!pauseText.empty()) {
-            headless.console += pauseText;
+        if (!run.pauseText.empty()) {
+            headless.console += run.pauseText;
             waitOneKey();
         }
         return DosFileNotFound;
@@ -236,11 +242,15 @@ int executeProgram(std::string_view command, int& exitCode, std::string_view bef
     close(fds[0]);
     exitCode = waitForProcess(pid);
     headless.console += cp437FromUtf8(output);
-    if (!pauseText.empty() && !command.empty()) {
-        headless.console += pauseText;
+    if (!run.pauseText.empty() && !run.command.empty()) {
+        headless.console += run.pauseText;
         waitOneKey();
     }
     return DosOk;
+}
+
+int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText) {
+    return executeProgram(ProgramRun{command, before, pauseText, false, {}}, exitCode);
 }
 
 int executeProgram(std::string_view command, int& exitCode) { return executeProgram(command, exitCode, {}, {}); }

@@ -51,6 +51,8 @@ int headlessScreenRows();
 // Console output (consoleWrite, and what a program run by executeProgram
 // printed, turned into code page 437).
 std::string headlessConsoleOutput();
+// What consoleWriteError wrote, in code page 437.
+std::string headlessConsoleErrors();
 
 // Printers: what each port received, and the status it answers (default
 // 90h; with bit 3 or 5 set the port takes no bytes). A port whose

@@ -1,5 +1,7 @@
 // The terminal backend: the controlling terminal in raw mode, keys through
 // our decoder, signals turned into flags that the keyboard wait handles.
+#include "platform/terminal/terminalBackend.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -13,10 +15,11 @@
 #include "platform/consoleInput.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/host.h"
 #include "platform/mouseDriver.h"
 #include "platform/printerPorts.h"
 #include "platform/spawn.h"
-#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminalScreen.h"
 
 namespace meridox {
 
@@ -31,10 +34,6 @@ constexpr int PresentInterval = 50;  // ms between pushes while the editor works
 // looked at no more often than this (µs), which a key never notices.
 constexpr int64_t PollInterval = 1000;
 constexpr long HandOverPause = 200 * 1000;  // ns
-
-const std::string startSequence = "\033=\033[?1036h";
-const std::string mouseOnSequence = "\033[?1000h\033[?1002h\033[?1006h";
-const std::string mouseOffSequence = "\033[?1006l\033[?1002l\033[?1000l";
 
 void wake() {
     if (terminal.wakePipe[1] >= 0) {
@@ -139,7 +138,8 @@ void serviceSignals() {
     }
 }
 
-bool keyDeliverable() { return !terminal.tooSmall && !consoleInput.keys.empty(); }
+bool keyDeliverable() { return !terminal.tooSmall && consoleKeyAhead(); }
+bool inputDeliverable() { return keyDeliverable() || (!terminal.tooSmall && consolePasteWaiting()); }
 
 }  // namespace
 
@@ -193,7 +193,7 @@ bool hostStart(int, char**) {
     enterRawMode();
     terminal.started = true;
     terminal.startTime = steadyMilliseconds();
-    writeToTerminal(startSequence);
+    writeToTerminal(modesOnSequence(terminal.modes));
     static bool exitHook = false;
     if (!exitHook) {
         std::atexit(hostStop);
@@ -211,25 +211,33 @@ void hostStop() {
     if (!terminal.started) return;
     terminal.started = false;
     for (int port = 0; port < 2; ++port) printerPortClose(port);
-    if (terminal.mouseOn) writeToTerminal(mouseOffSequence);
+    if (terminal.mouseOn) writeToTerminal(terminal.modes.mouseOff);
     terminal.mouseOn = false;
     closeScreen();
-    writeToTerminal("\033>\033[?1036l\033[0 q");
+    writeToTerminal(modesOffSequence(terminal.modes));
     tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.original);
     close(terminal.ttyFd);
     terminal.ttyFd = -1;
 }
 
-void consoleWrite(std::string_view text) {
+namespace {
+
+void writeConsoleTo(int fd, std::string_view text) {
     const std::string utf8 = cp437ToUtf8(text);
     size_t done = 0;
     while (done < utf8.size()) {
-        const ssize_t n = write(STDOUT_FILENO, utf8.data() + done, utf8.size() - done);
+        const ssize_t n = write(fd, utf8.data() + done, utf8.size() - done);
         if (n > 0) done += size_t(n);
         else if (n < 0 && errno == EINTR) continue;
         else break;
     }
 }
+
+}  // namespace
+
+void consoleWrite(std::string_view text) { writeConsoleTo(STDOUT_FILENO, text); }
+
+void consoleWriteError(std::string_view text) { writeConsoleTo(STDERR_FILENO, text); }
 
 void presentScreen() {
     if (!terminal.started) return;
@@ -262,7 +270,7 @@ void waitForInput(int milliseconds) {
     serviceSignals();
     pumpInput(0);
     serviceSignals();
-    if (keyDeliverable()) return;
+    if (inputDeliverable() || takeMouseEvent()) return;
     presentNow();
     const int64_t deadline = milliseconds < 0 ? -1 : steadyMilliseconds() + milliseconds;
     while (true) {
@@ -273,7 +281,7 @@ void waitForInput(int milliseconds) {
         const bool wasResized = videoBios.resized;
         pumpInput(timeout);
         serviceSignals();
-        if (keyDeliverable()) return;
+        if (inputDeliverable() || takeMouseEvent()) return;
         if (videoBios.resized && !wasResized) {
             presentNow();
             return;  // the editor refits and redraws before it waits again
@@ -308,58 +316,71 @@ void mouseReporting(bool on) {
     mouse.reporting = on;
     if (!terminal.started || on == terminal.mouseOn) return;
     terminal.mouseOn = on;
-    writeToTerminal(on ? mouseOnSequence : mouseOffSequence);
+    writeToTerminal(on ? terminal.modes.mouseOn : terminal.modes.mouseOff);
 }
 
 void soundTone(int, int) {
     if (terminal.started) ringBell();
 }
 
-int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText) {
+namespace {
+
+// One key, in raw mode so that it needs no Enter.
+void waitOneKey() {
+    if (terminal.ttyFd < 0) return;
+    tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.raw);
+    pollfd pfd{terminal.ttyFd, POLLIN, 0};
+    while (poll(&pfd, 1, -1) < 0 && errno == EINTR && !terminalSignal) {}
+    char buffer[64];
+    [[maybe_unused]] ssize_t n = read(terminal.ttyFd, buffer, sizeof buffer);
+}
+
+}  // namespace
+
+int executeProgram(const ProgramRun& run, int& exitCode) {
     exitCode = 0;
     const bool mouseWas = terminal.mouseOn;
     if (terminal.started) {
-        if (mouseWas) writeToTerminal(mouseOffSequence);
+        if (mouseWas) writeToTerminal(terminal.modes.mouseOff);
         terminal.mouseOn = false;
         suspendScreen();
-        writeToTerminal("\033>\033[?1036l\033[0 q");
+        writeToTerminal(modesOffSequence(terminal.modes));
         tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.original);
         terminal.handedOver = true;
     }
-    consoleWrite(before);
+    if (run.clearScreen) writeToTerminal("\033[H\033[2J");
+    consoleWrite(run.before);
     struct sigaction ignore {}, oldInt {}, oldQuit {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
     SpawnRequest request;
-    request.arguments = interpreterArguments(command);
+    request.arguments = interpreterArguments(run.command);
     request.inputFd = request.outputFd = request.errorFd = terminal.ttyFd;
+    request.environment = run.environment;
     pid_t pid = -1;
     const int rc = spawnProcess(request, pid);
     if (rc == 0) exitCode = waitForProcess(pid);
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
-    if (!pauseText.empty() && (rc != 0 || !command.empty())) {
-        consoleWrite(pauseText);
-        if (terminal.ttyFd >= 0) {
-            // One key, in raw mode so that it needs no Enter.
-            tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.raw);
-            pollfd pfd{terminal.ttyFd, POLLIN, 0};
-            while (poll(&pfd, 1, -1) < 0 && errno == EINTR && !terminalSignal) {}
-            char buffer[64];
-            [[maybe_unused]] ssize_t n = read(terminal.ttyFd, buffer, sizeof buffer);
-        }
+    if (!run.pauseText.empty() && (rc != 0 || !run.command.empty())) {
+        consoleWrite(run.pauseText);
+        waitOneKey();
     }
     if (terminal.started) {
         terminal.handedOver = false;
         enterRawMode();
         resumeScreen();
-        writeToTerminal(startSequence);
+        writeToTerminal(modesOnSequence(terminal.modes));
         refitScreen();
         if (mouseWas) mouseReporting(true);
     }
     return rc == 0 ? DosOk : DosFileNotFound;
+}
+
+int executeProgram(std::string_view command, int& exitCode, std::string_view before, std::string_view pauseText) {
+    return executeProgram(ProgramRun{command, before, pauseText, false, {}}, exitCode);
 }
 
 int executeProgram(std::string_view command, int& exitCode) { return executeProgram(command, exitCode, {}, {}); }

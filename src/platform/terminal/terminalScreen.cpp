@@ -1,18 +1,21 @@
 // The video memory on the terminal: each update is composed against what
 // the terminal shows and leaves in one write; the terminal's description
 // comes from terminfo.
+#include "platform/terminal/terminalScreen.h"
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include <curses.h>
 #include <term.h>
 
 #include "platform/cp437.h"
+#include "platform/host.h"
 #include "platform/terminal/screenComposer.h"
-#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminalBackend.h"
 
 namespace meridox {
 
@@ -45,17 +48,18 @@ bool setUpDescription(const char* term) {
     return false;
 }
 
-std::string cursorStyleSequence(CursorStyle style) {
+std::string cursorShapeSequence(CursorStyle style) {
     if (terminal.cursorStyleSent && style == terminal.cursorStyle) return {};
     terminal.cursorStyle = style;
     terminal.cursorStyleSent = true;
+    int code = 0;
     switch (style) {
-    case CursorStyle::Underline: return "\033[4 q";  // steady underline
-    case CursorStyle::Bar: return "\033[6 q";        // steady bar
-    case CursorStyle::Block: return "\033[2 q";      // steady block
-    case CursorStyle::Hidden: break;
+    case CursorStyle::Underline: code = 4; break;  // steady underline
+    case CursorStyle::Bar: code = 6; break;        // steady bar
+    case CursorStyle::Block: code = 2; break;      // steady block
+    case CursorStyle::Hidden: return {};
     }
-    return {};
+    return cursorStyleSequence(terminal.modes, code);
 }
 
 std::string at(int row, int column) { return tiparm(caps.cursorAddress.c_str(), row, column); }
@@ -86,10 +90,16 @@ void showNotice() {
 
 bool openScreen() {
     const char* term = std::getenv("TERM");
-    if (!setUpDescription(term && *term ? term : "xterm") && !(term && setUpDescription("xterm"))) return false;
+    const char* name = term && *term ? term : "xterm";
+    if (!setUpDescription(name)) {
+        if (!term) return false;
+        name = "xterm";
+        if (!setUpDescription(name)) return false;
+    }
     terminal.colourLevel = colourLevelOf();
-    terminal.undoSequence = caps.resetAttributes + caps.cursorNormal + caps.exitScreen +
-                            "\033[?1006l\033[?1002l\033[?1000l\033>\033[?1036l\033[0 q";
+    terminal.modes = chooseTerminalModes(currentTerminfoEntry(name), std::getenv("TMUX") != nullptr);
+    terminal.undoSequence = caps.resetAttributes + caps.cursorNormal + caps.exitScreen + terminal.modes.mouseOff +
+                            modesOffSequence(terminal.modes);
     writeToTerminal(caps.enterScreen);
     forgetShownScreen(composer);
     winsize ws{};
@@ -156,7 +166,7 @@ bool presentNow() {
     frame.cursorColumn = cursorColumn();
     frame.cursorVisible = !cursorHidden() && frame.cursorRow < frame.rows && frame.cursorColumn < ScreenColumns;
     std::string out = composeScreen(composer, caps, frame);
-    if (frame.cursorVisible) out += cursorStyleSequence(cursorStyleOf(cursorShape(), videoBios.tallFont, frame.monochrome));
+    if (frame.cursorVisible) out += cursorShapeSequence(cursorStyleOf(cursorShape(), videoBios.tallFont, frame.monochrome));
     if (out.empty()) return false;
     writeToTerminal(out);
     return true;

@@ -1,6 +1,6 @@
-// The pieces that loading, saving, block writing and the emergency save
-// share: the writer that fills the transfer buffer, and the safe
-// replacement of a file through a temporary file beside it.
+// Writing texts: the writer that fills the transfer buffer, the safe
+// replacement of a file through a temporary file beside it, whole texts and
+// backups.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "core/window.h"
 #include "platform/dos.h"
+#include "platform/dosFiles.h"
 
 namespace meridox {
 
@@ -77,8 +78,10 @@ bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool po
 // The DOS result of an operation reported as a message (unless quiet).
 void reportDosError(int result, bool quiet);
 
-// A directory (message 5) or a device (message 34) is never read as a
-// text; true when the name was refused.
-bool refusedAsText(std::string_view name);
+// The backup name of a file: NAME.EXT gives NAME.BAK, NAME gives NAME.BAK.
+std::string backupNameOf(std::string_view name);
+// Moves an existing file to its backup name; false (message shown) when
+// that failed and nothing may be written.
+bool makeBackup(std::string_view name);
 
 }  // namespace meridox

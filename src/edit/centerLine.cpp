@@ -1,3 +1,5 @@
+#include "edit/centerLine.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -6,9 +8,8 @@
 #include "core/block.h"
 #include "core/corrections.h"
 #include "core/lineStore.h"
+#include "core/textHooks.h"
 #include "core/window.h"
-#include "edit/margins.h"
-#include "print/pagination.h"
 
 namespace meridox {
 
@@ -31,7 +32,7 @@ void centerLine() {
     if (start != indent) shiftPositionsBehind(line, 0, start - indent);  // every position moves with the text
     w->modified = true;
     w->cursorColumn = std::min(lineLength(line) + 1, MaxLineCells);
-    restartPagination();
+    pageBreaksOutdated();
     editor.screenDirty = true;
 }
 

@@ -1,0 +1,7 @@
+#include "command/editorState.h"
+
+namespace meridox {
+
+EditorState editor;
+
+}  // namespace meridox

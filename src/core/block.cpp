@@ -1,0 +1,9 @@
+#include "core/block.h"
+
+namespace meridox {
+
+BlockState block;
+
+void resetBlockState() { block = BlockState{}; }
+
+}  // namespace meridox

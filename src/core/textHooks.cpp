@@ -1,0 +1,15 @@
+#include "core/textHooks.h"
+
+namespace meridox {
+
+TextHooks textHooks;
+
+void pageBreaksOutdated() {
+    if (textHooks.textEdited) textHooks.textEdited();
+}
+
+void pageBreaksOutdated(Window* window) {
+    if (textHooks.windowLayoutChanged) textHooks.windowLayoutChanged(window);
+}
+
+}  // namespace meridox
