@@ -164,19 +164,7 @@ int dosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& wr
     written = 0;
     if (!validHandle(handle)) return DosInvalidHandle;
     if (int rc = DosOk; writeBehind(handle, buffer, count, written, rc)) return rc;
-    const auto* p = static_cast<const char*>(buffer);
-    while (written < count) {
-        const ssize_t n = ::write(handle, p + written, count - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            // A full disk (or quota, or size limit) is a short write.
-            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return DosOk;
-            return dosErrorOf(errno, FileCall::Write);
-        }
-        if (n == 0) break;
-        written += uint32_t(n);
-    }
-    return DosOk;
+    return writeAll(handle, buffer, count, written);
 }
 
 int dosSeek(FileHandle handle, int64_t offset, SeekFrom from, int64_t& position) {

@@ -41,22 +41,6 @@ Gathering* gatheringOf(int fd) {
     return nullptr;
 }
 
-int writeAll(int fd, const char* p, uint32_t count, uint32_t& written) {
-    written = 0;
-    while (written < count) {
-        const ssize_t n = ::write(fd, p + written, count - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            // A full disk (or quota, or size limit) is a short write.
-            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return DosOk;
-            return dosErrorOf(errno, FileCall::Write);
-        }
-        if (n == 0) break;
-        written += uint32_t(n);
-    }
-    return DosOk;
-}
-
 // Space for the block that holds the file's bytes up to end; false when it
 // cannot be had (the bytes must then go out by themselves).
 bool reserveUpTo(Gathering& g, int64_t end) {
@@ -135,7 +119,7 @@ bool writeBehind(int fd, const void* bytes, uint32_t count, uint32_t& written, i
         // No room promised: what waits goes out, then these bytes by
         // themselves, so that a full disk shows in this write's count.
         flush(*g);
-        if (!reportFailure(*g, written, result)) result = writeAll(fd, static_cast<const char*>(bytes), count, written);
+        if (!reportFailure(*g, written, result)) result = writeAll(fd, bytes, count, written);
         return true;
     }
     std::memcpy(g->data.get() + g->used, bytes, count);
@@ -151,6 +135,23 @@ int flushWriteBehind(int fd) {
     flush(*g);
     if (g->reservedEnd > 0) releaseReserve(*g);
     return g->failure;
+}
+
+int writeAll(int fd, const void* bytes, uint32_t count, uint32_t& written) {
+    const auto* p = static_cast<const char*>(bytes);
+    written = 0;
+    while (written < count) {
+        const ssize_t n = ::write(fd, p + written, count - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            // A full disk (or quota, or size limit) is a short write.
+            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return DosOk;
+            return dosErrorOf(errno, FileCall::Write);
+        }
+        if (n == 0) break;
+        written += uint32_t(n);
+    }
+    return DosOk;
 }
 
 void endWriteBehind(int fd) {

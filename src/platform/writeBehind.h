@@ -21,4 +21,8 @@ int flushWriteBehind(int fd);
 // After the close: forgotten.
 void endWriteBehind(int fd);
 
+// The bytes written straight, as every write of the file services is at
+// heart: the DOS result, and a short count for a full disk.
+int writeAll(int fd, const void* bytes, uint32_t count, uint32_t& written);
+
 }  // namespace meridox

@@ -188,11 +188,25 @@ struct ModelTerminal {
     }
 };
 
-ScreenCapabilities xtermLike() {
+// Cursor addressing and attributes, nothing more.
+ScreenCapabilities bare() {
     ScreenCapabilities c;
+    c.cursorAddress = "\033[%i%p1%d;%p2%dH";
+    c.resetAttributes = "\033[m";
+    c.foreground = "\033[3%p1%dm";
+    c.background = "\033[4%p1%dm";
+    c.bold = "\033[1m";
+    c.underline = "\033[4m";
+    c.reverse = "\033[7m";
+    c.blink = "\033[5m";
+    c.autoMargin = true;
+    return c;
+}
+
+ScreenCapabilities xtermLike() {
+    ScreenCapabilities c = bare();
     c.clearScreen = "\033[H\033[2J";
     c.clearToEnd = "\033[K";
-    c.cursorAddress = "\033[%i%p1%d;%p2%dH";
     c.columnAddress = "\033[%i%p1%dG";
     c.rowAddress = "\033[%i%p1%dd";
     c.carriageReturn = "\r";
@@ -216,16 +230,12 @@ ScreenCapabilities xtermLike() {
     c.saveCursor = "\0337";
     c.restoreCursor = "\0338";
     c.resetAttributes = "\033(B\033[m";
-    c.bold = "\033[1m";
-    c.underline = "\033[4m";
-    c.reverse = "\033[7m";
-    c.blink = "\033[5m";
     c.foreground = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
     c.background = "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
     c.defaultColours = "\033[39;49m";
     c.cursorInvisible = "\033[?25l";
     c.cursorNormal = "\033[?12l\033[?25h";
-    c.autoMargin = c.newlineGlitch = c.backColourErase = true;
+    c.newlineGlitch = c.backColourErase = true;
     return c;
 }
 
@@ -239,21 +249,6 @@ ScreenCapabilities screenLike() {
     c.foreground = "\033[3%p1%dm";
     c.background = "\033[4%p1%dm";
     c.backColourErase = false;
-    return c;
-}
-
-// Cursor addressing and attributes, nothing more.
-ScreenCapabilities bare() {
-    ScreenCapabilities c;
-    c.cursorAddress = "\033[%i%p1%d;%p2%dH";
-    c.resetAttributes = "\033[m";
-    c.foreground = "\033[3%p1%dm";
-    c.background = "\033[4%p1%dm";
-    c.bold = "\033[1m";
-    c.underline = "\033[4m";
-    c.reverse = "\033[7m";
-    c.blink = "\033[5m";
-    c.autoMargin = true;
     return c;
 }
 
