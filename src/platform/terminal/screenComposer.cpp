@@ -63,8 +63,14 @@ Pen penOfAttribute(uint8_t attribute, int colourLevel, bool monochrome, bool& in
 
 // --- parameterised strings ---------------------------------------------------------
 
-std::string expand(const std::string& cap, int a) { return tiparm(cap.c_str(), a); }
-std::string expand(const std::string& cap, int a, int b) { return tiparm(cap.c_str(), a, b); }
+// The state of the update being composed: its kept expansions.
+ComposerState* composing = nullptr;
+
+const std::string& expand(const std::string& cap, int a, int b = 0) {
+    auto [at, fresh] = composing->expanded.try_emplace(Expansion{&cap, a, b});
+    if (fresh) at->second = tiparm(cap.c_str(), a, b);
+    return at->second;
+}
 
 // "\e[" digits and semicolons "m": a piece of SGR that merges with others.
 bool isPlainSgr(std::string_view s) {
@@ -156,8 +162,7 @@ bool switchWithoutReset(const ScreenCapabilities& caps, const Pen& from, const P
     return true;
 }
 
-std::string penSwitch(const ScreenCapabilities& caps, const Pen* from, const Pen& to) {
-    if (from && *from == to) return {};
+std::string composePenSwitch(const ScreenCapabilities& caps, const Pen* from, const Pen& to) {
     std::string direct;
     const bool haveDirect = from && switchWithoutReset(caps, *from, to, direct);
     std::vector<std::string> pieces = {caps.resetAttributes};
@@ -166,6 +171,18 @@ std::string penSwitch(const ScreenCapabilities& caps, const Pen* from, const Pen
     addColours(pieces, caps, to, true, true);
     std::string reset = joinSgr(pieces);
     return haveDirect && direct.size() <= reset.size() ? direct : reset;
+}
+
+uint64_t penKey(const Pen& pen) { return uint64_t(uint8_t(pen.foreground)) << 16 | uint64_t(uint8_t(pen.background)) << 8 | pen.flags; }
+
+// The attributes from those set now (nullptr: unknown) to the pen's.
+const std::string& penSwitch(const ScreenCapabilities& caps, const Pen* from, const Pen& to) {
+    static const std::string none;
+    if (from && *from == to) return none;
+    const uint64_t key = (from ? uint64_t(1) << 48 | penKey(*from) << 24 : 0) | penKey(to);
+    auto [at, fresh] = composing->penChanges.try_emplace(key);
+    if (fresh) at->second = composePenSwitch(caps, from, to);
+    return at->second;
 }
 
 // --- cursor moves -------------------------------------------------------------------
@@ -250,10 +267,9 @@ struct Composer {
     SavedCursor saved;
     bool decSave = false;  // sc / rc are the DEC ones, which keep the attributes too
 
-    uint32_t want(int r, int c) const {
-        const uint8_t* p = frame.cells + size_t(r * Columns + c) * 2;
-        return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-    }
+    std::vector<uint32_t> wanted;  // the frame's cells, character | attribute << 8
+    uint32_t want(int r, int c) const { return wanted[size_t(r * Columns + c)]; }
+    const uint32_t* wantRow(int r) const { return &wanted[size_t(r * Columns)]; }
     uint32_t& shown(int r, int c) { return state.shown[size_t(r * Columns + c)]; }
     const Pen& penOf(uint32_t cell) const { return pens[(cell >> 8) & 0xFF]; }
     const Glyph& glyphOf(uint32_t cell) const { return glyphs[invisible[(cell >> 8) & 0xFF] ? ' ' : cell & 0xFF]; }
@@ -268,6 +284,7 @@ struct Composer {
     std::string moveString(int r, int c) const;
     std::string bridgeString(int r, int from, int to, Pen& penAfter) const;
     void goTo(int r, int c, const Pen* next);
+    bool writeGapThrough(int r, int c);
     void putCell(int r, int c);
     void advanceCursor(int end);
     int putRun(int r, int c, int last);
@@ -283,6 +300,8 @@ struct Composer {
 };
 
 void Composer::setUp() {
+    wanted.resize(size_t(frame.rows * Columns));
+    for (size_t i = 0; i < wanted.size(); ++i) wanted[i] = uint32_t(frame.cells[2 * i]) | uint32_t(frame.cells[2 * i + 1]) << 8;
     const Pen terminalDefault;
     for (int a = 0; a < 256; ++a) {
         bool hidden = false;
@@ -336,10 +355,25 @@ std::string Composer::bridgeString(int r, int from, int to, Pen& penAfter) const
     return s;
 }
 
+// A gap of one or two unchanged single-byte cells in the pen set now, just
+// before column c: written again, as no move is shorter.
+bool Composer::writeGapThrough(int r, int c) {
+    const int from = state.cursorColumn;
+    if (state.cursorRow != r || from < 0 || c <= from || c - from > 2 || !state.penKnown) return false;
+    for (int k = from; k < c; ++k) {
+        const uint32_t cell = want(r, k);
+        if (shown(r, k) != cell || !(penOf(cell) == state.pen) || glyphOf(cell).size != 1) return false;
+    }
+    for (int k = from; k < c; ++k) out += glyphOf(want(r, k)).bytes[0];
+    state.cursorColumn = c;
+    return true;
+}
+
 // To (r, c), by a move, by writing the cells in between again or by the
 // saved position, whichever costs least with the pen the next cell needs.
 void Composer::goTo(int r, int c, const Pen* next) {
     if (state.cursorRow == r && state.cursorColumn == c) return;
+    if (writeGapThrough(r, c)) return;
     auto penCost = [&](bool known, const Pen& from) {
         return next ? penSwitch(caps, known ? &from : nullptr, *next).size() : 0;
     };
@@ -410,8 +444,9 @@ int Composer::putRun(int r, int c, int last) {
     while (end <= last && want(r, end) == cell) ++end;
     const Glyph& g = glyphOf(cell);
     const int n = end - c;
-    if (n > 1 && g.size == 1 && !caps.repeatChar.empty()) {
-        const std::string repeated = expand(caps.repeatChar, uint8_t(g.bytes[0]), n);
+    // Repeating costs the character and a sequence of four bytes at least.
+    if (n > 5 && g.size == 1 && !caps.repeatChar.empty()) {
+        const std::string repeated = tiparm(caps.repeatChar.c_str(), uint8_t(g.bytes[0]), n);
         if (repeated.size() < size_t(n)) {
             setPen(penOf(cell));
             out += repeated;
@@ -462,6 +497,13 @@ void Composer::shiftColumns(int r) {
         if (s == 0) continue;
         if (s > 0 && caps.deleteChars.empty() && caps.deleteChar1.empty()) continue;
         if (s < 0 && ((caps.insertChars.empty() && caps.insertChar1.empty()) || !lastColumnIsMargin())) continue;
+        // A shift that does not bring the first cells behind the change
+        // into place is none.
+        const int probe = s > 0 ? first : first - s;
+        if (probe + 3 + std::max(s, 0) >= Columns) continue;
+        bool fits = true;
+        for (int c = probe; c < probe + 3 && fits; ++c) fits = shown(r, c + s) == want(r, c);
+        if (!fits) continue;
         int after = s > 0 ? s : -s;  // the cells that come in blank
         for (int c = first; c < Columns; ++c) {
             const int source = c + s;
@@ -500,9 +542,15 @@ int Composer::rowCost(int r, const uint32_t* from) const {
     return cost + std::min(trailing, 3);
 }
 
+// The terms are independent of one another, so the compiler runs them
+// side by side.
 uint64_t rowHash(const uint32_t* cells) {
-    uint64_t h = 1469598103934665603ull;
-    for (int c = 0; c < Columns; ++c) h = (h ^ cells[c]) * 1099511628211ull;
+    uint64_t h = 0;
+    for (int c = 0; c < Columns; ++c) {
+        uint64_t x = (uint64_t(cells[c]) << 8 | uint64_t(c)) * 0x9E3779B97F4A7C15ull;
+        x ^= x >> 31;
+        h += x * 0xBF58476D1CE4E5B9ull;
+    }
     return h;
 }
 
@@ -556,11 +604,15 @@ uint32_t Composer::prepareFill(uint32_t cell) {
 void Composer::shiftRows() {
     const int rows = frame.rows;
     if (caps.scrollRegion.empty() || rows < 3) return;
+    // Moving rows pays only where several changed.
+    int changedRows = 0;
+    for (int r = 0; r < rows && changedRows < 3; ++r)
+        if (!std::equal(wantRow(r), wantRow(r) + Columns, &state.shown[size_t(r * Columns)]))
+            ++changedRows;
+    if (changedRows < 3) return;
     std::vector<uint64_t> newHash, oldHash;
-    std::vector<uint32_t> row(Columns);
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < Columns; ++c) row[size_t(c)] = want(r, c);
-        newHash.push_back(rowHash(row.data()));
+        newHash.push_back(rowHash(wantRow(r)));
         oldHash.push_back(rowHash(&state.shown[size_t(r * Columns)]));
     }
     const RowShift move = bestRowShift(newHash, oldHash, !caps.scrollForward.empty(), !caps.scrollReverse.empty());
@@ -651,6 +703,8 @@ void Composer::placeCursor() {
 }  // namespace
 
 void forgetShownScreen(ComposerState& state) {
+    state.expanded.clear();  // the description may be another one now
+    state.penChanges.clear();
     state.valid = false;
     state.cursorRow = state.cursorColumn = -1;
     state.penKnown = false;
@@ -658,7 +712,11 @@ void forgetShownScreen(ComposerState& state) {
 }
 
 std::string composeScreen(ComposerState& state, const ScreenCapabilities& caps, const ScreenFrame& frame) {
-    Composer x{state, caps, frame, {}, {}, {}, UnknownCell, {}, false};
+    composing = &state;
+    struct Done {
+        ~Done() { composing = nullptr; }
+    } done;
+    Composer x{state, caps, frame, {}, {}, {}, UnknownCell, {}, false, {}};
     x.setUp();
     const bool sameKind = state.rows == frame.rows && state.colourLevel == frame.colourLevel &&
                           state.monochrome == frame.monochrome;

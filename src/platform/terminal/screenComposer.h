@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace meridox {
@@ -60,6 +62,18 @@ struct Pen {
 };
 constexpr uint8_t PenBold = 1, PenUnderline = 2, PenReverse = 4, PenBlink = 8;
 
+// A string of the terminal's description with its arguments.
+struct Expansion {
+    const void* string = nullptr;
+    int a = 0, b = 0;
+    bool operator==(const Expansion&) const = default;
+};
+struct ExpansionHash {
+    size_t operator()(const Expansion& e) const {
+        return std::hash<const void*>()(e.string) ^ (size_t(e.a) * 0x9E3779B97F4A7C15ull) ^ (size_t(e.b) << 20);
+    }
+};
+
 // What the terminal shows as far as the composer knows, and where its
 // cursor and attributes stand. Set by composeScreen only.
 struct ComposerState {
@@ -75,6 +89,11 @@ struct ComposerState {
     Pen pen;                        // the attributes set now
     bool penKnown = false;
     int cursorVisible = -1;         // 0, 1, -1 unknown
+    // Strings expanded from the terminal's description (by string and
+    // arguments) and attribute changes (by the pens from and to), kept for
+    // the next updates: expanding costs more than composing.
+    std::unordered_map<Expansion, std::string, ExpansionHash> expanded;
+    std::unordered_map<uint64_t, std::string> penChanges;
 };
 constexpr uint32_t UnknownCell = 0x10000;
 
