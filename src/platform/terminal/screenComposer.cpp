@@ -302,13 +302,20 @@ struct Composer {
 void Composer::setUp() {
     wanted.resize(size_t(frame.rows * Columns));
     for (size_t i = 0; i < wanted.size(); ++i) wanted[i] = uint32_t(frame.cells[2 * i]) | uint32_t(frame.cells[2 * i + 1]) << 8;
-    const Pen terminalDefault;
-    for (int a = 0; a < 256; ++a) {
-        bool hidden = false;
-        pens[size_t(a)] = penOfAttribute(uint8_t(a), frame.colourLevel, frame.monochrome, hidden);
-        invisible[size_t(a)] = hidden;
-        if (defaultBlank == UnknownCell && pens[size_t(a)] == terminalDefault) defaultBlank = ' ' | uint32_t(a) << 8;
+    if (state.pensLevel != frame.colourLevel || state.pensMonochrome != frame.monochrome) {
+        for (int a = 0; a < 256; ++a) {
+            bool hidden = false;
+            state.pens[size_t(a)] = penOfAttribute(uint8_t(a), frame.colourLevel, frame.monochrome, hidden);
+            state.invisible[size_t(a)] = hidden;
+        }
+        state.pensLevel = frame.colourLevel;
+        state.pensMonochrome = frame.monochrome;
     }
+    pens = state.pens;
+    invisible = state.invisible;
+    const Pen terminalDefault;
+    for (int a = 0; a < 256 && defaultBlank == UnknownCell; ++a)
+        if (pens[size_t(a)] == terminalDefault) defaultBlank = ' ' | uint32_t(a) << 8;
     decSave = caps.saveCursor == "\0337" && caps.restoreCursor == "\0338";
 }
 

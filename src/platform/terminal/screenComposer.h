@@ -4,6 +4,7 @@
 // rows and columns with the terminal's own means where that is cheaper.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -94,6 +95,12 @@ struct ComposerState {
     // the next updates: expanding costs more than composing.
     std::unordered_map<Expansion, std::string, ExpansionHash> expanded;
     std::unordered_map<uint64_t, std::string> penChanges;
+    // The pen of every attribute for the colour level and adapter below
+    // (level -1: not worked out yet), and which attributes show blank.
+    int pensLevel = -1;
+    bool pensMonochrome = false;
+    std::array<Pen, 256> pens{};
+    std::array<bool, 256> invisible{};
 };
 constexpr uint32_t UnknownCell = 0x10000;
 
