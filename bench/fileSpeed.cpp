@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
 
     const double mb = double(bytes) / 1e6;
     auto megabytes = [](long kilobytes) { return double(kilobytes) * 1024.0 / 1e6; };
-    std::printf("text: %.1f MB, %lld lines (file %d lines)\n", mb, (long long)lines, LineCount);
+    std::printf("text: %.1f MB, %lld lines (file %d lines)\n", mb, static_cast<long long>(lines), LineCount);
     std::printf("load: %.3f s   cat: %.3f s   ratio %.2f (target <= 4)   4 KB reads alone (dd): %.3f s\n", load,
                 cat, load / cat, dd);
     std::printf("save: %.3f s   cp: %.3f s   ratio %.2f (target <= 4)   cp + sync: %.3f s   ratio %.2f\n", save, cp,
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
                 "the text alone %.2f x\n",
                 megabytes(before), megabytes(peak), megabytes(peak) / mb, megabytes(peak - before) / mb);
     std::printf("line store after loading: %llu shared blocks, %.1f MB of line buffers\n",
-                (unsigned long long)stored.blocks, double(stored.bytesInUse) / 1e6);
+                static_cast<unsigned long long>(stored.blocks), double(stored.bytesInUse) / 1e6);
     if (failed) std::printf("the save reported a failure\n");
 
     resetEditorState();

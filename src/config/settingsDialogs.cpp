@@ -245,8 +245,9 @@ void toggleZoomNewWindows() {
     settings.zoomNewWindows = !settings.zoomNewWindows;
     // Without a text there is nothing to zoom; the next window opens zoomed.
     if (windows.windowCount == 0) return;
-    if (settings.zoomNewWindows && !windows.zoomed) toggleZoom(false);
-    else if (!settings.zoomNewWindows && windows.zoomed && windows.windowCount <= 1) toggleZoom(false);
+    const bool zoomIn = settings.zoomNewWindows && !windows.zoomed;
+    const bool zoomOut = !settings.zoomNewWindows && windows.zoomed && windows.windowCount <= 1;
+    if (zoomIn || zoomOut) toggleZoom(false);
 }
 
 // --- the display ---------------------------------------------------------------

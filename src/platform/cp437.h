@@ -11,9 +11,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace meridox {
 
+// Eight characters a row, as in the code page's own tables.
+// clang-format off
 inline constexpr std::array<char32_t, 256> cp437ToUnicode = {
     // 00h-1Fh: the PC's glyphs for the control codes (00h shows blank)
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -51,6 +54,7 @@ inline constexpr std::array<char32_t, 256> cp437ToUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // The code page 437 byte of a Unicode character, or -1 when it has none.
 // Printable ASCII maps to itself, and the glyphs of 01h-1Fh and 7Fh map to
@@ -132,23 +136,16 @@ inline std::string cp437ToUtf8(std::string_view text) {
 // --- compile-time literals ---------------------------------------------------
 
 template <size_t N>
-struct Utf8Literal {
-    char data[N]{};
-    consteval Utf8Literal(const char (&s)[N]) {
-        for (size_t i = 0; i < N; ++i) data[i] = s[i];
-    }
-};
-
-template <size_t N>
 struct Cp437Bytes {
     std::array<char, N> data{};
     size_t size = 0;
 };
 
-template <size_t N>
-consteval Cp437Bytes<N> convertLiteral(const Utf8Literal<N>& lit) {
-    Cp437Bytes<N> out;
-    const std::string_view s(lit.data, N - 1);
+template <char... Utf8>
+consteval Cp437Bytes<sizeof...(Utf8)> convertLiteral() {
+    constexpr char utf8[] = {Utf8..., '\0'};
+    Cp437Bytes<sizeof...(Utf8)> out;
+    const std::string_view s(utf8, sizeof...(Utf8));
     size_t i = 0;
     while (i < s.size()) {
         const long c = decodeUtf8(s, i);
@@ -161,12 +158,30 @@ consteval Cp437Bytes<N> convertLiteral(const Utf8Literal<N>& lit) {
     return out;
 }
 
-template <Utf8Literal S>
-inline constexpr auto cp437Literal = convertLiteral(S);
+template <char... Utf8>
+inline constexpr auto cp437Literal = convertLiteral<Utf8...>();
 
-template <Utf8Literal S>
+// The literal takes its characters as a pack (an extension GCC and Clang
+// share) rather than as one object of class type: Clang 14 crashes when it
+// prints a literal of the class-type kind, and it prints one in the notes of
+// any constant evaluation that fails on it, such as a std::string built from
+// it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
+template <typename Char, Char... Utf8>
 constexpr std::string_view operator""_cp() {
-    return std::string_view(cp437Literal<S>.data.data(), cp437Literal<S>.size);
+    static_assert(std::is_same_v<Char, char>, "a _cp literal is a plain UTF-8 string");
+    return std::string_view(cp437Literal<Utf8...>.data.data(), cp437Literal<Utf8...>.size);
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace meridox

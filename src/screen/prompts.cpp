@@ -260,8 +260,8 @@ int askRelativeNumber(std::string_view prompt, int current) {
     int number = 0;
     parseInt(answer, number);
     long long result = number;
-    if (number > 0 && plus) result = (long long)current + number;
-    else if (number > 0 && minus) result = (long long)current - number;
+    if (number > 0 && plus) result = static_cast<long long>(current) + number;
+    else if (number > 0 && minus) result = static_cast<long long>(current) - number;
     return int(std::clamp<long long>(result, INT_MIN, INT_MAX));
 }
 

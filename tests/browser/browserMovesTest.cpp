@@ -8,16 +8,13 @@
 
 #include "browser/browserDisplay.h"
 #include "browser/browserMoves.h"
-#include "support/freshEditor.h"
+#include "tests/support/editorTest.h"
 
 using namespace meridox;
 
 namespace {
 
-struct BrowserMoves : ::testing::Test {
-    void SetUp() override { freshEditor::start(); }
-    void TearDown() override { freshEditor::stop(); }
-};
+struct BrowserMoves : EditorTest {};
 
 void listOf(BrowserState& s, int count, bool grid) {
     s.entries.assign(size_t(count), DirEntry{});

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/tempDir.h"
 #include "config/settings.h"
 #include "core/window.h"
 #include "platform/cp437.h"
 #include "search/strings.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 
@@ -239,16 +240,14 @@ TEST(BrowserScenario, StartingWithoutNamesEnterOnTheMaskShowsTheBrowser) {
 }
 
 TEST(BrowserScenario, ADirectoryOnTheCommandLineShowsTheBrowserThere) {
-    const std::string folder = std::filesystem::temp_directory_path() / "meridox-dir-arg";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directory(folder);
-    { std::ofstream(folder + "/drin.txt") << "d\r\n"; }
+    const TempDir dir;
+    const std::string folder = dir.folder();
+    dir.write("drin.txt", "d\r\n");
     Harness h({folder + "/"});
     EXPECT_EQ(listed(h), (Names{"drin.txt"})) << h.screenDump();
     EXPECT_TRUE(h.shows(folder + "/*.*"));
     h.keys("<Enter>");
     EXPECT_EQ(h.window()->fileName, folder + "/drin.txt");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

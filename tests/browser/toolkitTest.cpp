@@ -13,18 +13,17 @@
 #include "platform/headless/headless.h"
 #include "platform/host.h"
 #include "platform/keyCodes.h"
-#include "support/freshEditor.h"
-#include "support/harness.h"
+#include "tests/support/editorTest.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 
 namespace {
 
-struct Toolkit : ::testing::Test {
-    void SetUp() override { freshEditor::start(); }
+struct Toolkit : EditorTest {
     void TearDown() override {
         mouseReporting(false);
-        freshEditor::stop();
+        stop();
     }
 };
 
@@ -38,13 +37,13 @@ TEST_F(Toolkit, FieldsAreFilledAndCutAsTheirWidthSays) {
 }
 
 TEST_F(Toolkit, NothingIsWrittenBeyondTheScreen) {
-    const std::string before25 = headlessScreenRow(25), before26 = headlessScreenRow(26);
+    const std::string before25 = row(25), before26 = row(26);
     fastWriteAttr(78, 24, 0x07, "abcdef");
-    EXPECT_EQ(headlessScreenRow(24).substr(77), "abc");
-    EXPECT_EQ(headlessScreenRow(25), before25);  // no wrap into the next row
+    EXPECT_EQ(row(24).substr(77), "abc");
+    EXPECT_EQ(row(25), before25);  // no wrap into the next row
     drawBoxCleared(70, 20, 95, 40, 7, 1, 1);
-    EXPECT_EQ(headlessScreenRow(20).substr(69), "\xDA" + std::string(10, '\xC4'));
-    EXPECT_EQ(headlessScreenRow(26), before26);  // below the 25 rows
+    EXPECT_EQ(row(20).substr(69), "\xDA" + std::string(10, '\xC4'));
+    EXPECT_EQ(row(26), before26);  // below the 25 rows
 }
 
 TEST_F(Toolkit, TheMouseGivesStepsAndButtons) {
@@ -71,7 +70,7 @@ TEST_F(Toolkit, TheMouseGivesStepsAndButtons) {
     headlessSetIdleHook([] {
         headlessTypeTerminalBytes(reports);
         reports.clear();
-        headlessPushKeys("z");
+        pushKeys("z");
     });
     mouseReporting(true);
     for (const Case& c : cases) {
@@ -116,18 +115,18 @@ TEST_F(Toolkit, TheInputFieldEditsNamesAsTheyAre) {
     };
     for (const Case& c : cases) {
         std::string text = c.start;
-        headlessPushKeys(keyBytes(c.keys));
+        pushKeys(keyBytes(c.keys));
         EXPECT_EQ(inputField(5, 10, 20, text, c.maxLength), c.endKey) << c.what;
         EXPECT_EQ(text, c.expected) << c.what;
     }
     // A text longer than the field shows its end with the cursor.
     std::string longText(40, 'a');
     longText += "ENDE";
-    headlessPushKeys("\r");
-    freshEditor::forgetScreens();
-    freshEditor::replies({});
+    pushKeys("\r");
+    forgetSnapshots();
+    replies({});
     inputField(5, 10, 20, longText, 255);
-    EXPECT_EQ(headlessScreenRow(10).substr(4, 20), std::string(15, 'a') + "ENDE" + char(FieldFill));
+    EXPECT_EQ(row(10).substr(4, 20), std::string(15, 'a') + "ENDE" + char(FieldFill));
 }
 
 }  // namespace

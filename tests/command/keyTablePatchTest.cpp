@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/tempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -115,15 +117,12 @@ ProgramRun runDetached(const fs::path& program, const fs::path& home) {
 class KeyTablePatch : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("meridox-patch-" + std::to_string(getpid()));
-        fs::create_directories(folder);
         original = readProgram(MERIDOX_BINARY);
         ASSERT_FALSE(original.empty());
         const std::vector<size_t> areas = findAreas(original);
         ASSERT_EQ(areas.size(), 1u) << "the program file must hold exactly one binding area";
         area = areas[0];
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     fs::path writeCopy(const std::vector<uint8_t>& program) {
         const fs::path copy = folder / "meridox";
@@ -135,7 +134,8 @@ protected:
 
     uint8_t* entriesOf(std::vector<uint8_t>& program) { return program.data() + area + 29; }
 
-    fs::path folder;
+    TempDir dir;
+    const fs::path folder{dir.path};
     std::vector<uint8_t> original;
     size_t area = 0;
 };

@@ -11,7 +11,7 @@
 #include "platform/headless/headless.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
-#include "screen/screenTesting.h"
+#include "tests/screen/screenTesting.h"
 
 using namespace meridox;
 
@@ -217,7 +217,7 @@ TEST_F(KeyTableTest, PrefixShowsOnlyWithAnEmptyRing) {
     appendKey(0x0B);
     showKeyPrefix();
     EXPECT_EQ(messageLineState.messageLine.substr(0, 3), "^K ");
-    EXPECT_EQ(headlessScreenRow(1).substr(0, 3), "^K ");
+    EXPECT_EQ(row(1).substr(0, 3), "^K ");
 
     resetKeySequence();
     EXPECT_EQ(messageLineState.messageLine, std::string(80, ' '));

@@ -17,8 +17,8 @@
 #include "core/windows.h"
 #include "platform/cp437.h"
 #include "screen/keyboard.h"
-#include "support/freshEditor.h"
-#include "support/harness.h"
+#include "tests/support/editorTest.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 
@@ -61,7 +61,7 @@ TEST(StartupQueue, NamesBecomeKeysForTheOpenWindowPrompt) {
         {"plus and more is a name", {"+5x"}, "O+5x\r"},
     };
     for (const QueueCase& c : cases) {
-        freshEditor::start();
+        EditorTest::start();
         std::string expected;
         for (char k : c.keys) {
             if (k == 'O') expected += openWindowKeys();
@@ -74,19 +74,19 @@ TEST(StartupQueue, NamesBecomeKeysForTheOpenWindowPrompt) {
         queueCommandLineFiles();
         EXPECT_EQ(editor.macroKeysPending, int(expected.size())) << c.name;
         EXPECT_EQ(takeAllKeys(), expected) << c.name;
-        freshEditor::stop();
+        EditorTest::stop();
     }
 }
 
 TEST(StartupQueue, TheQueueNeverPassesTheRing) {
-    freshEditor::start();
+    EditorTest::start();
     const std::string longName(200, 'x');
     editor.arguments = {longName, longName, longName};
     queueCommandLineFiles();
     const std::string keys = takeAllKeys();
     // Only whole names go in: the first fits, the second would not.
     EXPECT_EQ(keys, openWindowKeys() + longName + "\r");
-    freshEditor::stop();
+    EditorTest::stop();
 }
 
 TEST(Startup, WithoutNamesTheMenuAsksForAFile) {

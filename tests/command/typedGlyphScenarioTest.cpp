@@ -11,7 +11,7 @@
 #include "macro/macroSlots.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

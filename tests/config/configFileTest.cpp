@@ -22,6 +22,8 @@
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/video.h"
+#include "tests/support/editorTest.h"
+#include "tests/support/tempDir.h"
 
 using namespace meridox;
 
@@ -29,54 +31,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every screen seen while the editor waited for a key; each wait is answered
-// with Esc, which closes a message box.
-std::vector<std::string> screensSeen;
-
-void answerWithEsc() {
-    std::string all;
-    for (int r = 1; r <= headlessScreenRows(); ++r) all += headlessScreenRow(r) + "\n";
-    screensSeen.push_back(all);
-    headlessPushKeys("\x1B");
-}
-
-bool messageWasShown(int number) {
-    const std::string text = messageText(number);
-    return std::any_of(screensSeen.begin(), screensSeen.end(),
-                       [&](const std::string& s) { return s.find(text) != std::string::npos; });
-}
-
 // A home directory of the test's own (MERIDOX_HOME), fresh settings, and no
 // window unless a test puts one there.
-class ConfigFile : public ::testing::Test {
-protected:
+struct ConfigFile : EditorTest {
+    TempDir homeFolder;
+    const fs::path home{homeFolder.path};
+    ScopedEnv homeVariable{"MERIDOX_HOME", homeFolder.path.c_str()};
+
     void SetUp() override {
-        if (const char* old = std::getenv("MERIDOX_HOME")) savedHome = old;
-        std::string pattern = (fs::temp_directory_path() / "meridox-kfg-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        home = pattern;
-        setenv("MERIDOX_HOME", (home.string() + "/").c_str(), 1);
-        resetSettings();
+        start();
         windows.currentWindow = nullptr;
-        screensSeen.clear();
-        headlessReset(25);
-        headlessSetIdleHook(answerWithEsc);
-        initVideo();
-        resetSettings();  // the video start notes the adapter in the settings
+        resetSettings();
     }
     void TearDown() override {
-        headlessSetIdleHook(nullptr);
-        resetVideoState();
-        resetKeyboardState();
-        resetMessageLine();
-        editor.commandFailed = false;
         windows.currentWindow = nullptr;
-        resetSettings();
-        if (savedHome) setenv("MERIDOX_HOME", savedHome->c_str(), 1);
-        else unsetenv("MERIDOX_HOME");
-        std::error_code ignored;
-        fs::permissions(home, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(home, ignored);
+        stop();
     }
 
     static bool runningAsRoot() { return geteuid() == 0; }
@@ -103,15 +72,12 @@ protected:
         s.colourColours[0] = 0x1E;
         return s;
     }
-
-    fs::path home;
-    std::optional<std::string> savedHome;
 };
 
 TEST_F(ConfigFile, SavingDefaultsWritesTheImage) {
     EXPECT_TRUE(saveSettings());
-    EXPECT_TRUE(messageWasShown(Msg::SettingsSaved));
-    EXPECT_FALSE(messageWasShown(Msg::SettingsWriteError));
+    EXPECT_TRUE(shownMessage(Msg::SettingsSaved));
+    EXPECT_FALSE(shownMessage(Msg::SettingsWriteError));
     const std::string bytes = read(home / "meridox.kfg");
     ASSERT_EQ(bytes.size(), 218u);
     EXPECT_EQ(bytes, imageOf(Settings{}));
@@ -207,8 +173,8 @@ TEST_F(ConfigFile, FailedSaveLeavesTheOldFile) {
     fs::create_directories(home / "meridox.kfg.neu" / "busy");
     settings.tabWidth = 2;
     EXPECT_FALSE(saveSettings());
-    EXPECT_TRUE(messageWasShown(Msg::SettingsWriteError));
-    EXPECT_FALSE(messageWasShown(Msg::SettingsSaved));
+    EXPECT_TRUE(shownMessage(Msg::SettingsWriteError));
+    EXPECT_FALSE(shownMessage(Msg::SettingsSaved));
     EXPECT_EQ(read(home / "meridox.kfg"), old);
     EXPECT_EQ(settings.tabWidth, 2);  // the settings in memory stay
 }
@@ -219,14 +185,14 @@ TEST_F(ConfigFile, ReadOnlyDirectoryOrFileIsNotWritten) {
     write(home / "meridox.kfg", old);
     fs::permissions(home / "meridox.kfg", fs::perms::owner_read);
     EXPECT_FALSE(saveSettings());
-    EXPECT_TRUE(messageWasShown(Msg::SettingsWriteError));
+    EXPECT_TRUE(shownMessage(Msg::SettingsWriteError));
     EXPECT_EQ(read(home / "meridox.kfg"), old);
 
-    screensSeen.clear();
+    forgetSnapshots();
     fs::permissions(home / "meridox.kfg", fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(saveSettings());
-    EXPECT_TRUE(messageWasShown(Msg::SettingsWriteError));
+    EXPECT_TRUE(shownMessage(Msg::SettingsWriteError));
     EXPECT_EQ(read(home / "meridox.kfg"), old);
 }
 

@@ -12,7 +12,7 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "menu/menu.h"
-#include "menu/menuFixture.h"
+#include "tests/menu/menuFixture.h"
 #include "platform/cp437.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
@@ -41,7 +41,7 @@ void setFlags(Window& w, const WindowFlags& f) {
 }  // namespace
 
 TEST_F(SettingsDialogsTest, WindowSwitchesAndTheirSideEffects) {
-    openText({"Text"});
+    setText({"Text"});
     struct Case {
         const char* what;
         void (*command)();
@@ -73,7 +73,7 @@ TEST_F(SettingsDialogsTest, WindowSwitchesAndTheirSideEffects) {
 }
 
 TEST_F(SettingsDialogsTest, SimpleSwitches) {
-    openText({"Text"});
+    setText({"Text"});
     Window& w = *current();
     struct Case {
         const char* what;
@@ -100,7 +100,7 @@ TEST_F(SettingsDialogsTest, SimpleSwitches) {
 }
 
 TEST_F(SettingsDialogsTest, PageBreaksSetTheGutterAndRestartPagination) {
-    openText({"Text"});
+    setText({"Text"});
     Window& w = *current();
     w.paginationDone = true;
     togglePageBreaks();
@@ -114,7 +114,7 @@ TEST_F(SettingsDialogsTest, PageBreaksSetTheGutterAndRestartPagination) {
 }
 
 TEST_F(SettingsDialogsTest, ZoomNewWindows) {
-    openText({"Text"});
+    setText({"Text"});
     toggleZoomNewWindows();
     EXPECT_TRUE(settings.zoomNewWindows);
     EXPECT_TRUE(windows.zoomed);
@@ -129,7 +129,7 @@ TEST_F(SettingsDialogsTest, ZoomNewWindows) {
 }
 
 TEST_F(SettingsDialogsTest, NumberPromptsKeepTheirRanges) {
-    openText({"Text"});
+    setText({"Text"});
     Window& w = *current();
     struct Case {
         const char* what;
@@ -161,17 +161,17 @@ TEST_F(SettingsDialogsTest, NumberPromptsKeepTheirRanges) {
         w.bottomBlankLines = 3;
         c.value() = c.start;
         w.paginationDone = true;
-        const size_t base = screensAtWaits().size();
-        forgetPendingKeys();
-        keysAtWaits({c.keys, "<Esc>"});
+        const size_t base = snapshots().size();
+        forgetReplies();
+        replyKeys({c.keys, "<Esc>"});
         c.command();
         editor.escPressed = false;
         editor.commandFailed = false;
         EXPECT_EQ(c.value(), c.expected) << c.what;
         EXPECT_EQ(w.paginationDone, c.expected == c.start) << c.what;
         bool shown = false;
-        for (size_t i = base; i < screensAtWaits().size(); ++i)
-            for (const std::string& r : screensAtWaits()[i])
+        for (size_t i = base; i < snapshots().size(); ++i)
+            for (const std::string& r : snapshots()[i].rows)
                 shown |= !c.message.empty() && r.find(c.message) != std::string::npos;
         EXPECT_EQ(shown, !c.message.empty()) << c.what;
         if (c.expected != c.start) {
@@ -181,19 +181,19 @@ TEST_F(SettingsDialogsTest, NumberPromptsKeepTheirRanges) {
 }
 
 TEST_F(SettingsDialogsTest, PageLengthFourWithThreeAndThreeBlankLinesIsRefused) {
-    openText({"Text"});
-    keysAtWaits({"4<Enter>", "<Esc>"});
+    setText({"Text"});
+    replyKeys({"4<Enter>", "<Esc>"});
     setPageLength();
     EXPECT_EQ(current()->pageLength, 66);
-    EXPECT_TRUE(anyScreenShows("Integerzahl außerhalb Bereich"_cp));
+    EXPECT_TRUE(shown("Integerzahl außerhalb Bereich"_cp));
 }
 
 TEST_F(SettingsDialogsTest, UndeleteLimitIsStoredToo) {
-    keysAtWaits({"5<Enter>"});
+    replyKeys({"5<Enter>"});
     setUndeleteLimit();
     EXPECT_EQ(editState.undeleteLimit, 5);
     EXPECT_EQ(settings.undoBufferSize, 5);
-    keysAtWaits({"40000<Enter>", "<Esc>"});
+    replyKeys({"40000<Enter>", "<Esc>"});
     setUndeleteLimit();
     EXPECT_EQ(editState.undeleteLimit, 5);
 }
@@ -213,22 +213,22 @@ TEST_F(SettingsDialogsTest, DefaultExtension) {
         {{"?<Enter>", "<Esc>", "<Esc>"}, "TXT", "*.TXT"},
     };
     for (const Case& c : cases) {
-        forgetPendingKeys();
-        for (const std::string& k : c.keys) keysAtWaits({k});
+        forgetReplies();
+        for (const std::string& k : c.keys) replyKeys({k});
         setDefaultExtension();
         editor.escPressed = false;
         EXPECT_EQ(settings.defaultExtension, c.stored) << c.keys[0];
         EXPECT_EQ(editor.defaultFileMask, c.mask) << c.keys[0];
     }
-    EXPECT_TRUE(anyScreenShows("In Datei-Extension keine Platzhalter zulässig"_cp));
+    EXPECT_TRUE(shown("In Datei-Extension keine Platzhalter zulässig"_cp));
 }
 
 TEST_F(SettingsDialogsTest, ColoursDialogEditsOneTableAndStoresItTwice) {
-    openText({"Text"});
+    setText({"Text"});
     const ColourTable before = video.activeColours;
     // Down to "Block", into the chart, one foreground to the right, one
     // background down, keep; then leave.
-    keysAtWaits({"<Dn><Enter>", "<Rgt>", "<Dn>", "<Enter>", "<Esc>"});
+    replyKeys({"<Dn><Enter>", "<Rgt>", "<Dn>", "<Enter>", "<Esc>"});
     screenColours();
     // From 0Fh: foreground 15 wraps round to 0, background 0 becomes 1.
     ASSERT_EQ(before[1], 0x0F);
@@ -244,27 +244,27 @@ TEST_F(SettingsDialogsTest, ColoursDialogEditsOneTableAndStoresItTwice) {
     EXPECT_EQ(video.controlCharAttr, expected);  // derived attributes follow
     EXPECT_EQ(settingsDialogs.colourRole, 2);
     EXPECT_TRUE(editor.screenDirty);
-    EXPECT_TRUE(anyScreenShows("Auswahl"));
-    EXPECT_TRUE(anyScreenShows("Statuszeile"));
+    EXPECT_TRUE(shown("Auswahl"));
+    EXPECT_TRUE(shown("Statuszeile"));
 }
 
 TEST_F(SettingsDialogsTest, ColoursDialogEscPutsTheColourBack) {
-    openText({"Text"});
+    setText({"Text"});
     const ColourTable before = video.activeColours;
-    keysAtWaits({"<Up><Enter>", "<Lft>", "<Esc>", "<Esc>"});
+    replyKeys({"<Up><Enter>", "<Lft>", "<Esc>", "<Esc>"});
     screenColours();
     EXPECT_EQ(video.activeColours, before);
     EXPECT_EQ(settingsDialogs.colourRole, 16);
 }
 
 TEST_F(SettingsDialogsTest, ColoursDialogFromTheMenuOpensTheMenuAgain) {
-    openText({"Text"});
+    setText({"Text"});
     // Chosen from the menu, a changed colour opens the menu again through
     // the type-ahead, after a full redraw without the menu.
-    keysAtWaits({"VB"});
+    replyKeys({"VB"});
     bool done = true;
     ASSERT_EQ(runMenu(done), Command::ScreenColours);
-    keysAtWaits({"<Enter>", "<Rgt>", "<Enter>", "<Esc>"});
+    replyKeys({"<Enter>", "<Rgt>", "<Enter>", "<Esc>"});
     screenColours();
     EXPECT_TRUE(editor.commandDone);
     EXPECT_FALSE(editor.menuOpen);
@@ -288,16 +288,16 @@ TEST_F(SettingsDialogsTest, DisplaySwitches) {
 
 TEST_F(SettingsDialogsTest, TallModeWithoutEga) {
     video.egaPresent = false;
-    keysAtWaits({"<Esc>"});
+    replyKeys({"<Esc>"});
     toggle43Lines();
     EXPECT_FALSE(settings.lines43);
-    EXPECT_TRUE(anyScreenShows("EGA-Karte muß installiert sein"_cp));
+    EXPECT_TRUE(shown("EGA-Karte muß installiert sein"_cp));
 }
 
 TEST_F(SettingsDialogsTest, TallModeRefitsTheWindows) {
     // A terminal of 50 rows starts in the tall mode.
-    restart(50);
-    openText({"eins", "zwei"});
+    start(50);
+    setText({"eins", "zwei"});
     ASSERT_TRUE(video.egaPresent);
     ASSERT_TRUE(settings.lines43);
     ASSERT_EQ(video.screenRows, 50);
@@ -331,8 +331,8 @@ TEST_F(SettingsDialogsTest, TallModeRefitsTheWindows) {
 }
 
 TEST_F(SettingsDialogsTest, TallModeWithAZoomedWindow) {
-    restart(50);
-    openText({"eins"});
+    start(50);
+    setText({"eins"});
     ASSERT_TRUE(splitWindow(1));
     windows.windowCount = 2;
     makeWindowCurrent(1);
@@ -346,7 +346,7 @@ TEST_F(SettingsDialogsTest, TallModeWithAZoomedWindow) {
     EXPECT_EQ(windowAt(2)->bottomRow, 25);
 }
 
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 namespace {
 

@@ -28,6 +28,8 @@ TEST(SettingsImage, DefaultsGiveTheFileBytes) {
     EXPECT_EQ(header.substr(143, 3), "\r\n\x1A");
     EXPECT_EQ(header.find('\x1A'), 145u);  // a listing stops at the end of the header
 
+    // A field's bytes a row.
+    // clang-format off
     const std::vector<uint8_t> expected = hex({
         0x14, 0x00,                    // 146 undo buffer 20
         0x00, 0x00, 0x00, 0x00,        // 148 no default extension
@@ -42,6 +44,7 @@ TEST(SettingsImage, DefaultsGiveTheFileBytes) {
         0x07, 0x0F, 0x70, 0x07, 0x70, 0x07, 0x0F, 0x70, 0x0F, 0x0F, 0x0F, 0x01, 0x0F, 0x0F, 0x0F, 0x0F,
         0, 0, 0,                       // 215 snow check, block cursor, 43 lines
     });
+    // clang-format on
     EXPECT_EQ(std::vector<uint8_t>(image.begin() + 146, image.end()), expected);
 }
 

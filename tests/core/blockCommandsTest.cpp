@@ -4,23 +4,19 @@
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
 #include "screen/keyboard.h"
-#include "windowsFixture.h"
+#include "tests/core/windowsFixture.h"
 
 using namespace meridox;
 
 namespace {
 
 
-struct BlockTest : EditorFixture {
+struct BlockTest : WindowsFixture {
     Window* w = nullptr;
     void SetUp() override {
-        EditorFixture::SetUp();
+        WindowsFixture::SetUp();
         w = current();
         setText({"eins zwei drei", "vier fuenf", "sechs", "sieben acht"});
-    }
-    void at(int line, int column) {
-        w->currentLine = lineAt(w, line);
-        w->cursorColumn = column;
     }
     static TextPosition pos(Line* l, int c) { return {l, c}; }
 };
@@ -28,10 +24,10 @@ struct BlockTest : EditorFixture {
 bool samePosition(const TextPosition& a, const TextPosition& b) { return a.line == b.line && a.column == b.column; }
 
 TEST_F(BlockTest, MarkingInTextOrderShowsTheBlock) {
-    at(1, 6);
+    cursorTo(1, 6);
     markBlockBegin();
     EXPECT_TRUE(block.blockHidden);  // one end only
-    at(3, 30);                        // beyond the text: after its last character
+    cursorTo(3, 30);                        // beyond the text: after its last character
     markBlockEnd();
     EXPECT_FALSE(block.blockHidden);
     EXPECT_TRUE(samePosition(block.blockEnd, pos(lineAt(w, 3), 6)));
@@ -44,31 +40,31 @@ TEST_F(BlockTest, MarkingInTextOrderShowsTheBlock) {
 
 TEST_F(BlockTest, MarkingOutOfOrderDiscardsTheOtherEnd) {
     // End first, then a begin before it: shown.
-    at(2, 3);
+    cursorTo(2, 3);
     markBlockEnd();
     EXPECT_TRUE(block.blockHidden);
-    at(1, 1);
+    cursorTo(1, 1);
     markBlockBegin();
     EXPECT_FALSE(block.blockHidden);
 
     // A begin after the end discards the end.
-    at(4, 2);
+    cursorTo(4, 2);
     markBlockBegin();
     EXPECT_TRUE(block.blockHidden);
     EXPECT_FALSE(block.blockEnd.isSet());
     EXPECT_TRUE(block.blockBegin.isSet());
 
     // On one line, an end before the begin discards the begin.
-    at(4, 1);
+    cursorTo(4, 1);
     markBlockEnd();
     EXPECT_TRUE(block.blockHidden);
     EXPECT_FALSE(block.blockBegin.isSet());
 }
 
 TEST_F(BlockTest, HidingAndShowing) {
-    at(1, 1);
+    cursorTo(1, 1);
     markBlockBegin();
-    at(2, 4);
+    cursorTo(2, 4);
     markBlockEnd();
     markBlockLines();
     hideBlock();
@@ -151,7 +147,7 @@ TEST_F(BlockTest, MarkingTheLinesStopsForAWaitingKey) {
     block.blockBegin = {lineAt(w, 1), 1};
     block.blockEnd = {lineAt(w, 40), 3};
     block.blockHidden = false;
-    headlessPushKeys("x");
+    pushKeys("x");
     EXPECT_FALSE(markBlockLines());
     EXPECT_TRUE(lineAt(w, 4)->flags & LineInBlock);
     EXPECT_FALSE(lineAt(w, 5)->flags & LineInBlock);
@@ -164,11 +160,11 @@ TEST_F(BlockTest, MarkingTheLinesStopsForAWaitingKey) {
 }
 
 TEST_F(BlockTest, GoingToBlockEndsAndMarkers) {
-    at(2, 3);
+    cursorTo(2, 3);
     markBlockBegin();
-    at(4, 5);
+    cursorTo(4, 5);
     markBlockEnd();
-    at(1, 1);
+    cursorTo(1, 1);
     gotoBlockBegin();
     EXPECT_EQ(w->currentLine, lineAt(w, 2));
     EXPECT_EQ(w->cursorColumn, 3);
@@ -181,10 +177,10 @@ TEST_F(BlockTest, GoingToBlockEndsAndMarkers) {
     gotoMarker(3);
     EXPECT_EQ(w->currentLine, lineAt(w, 3));
     EXPECT_EQ(w->lineNumber, 3);
-    freshEditor::forgetScreens();
+    forgetSnapshots();
     gotoMarker(7);
-    ASSERT_FALSE(freshEditor::screensAtWait().empty());
-    EXPECT_NE(freshEditor::screensAtWait()[0].find("Marker nicht gesetzt"), std::string::npos);
+    ASSERT_FALSE(snapshots().empty());
+    EXPECT_TRUE(snapshots()[0].contains("Marker nicht gesetzt"));
 }
 
 TEST_F(BlockTest, MarkerDisplayToggles) {

@@ -4,17 +4,17 @@
 
 #include "core/cursorMovement.h"
 #include "platform/cp437.h"
-#include "windowsFixture.h"
+#include "tests/core/windowsFixture.h"
 
 using namespace meridox;
 
 namespace {
 
 
-struct CursorTest : EditorFixture {
+struct CursorTest : WindowsFixture {
     Window* w = nullptr;
     void SetUp() override {
-        EditorFixture::SetUp();
+        WindowsFixture::SetUp();
         w = current();
     }
     // The cursor's line number, as the window counts it and as it is.
@@ -50,13 +50,13 @@ TEST_F(CursorTest, LineMovesScrollOnlyAtTheEdges) {
 
 TEST_F(CursorTest, PagingNearBothEnds) {
     numberedText(100);  // pages of 22 lines
-    placeAt(w, 5, 1, 5);
+    cursorTo(w, 5, 1, 5);
     pageDown();
     EXPECT_EQ(w->topLine, lineAt(w, 23));
     expectAt(27, 1);
 
     // Near the end the last line moves up the screen.
-    placeAt(w, 90, 1, 10);  // top line 81
+    cursorTo(w, 90, 1, 10);  // top line 81
     pageDown();
     EXPECT_EQ(w->topLine, lineAt(w, 100));
     expectAt(100, 1);
@@ -65,7 +65,7 @@ TEST_F(CursorTest, PagingNearBothEnds) {
     expectAt(100, 1);
 
     // Near the start: scroll as far as possible, then move the cursor up.
-    placeAt(w, 30, 1, 20);  // top line 11
+    cursorTo(w, 30, 1, 20);  // top line 11
     pageUp();
     EXPECT_EQ(w->topLine, lineAt(w, 1));
     expectAt(8, 1);
@@ -88,18 +88,18 @@ TEST_F(CursorTest, PageUpFromTheEndOfALongTextReachesTheStart) {
 
 TEST_F(CursorTest, ScrollingKeepsTheCursorOnItsLineUntilTheEdge) {
     numberedText(40);
-    placeAt(w, 5, 1, 1);
+    cursorTo(w, 5, 1, 1);
     scrollDown();
     expectAt(6, 1);
     EXPECT_EQ(editor.pendingScroll, -1);
-    placeAt(w, 5, 1, 3);
+    cursorTo(w, 5, 1, 3);
     scrollDown();
     expectAt(5, 1);
     EXPECT_EQ(w->cursorRow, 2);
-    placeAt(w, 30, 1, 23);
+    cursorTo(w, 30, 1, 23);
     scrollUp();
     expectAt(29, 1);
-    placeAt(w, 1, 1, 1);
+    cursorTo(w, 1, 1, 1);
     editor.pendingScroll = 0;
     scrollUp();
     EXPECT_EQ(editor.pendingScroll, 0);
@@ -127,7 +127,7 @@ TEST_F(CursorTest, WordRight) {
         setText(c.text);
         w->wordWrap = c.wordWrap;
         w->leftMargin = 9;
-        placeAt(w, c.line, c.column, c.line);
+        cursorTo(w, c.line, c.column, c.line);
         wordRight();
         EXPECT_EQ(numberOf(w, w->currentLine), c.toLine) << c.text[0] << " from " << c.column;
         EXPECT_EQ(w->cursorColumn, c.toColumn) << c.text[0] << " from " << c.column;
@@ -141,7 +141,7 @@ TEST_F(CursorTest, WordRightOnAFullLineNeverPassesColumn999) {
     EXPECT_EQ(w->cursorColumn, 999);
     setText({std::string(990, 'a') + "  ...   ", "b"});
     w->currentLine->text[999] = '.';
-    placeAt(w, 1, 995, 1);
+    cursorTo(w, 1, 995, 1);
     wordRight();
     EXPECT_EQ(numberOf(w, w->currentLine), 2);
     EXPECT_EQ(w->cursorColumn, 1);
@@ -161,7 +161,7 @@ TEST_F(CursorTest, WordLeft) {
         setText(c.text);
         w->wordWrap = c.wordWrap;
         w->leftMargin = 9;
-        placeAt(w, c.line, c.column, c.line);
+        cursorTo(w, c.line, c.column, c.line);
         wordLeft();
         EXPECT_EQ(numberOf(w, w->currentLine), c.toLine) << c.text.back() << " from " << c.column;
         EXPECT_EQ(w->cursorColumn, c.toColumn) << c.text.back() << " from " << c.column;
@@ -179,13 +179,13 @@ TEST_F(CursorTest, WordCharacters) {
 
 TEST_F(CursorTest, GotoPositionAboveTheWindowGetsTheLineNumberRight) {
     numberedText(100);
-    placeAt(w, 60, 1, 10);
+    cursorTo(w, 60, 1, 10);
     gotoPosition({lineAt(w, 20), 4});
     expectAt(20, 4);
     EXPECT_EQ(w->topLine, lineAt(w, 20));
 
     // Inside the window the window does not move; below it, it scrolls.
-    placeAt(w, 60, 1, 10);
+    cursorTo(w, 60, 1, 10);
     gotoPosition({lineAt(w, 55), 2});
     expectAt(55, 2);
     EXPECT_EQ(w->cursorRow, 5);
@@ -207,17 +207,17 @@ TEST_F(CursorTest, GotoPositionSwitchesToTheWindowThatShowsTheLine) {
 
 TEST_F(CursorTest, GotoPositionReportsUnsetAndLostPositions) {
     setText({"eins"});
-    freshEditor::forgetScreens();
+    forgetSnapshots();
     gotoPosition({});
     EXPECT_TRUE(editor.commandFailed);
-    ASSERT_FALSE(freshEditor::screensAtWait().empty());
-    EXPECT_NE(freshEditor::screensAtWait()[0].find("Marker nicht gesetzt"), std::string::npos);
+    ASSERT_FALSE(snapshots().empty());
+    EXPECT_TRUE(snapshots()[0].contains("Marker nicht gesetzt"));
 
     Line* stray = createLine(4);
-    freshEditor::forgetScreens();
+    forgetSnapshots();
     gotoPosition({stray, 1});
-    ASSERT_FALSE(freshEditor::screensAtWait().empty());
-    EXPECT_NE(freshEditor::screensAtWait()[0].find("Marker nicht gefunden"), std::string::npos);
+    ASSERT_FALSE(snapshots().empty());
+    EXPECT_TRUE(snapshots()[0].contains("Marker nicht gefunden"));
     EXPECT_EQ(w->currentLine, w->topLine);
     freeLine(stray);
 }
@@ -295,20 +295,20 @@ TEST_F(CursorTest, FontDisplayKeepsTheScreenColumnBetweenLines) {
 
 TEST_F(CursorTest, WindowTopAndBottom) {
     numberedText(10);
-    placeAt(w, 5, 1, 5);
+    cursorTo(w, 5, 1, 5);
     windowBottom();
     expectAt(10, 1);
     windowTop();
     expectAt(1, 1);
     numberedText(40);
-    placeAt(w, 20, 1, 3);
+    cursorTo(w, 20, 1, 3);
     windowBottom();
     expectAt(18 + textHeight(w) - 1, 1);
 }
 
 }  // namespace
 
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/deletions.h"
 #include "core/editState.h"
 #include "platform/cp437.h"
-#include "typingFixture.h"
+#include "tests/core/typingFixture.h"
 
 using namespace meridox;
 
@@ -28,11 +28,11 @@ Lines stack() {
 
 TEST_F(TypingTest, UndeleteBringsLinesBackNewestFirst) {
     setText({"a", "b", "c", "d"});
-    at(2, 1);
+    cursorTo(2, 1);
     deleteLine();  // b
     deleteLine();  // c
     EXPECT_EQ(stack(), Lines({"c", "b"}));
-    at(1, 1);
+    cursorTo(1, 1);
     undeleteLine();
     EXPECT_EQ(text(), Lines({"c", "a", "d"}));
     EXPECT_EQ(w->topLine, lineAt(1));
@@ -73,12 +73,12 @@ TEST_F(TypingTest, ALowerLimitFreesOnlyTheOldestLinesBeyondIt) {
 
 TEST_F(TypingTest, DeletingTheOnlyLineAndBringingItBack) {
     setText({"only"});
-    at(1, 3);
+    cursorTo(1, 3);
     deleteLine();
     EXPECT_EQ(text(), Lines({""}));
     EXPECT_EQ(w->topLine, w->currentLine);
     Line* empty = w->currentLine;
-    at(1, 3);
+    cursorTo(1, 3);
     undeleteLine();
     // The empty line is filled instead of a second line appearing.
     EXPECT_EQ(text(), Lines({"only"}));
@@ -94,7 +94,7 @@ TEST_F(TypingTest, UndeleteThatCannotGrowTheEmptyLineKeepsTheLine) {
     leaveHeap(0);
     undeleteLine();
     heapReset();
-    EXPECT_TRUE(ShownMessages::shown("Zu wenig Speicher frei"_cp));
+    EXPECT_TRUE(shown("Zu wenig Speicher frei"_cp));
     EXPECT_EQ(text(), Lines({""}));
     EXPECT_EQ(stack(), Lines({std::string(300, 'x')}));
     undeleteLine();

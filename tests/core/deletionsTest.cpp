@@ -5,7 +5,7 @@
 #include "core/deletions.h"
 #include "core/editState.h"
 #include "platform/cp437.h"
-#include "typingFixture.h"
+#include "tests/core/typingFixture.h"
 
 using namespace meridox;
 
@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(TypingTest, DeleteAtTheLineEndJoinsOnlyWithWordDeleteAndBackspace) {
     setText({"abc", "def"});
-    at(1, 4);
+    cursorTo(1, 4);
     deleteChar();  // Del at the end only drops a trailing cell
     EXPECT_EQ(text(), Lines({"abc", "def"}));
     deleteWord();  // ^T joins
@@ -24,21 +24,21 @@ TEST_F(TypingTest, DeleteAtTheLineEndJoinsOnlyWithWordDeleteAndBackspace) {
     EXPECT_EQ(w->cursorColumn, 4);
 
     setText({"abc", "def"});
-    at(2, 1);
+    cursorTo(2, 1);
     deleteCharLeft();  // Backspace at column 1 joins onto the line above
     EXPECT_EQ(text(), Lines({"abcdef"}));
-    EXPECT_EQ(currentLineNumber(), 1);
+    EXPECT_EQ(cursorLine(), 1);
     EXPECT_EQ(w->cursorColumn, 4);
     EXPECT_FALSE(editor.redrawMayBeInterrupted);
     // On the first line at column 1 nothing happens.
-    at(1, 1);
+    cursorTo(1, 1);
     deleteCharLeft();
     EXPECT_EQ(text(), Lines({"abcdef"}));
 }
 
 TEST_F(TypingTest, DeleteCharacters) {
     setText({"abcdef"});
-    at(1, 3);
+    cursorTo(1, 3);
     deleteChar();
     EXPECT_EQ(text(), Lines({"abdef"}));
     EXPECT_EQ(w->cursorColumn, 3);
@@ -46,7 +46,7 @@ TEST_F(TypingTest, DeleteCharacters) {
     EXPECT_EQ(text(), Lines({"adef"}));
     EXPECT_EQ(w->cursorColumn, 2);
     // Beyond the line's cells Del does nothing.
-    at(1, 200);
+    cursorTo(1, 200);
     deleteChar();
     EXPECT_EQ(text(), Lines({"adef"}));
 }
@@ -59,12 +59,12 @@ TEST_F(TypingTest, DeletingMovesBlockEndsAndMarkersAndEmptiesTheBlock) {
     block.markers[3] = {lineAt(1), 6};
     setLineFlag(lineAt(1), true, LineHasMarker);
     block.markersHidden = true;  // hidden markers still follow the text
-    at(1, 1);
+    cursorTo(1, 1);
     deleteChar();
     EXPECT_EQ(block.blockBegin.column, 2);
     EXPECT_EQ(block.blockEnd.column, 3);
     EXPECT_EQ(block.markers[3].column, 5);
-    at(1, 2);
+    cursorTo(1, 2);
     deleteChar();  // the block's only character
     EXPECT_FALSE(block.blockBegin.isSet());
     EXPECT_FALSE(block.blockEnd.isSet());
@@ -83,7 +83,7 @@ class DeleteWordCases : public TypingTest, public ::testing::WithParamInterface<
 
 TEST_P(DeleteWordCases, DeletesToTheNextWord) {
     setText({GetParam().line});
-    at(1, GetParam().column);
+    cursorTo(1, GetParam().column);
     deleteWord();
     EXPECT_EQ(text(), Lines({GetParam().after}));
     EXPECT_EQ(w->cursorColumn, GetParam().column);
@@ -106,7 +106,7 @@ TEST_F(TypingTest, DeleteToLineEndCorrectsThePositions) {
     block.blockHidden = false;
     block.markers[2] = {lineAt(1), 7};
     setLineFlag(lineAt(1), true, LineHasMarker);
-    at(1, 4);
+    cursorTo(1, 4);
     deleteToLineEnd();
     EXPECT_EQ(text(), Lines({"abc", "next"}));
     EXPECT_EQ(block.blockBegin.line, lineAt(2));
@@ -116,7 +116,7 @@ TEST_F(TypingTest, DeleteToLineEndCorrectsThePositions) {
     setText({"abcdefgh"});
     block.blockBegin = {lineAt(1), 5};
     block.blockEnd = {lineAt(1), 7};
-    at(1, 2);
+    cursorTo(1, 2);
     deleteToLineEnd();
     EXPECT_FALSE(block.blockBegin.isSet());
 }
@@ -125,28 +125,28 @@ TEST_F(TypingTest, DeletingTheLineOfAMarkerUnsetsIt) {
     setText({"one", "two", "three"});
     block.markers[3] = {lineAt(2), 2};
     setLineFlag(lineAt(2), true, LineHasMarker);
-    at(2, 3);
+    cursorTo(2, 3);
     deleteLine();
     EXPECT_EQ(text(), Lines({"one", "three"}));
     EXPECT_FALSE(block.markers[3].isSet());
-    EXPECT_EQ(currentLineNumber(), 2);
+    EXPECT_EQ(cursorLine(), 2);
     EXPECT_EQ(w->cursorColumn, 1);
     // Going there now reports the unset marker.
     gotoMarker(3);
-    EXPECT_TRUE(ShownMessages::shown("Marker nicht gesetzt"_cp));
+    EXPECT_TRUE(shown("Marker nicht gesetzt"_cp));
 }
 
 TEST_F(TypingTest, DeleteLineAtTheEndsOfTheText) {
     setText({"one", "two", "three"});
-    at(1, 2);
+    cursorTo(1, 2);
     deleteLine();
     EXPECT_EQ(text(), Lines({"two", "three"}));
     EXPECT_EQ(w->topLine, lineAt(1));
     EXPECT_EQ(w->currentLine, lineAt(1));
-    at(2, 2);
+    cursorTo(2, 2);
     deleteLine();  // the last line gives way to an empty one
     EXPECT_EQ(text(), Lines({"two", ""}));
-    EXPECT_EQ(currentLineNumber(), 2);
+    EXPECT_EQ(cursorLine(), 2);
     EXPECT_EQ(editState.deletedCount, 2);
     deleteLine();  // an empty last line is not kept
     EXPECT_EQ(text(), Lines({"two", ""}));
@@ -158,7 +158,7 @@ TEST_F(TypingTest, DeleteLineMovesBlockEnds) {
     block.blockBegin = {lineAt(2), 2};
     block.blockEnd = {lineAt(3), 3};
     block.blockHidden = false;
-    at(2, 1);
+    cursorTo(2, 1);
     deleteLine();
     EXPECT_EQ(block.blockBegin.line, lineAt(2));
     EXPECT_EQ(block.blockBegin.column, 1);
@@ -166,7 +166,7 @@ TEST_F(TypingTest, DeleteLineMovesBlockEnds) {
     setText({"one", "two", "three"});
     block.blockBegin = {lineAt(1), 2};
     block.blockEnd = {lineAt(3), 3};
-    at(3, 1);
+    cursorTo(3, 1);
     deleteLine();
     EXPECT_EQ(block.blockEnd.line, lineAt(2));
     EXPECT_EQ(block.blockEnd.column, 4);
@@ -174,11 +174,11 @@ TEST_F(TypingTest, DeleteLineMovesBlockEnds) {
 
 TEST_F(TypingTest, DeleteLineWithoutMemoryForTheEmptyLineKeepsIt) {
     setText({"one", "two"});
-    at(2, 2);
+    cursorTo(2, 2);
     leaveHeap(0);
     deleteLine();
     heapReset();
-    EXPECT_TRUE(ShownMessages::shown("Zu wenig Speicher frei"_cp));
+    EXPECT_TRUE(shown("Zu wenig Speicher frei"_cp));
     EXPECT_EQ(text(), Lines({"one", "two"}));
     EXPECT_EQ(w->currentLine, lineAt(2));
     EXPECT_EQ(editState.deletedCount, 0);
@@ -186,20 +186,20 @@ TEST_F(TypingTest, DeleteLineWithoutMemoryForTheEmptyLineKeepsIt) {
 
 TEST_F(TypingTest, BackspaceAfterAFullLineJoinsOnlyWhatFits) {
     setText({std::string(999, 'x'), "y"});
-    at(2, 1);
+    cursorTo(2, 1);
     deleteCharLeft();
-    EXPECT_TRUE(ShownMessages::shown("Zeile zu lang"_cp));
+    EXPECT_TRUE(shown("Zeile zu lang"_cp));
     EXPECT_EQ(text(), Lines({std::string(999, 'x'), "y"}));
-    EXPECT_EQ(currentLineNumber(), 2);
+    EXPECT_EQ(cursorLine(), 2);
     EXPECT_EQ(w->cursorColumn, 1);
     // An empty line below joins: nothing is written over the last cell.
     setText({std::string(999, 'x'), ""});
-    at(2, 1);
+    cursorTo(2, 1);
     deleteCharLeft();
     EXPECT_EQ(text(), Lines({std::string(999, 'x')}));
     // 998 and one character make 999.
     setText({std::string(998, 'x'), "y"});
-    at(2, 1);
+    cursorTo(2, 1);
     deleteCharLeft();
     EXPECT_EQ(text(), Lines({std::string(998, 'x') + "y"}));
 }
@@ -212,11 +212,11 @@ TEST_F(TypingTest, FailedJoinChangesNothing) {
     block.markers[1] = {lineAt(2), 4};
     setLineFlag(lineAt(2), true, LineHasMarker);
     Line* second = lineAt(2);
-    at(1, 4);
+    cursorTo(1, 4);
     leaveHeap(0);
     deleteWord();  // ^T at the line end must grow the line
     heapReset();
-    EXPECT_TRUE(ShownMessages::shown("Zu wenig Speicher frei"_cp));
+    EXPECT_TRUE(shown("Zu wenig Speicher frei"_cp));
     EXPECT_EQ(text(), Lines({"abc", "defghijklmnopqrstuvwxyz"}));
     EXPECT_EQ(block.blockBegin.line, second);
     EXPECT_EQ(block.blockBegin.column, 3);
@@ -243,14 +243,14 @@ TEST_F(TypingTest, OtherWindowsLeaveADeletedLine) {
     other->lineNumber = 3;
     windows.windowCount = 2;
     // The other window's top line goes: the line above becomes its top.
-    at(2, 1);
+    cursorTo(2, 1);
     deleteLine();
     EXPECT_EQ(text(), Lines({"one", "three", "four"}));
     EXPECT_EQ(other->topLine, lineAt(1));
     EXPECT_EQ(other->currentLine, lineAt(2));
     EXPECT_EQ(other->cursorRow, 2);
     // Its current line goes: it moves to the next line.
-    at(2, 1);
+    cursorTo(2, 1);
     deleteLine();
     EXPECT_EQ(other->currentLine, lineAt(2));
     EXPECT_EQ(lineText(other->currentLine), "four");

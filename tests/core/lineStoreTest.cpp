@@ -13,14 +13,13 @@
 #include "core/lineStore.h"
 #include "core/window.h"
 #include "platform/heap.h"
-#include "support/freshEditor.h"
+#include "tests/support/editorTest.h"
 
 using namespace meridox;
 
 namespace {
 
-struct LineStoreTest : ::testing::Test {
-    void SetUp() override { freshEditor::start(); }
+struct LineStoreTest : EditorTest {
     void TearDown() override {
         // Each made line with the lines linked behind it.
         for (Line* l : made) {
@@ -30,7 +29,7 @@ struct LineStoreTest : ::testing::Test {
             }
             freeLine(l);
         }
-        freshEditor::stop();
+        stop();
     }
     // A line holding text, sized as a loaded line (exact) or a typed one.
     Line* line(std::string_view text, bool exact = false) {
@@ -46,7 +45,6 @@ struct LineStoreTest : ::testing::Test {
         insertLineAfter(a, b);
         std::erase(made, b);
     }
-    static std::string textOf(const Line* l) { return freshEditor::lineText(l); }
     std::vector<Line*> made;
 };
 
@@ -73,17 +71,17 @@ TEST_F(LineStoreTest, BuffersAreSizedInStepsOfEightOrExactlyWhileReading) {
 
 TEST_F(LineStoreTest, NoLineGrowsPast999Cells) {
     EXPECT_EQ(createLine(1000), nullptr);
-    EXPECT_TRUE(freshEditor::shownMessage(Msg::LineTooLong));
+    EXPECT_TRUE(shownMessage(Msg::LineTooLong));
     EXPECT_TRUE(editor.commandFailed);
 
-    freshEditor::forgetScreens();
+    forgetSnapshots();
     Line* l = line("abc");
     EXPECT_TRUE(ensureCapacity(l, 999, true));
-    EXPECT_EQ(textOf(l), "abc");
+    EXPECT_EQ(lineText(l), "abc");
     EXPECT_FALSE(ensureCapacity(l, 1000, true));
-    EXPECT_TRUE(freshEditor::shownMessage(Msg::LineTooLong));
+    EXPECT_TRUE(shownMessage(Msg::LineTooLong));
     EXPECT_EQ(l->capacity, 999);
-    EXPECT_EQ(textOf(l), "abc");
+    EXPECT_EQ(lineText(l), "abc");
 }
 
 TEST_F(LineStoreTest, TheReserveStaysFree) {
@@ -92,11 +90,11 @@ TEST_F(LineStoreTest, TheReserveStaysFree) {
     // Free heap just at the reserve: nothing more may be taken.
     heapSetLimit(used + NormalHeapReserve);
     EXPECT_EQ(createLine(1), nullptr);
-    EXPECT_TRUE(freshEditor::shownMessage(Msg::NoMemory));
+    EXPECT_TRUE(shownMessage(Msg::NoMemory));
     EXPECT_FALSE(ensureCapacity(l, 100, true));
     EXPECT_FALSE(openGap(l, 1, 200));
     EXPECT_EQ(splitLine(l, 2), nullptr);
-    EXPECT_EQ(textOf(l), "Text");
+    EXPECT_EQ(lineText(l), "Text");
     EXPECT_EQ(l->next, nullptr);
     EXPECT_EQ(heapUsed(), used);
 
@@ -138,7 +136,7 @@ TEST_F(LineStoreTest, GapsShiftTheTextAndTheMarkersBehindIt) {
     block.blockBegin = {l, 3};  // a begin at the gap's column stays
     block.blockEnd = {l, 5};
     ASSERT_TRUE(openGap(l, 3, 2));
-    EXPECT_EQ(textOf(l), "ab  cdef");
+    EXPECT_EQ(lineText(l), "ab  cdef");
     EXPECT_EQ(block.markers[1].column, 5);
     EXPECT_EQ(block.markers[2].column, 2);
     EXPECT_EQ(block.blockBegin.column, 3);
@@ -146,7 +144,7 @@ TEST_F(LineStoreTest, GapsShiftTheTextAndTheMarkersBehindIt) {
 
     // Beyond the text: the line grows to hold the gap.
     ASSERT_TRUE(openGap(l, 20, 3));
-    EXPECT_EQ(textOf(l), "ab  cdef");
+    EXPECT_EQ(lineText(l), "ab  cdef");
     EXPECT_GE(l->capacity, 23);
 }
 
@@ -159,8 +157,8 @@ TEST_F(LineStoreTest, SplitMovesTheTextAndItsMarkers) {
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(l->next, n);
     EXPECT_EQ(n->prev, l);
-    EXPECT_EQ(textOf(l), "Hallo");
-    EXPECT_EQ(textOf(n), "Welt");
+    EXPECT_EQ(lineText(l), "Hallo");
+    EXPECT_EQ(lineText(n), "Welt");
     EXPECT_EQ(block.markers[0].line, n);
     EXPECT_EQ(block.markers[0].column, 1);
     EXPECT_EQ(block.markers[1].line, l);
@@ -171,13 +169,13 @@ TEST_F(LineStoreTest, SplitMovesTheTextAndItsMarkers) {
     block.markers[1].clear();
     Line* m = splitLine(l, 1);
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(textOf(l), "");
+    EXPECT_EQ(lineText(l), "");
     EXPECT_FALSE(l->flags & LineHasMarker);
     // Beyond the last character: a new empty line.
     Line* empty = splitLine(n, 30);
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(textOf(empty), "");
-    EXPECT_EQ(textOf(n), "Welt");
+    EXPECT_EQ(lineText(empty), "");
+    EXPECT_EQ(lineText(n), "Welt");
     EXPECT_EQ(n->next, empty);
 }
 
@@ -190,7 +188,7 @@ TEST_F(LineStoreTest, JoinAppendsTheNextLineAndFreesIt) {
     block.markers[4] = {b, 2};
     b->flags |= LineHasMarker;
     joinNextLine(a, 2);
-    EXPECT_EQ(textOf(a), "abcd");
+    EXPECT_EQ(lineText(a), "abcd");
     EXPECT_EQ(a->next, c);
     EXPECT_EQ(c->prev, a);
     EXPECT_EQ(block.markers[4].line, a);
@@ -198,10 +196,10 @@ TEST_F(LineStoreTest, JoinAppendsTheNextLineAndFreesIt) {
     EXPECT_TRUE(a->flags & LineHasMarker);
     // With an empty following line only that line goes.
     joinNextLine(a, 4);
-    EXPECT_EQ(textOf(a), "abcd");
+    EXPECT_EQ(lineText(a), "abcd");
     EXPECT_EQ(a->next, nullptr);
     joinNextLine(a, 4);  // no next line: nothing happens
-    EXPECT_EQ(textOf(a), "abcd");
+    EXPECT_EQ(lineText(a), "abcd");
 }
 
 TEST_F(LineStoreTest, AFreedLineLeavesNoSavedReferenceBehind) {
@@ -299,7 +297,7 @@ TEST_F(LineStoreTest, RelinkingKeepsEachRecordsOwnBits) {
     EXPECT_EQ(a->prev, nullptr);
     // Growing moves a loaded line's buffer to a slot of its own.
     ASSERT_TRUE(ensureCapacity(c, 200, true));
-    EXPECT_EQ(textOf(c), "drei");
+    EXPECT_EQ(lineText(c), "drei");
     EXPECT_EQ(fontStateOf(c), states[2]);
     a->next = nullptr;
     c->prev = b->next = nullptr;
@@ -325,7 +323,7 @@ TEST_F(LineStoreTest, LoadedLinesShareBlocksUntilTheyGrow) {
     // A line that grows moves to a block of its own and keeps its text.
     std::memcpy(loaded[5]->text + 1, "wachsen", 7);
     ASSERT_TRUE(ensureCapacity(loaded[5], 60, true));
-    EXPECT_EQ(textOf(loaded[5]), "wachsen");
+    EXPECT_EQ(lineText(loaded[5]), "wachsen");
     EXPECT_EQ(lineArenaStats().bytesInUse, during.bytesInUse - 41u);
 
     for (Line* l : loaded) freeLine(l);
@@ -367,14 +365,14 @@ TEST_F(LineStoreTest, LinesAppendedWhileReadingAreMadeAndLinkedAsOthers) {
         lineStore.exactAllocation = false;
         if (c.count > MaxLineCells) {
             EXPECT_EQ(first, nullptr);
-            EXPECT_TRUE(freshEditor::shownMessage(Msg::LineTooLong));
+            EXPECT_TRUE(shownMessage(Msg::LineTooLong));
             EXPECT_EQ(a->next, b);
             EXPECT_EQ(b->prev, a);
             continue;
         }
         for (Line* l : {first, second}) {
             ASSERT_NE(l, nullptr) << c.count;
-            EXPECT_EQ(textOf(l), cells.substr(0, size_t(c.count)));
+            EXPECT_EQ(lineText(l), cells.substr(0, size_t(c.count)));
             EXPECT_EQ(l->capacity, c.exact ? std::max(c.count, 1) : allocationSize(c.count) - 1);
             EXPECT_EQ(l->flags, LineHasFontCodes);
             EXPECT_EQ(fontStateOf(l), 0);

@@ -3,7 +3,7 @@
 #include "core/deletions.h"
 #include "core/editState.h"
 #include "core/restoreLine.h"
-#include "typingFixture.h"
+#include "tests/core/typingFixture.h"
 
 using namespace meridox;
 
@@ -13,10 +13,10 @@ using Lines = std::vector<std::string>;
 
 TEST_F(TypingTest, RestoreLineUndoesTheEditsSinceTheCursorCame) {
     setText({"first", "second"});
-    at(1, 3);
+    cursorTo(1, 3);
     saveLineForRestore();
     type("XYZ");
-    at(1, 1);
+    cursorTo(1, 1);
     deleteChar();
     deleteToLineEnd();
     EXPECT_EQ(text(), Lines({"", "second"}));
@@ -30,13 +30,13 @@ TEST_F(TypingTest, RestoreLineDoesNothingOnAnotherLine) {
     setText({"first", "second"});
     restoreLine();  // no copy yet
     EXPECT_EQ(text(), Lines({"first", "second"}));
-    at(1, 1);
+    cursorTo(1, 1);
     saveLineForRestore();
-    at(2, 1);
+    cursorTo(2, 1);
     restoreLine();
     EXPECT_EQ(text(), Lines({"first", "second"}));
     // Nor once the line it was taken of is gone.
-    at(1, 1);
+    cursorTo(1, 1);
     editState.undeleteLimit = 0;
     deleteLine();
     EXPECT_EQ(editState.restoreLine, nullptr);
@@ -49,11 +49,11 @@ TEST_F(TypingTest, RestoreLinePutsBlockEndsBack) {
     block.blockBegin = {lineAt(1), 4};
     block.blockEnd = {lineAt(2), 3};
     block.blockHidden = false;
-    at(1, 2);
+    cursorTo(1, 2);
     saveLineForRestore();
     type("xx");
     EXPECT_EQ(block.blockBegin.column, 6);
-    at(1, 3);
+    cursorTo(1, 3);
     insertLineBreak();  // the begin moves to the new line
     ASSERT_EQ(block.blockBegin.line, lineAt(2));
     restoreLine();
@@ -76,7 +76,7 @@ TEST_F(TypingTest, RestoreLineDropsMarkersSetSinceTheCopy) {
 
 }  // namespace
 
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 namespace {
 

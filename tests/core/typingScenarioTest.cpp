@@ -7,7 +7,7 @@
 #include "core/editState.h"
 #include "core/lineStore.h"
 #include "core/window.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

@@ -3,7 +3,7 @@
 
 #include "core/corrections.h"
 #include "platform/cp437.h"
-#include "typingFixture.h"
+#include "tests/core/typingFixture.h"
 
 using namespace meridox;
 
@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(TypingTest, InsertAndOverwriteAtTheCursor) {
     setText({"abcd"});
-    at(1, 3);
+    cursorTo(1, 3);
     type("X");
     EXPECT_EQ(text(), Lines({"abXcd"}));
     EXPECT_EQ(w->cursorColumn, 4);
@@ -23,7 +23,7 @@ TEST_F(TypingTest, InsertAndOverwriteAtTheCursor) {
     EXPECT_EQ(text(), Lines({"abXYZW"}));
     EXPECT_EQ(w->cursorColumn, 7);
     // Beyond the end of the line the gap fills with blanks.
-    at(1, 12);
+    cursorTo(1, 12);
     type("q");
     EXPECT_EQ(text(), Lines({"abXYZW     q"}));
 }
@@ -33,11 +33,11 @@ TEST_F(TypingTest, ColumnLimits) {
         SCOPED_TRACE(insert ? "insert" : "overwrite");
         setText({""});
         w->insertMode = insert;
-        at(1, 999);
+        cursorTo(1, 999);
         type("a");
         EXPECT_EQ(lineLength(w->currentLine), 0);
         EXPECT_EQ(w->cursorColumn, 999);
-        at(1, 998);
+        cursorTo(1, 998);
         type("b");
         EXPECT_EQ(lineLength(w->currentLine), 998);
         EXPECT_EQ(w->currentLine->text[998], 'b');
@@ -47,9 +47,9 @@ TEST_F(TypingTest, ColumnLimits) {
 
 TEST_F(TypingTest, FullLineRefusesAnInsertionWithMessage41) {
     setText({std::string(998, 'x')});
-    at(1, 5);
+    cursorTo(1, 5);
     type("y");
-    EXPECT_TRUE(ShownMessages::shown("Zeile zu lang"_cp));
+    EXPECT_TRUE(shown("Zeile zu lang"_cp));
     EXPECT_EQ(text(), Lines({std::string(998, 'x')}));
     EXPECT_EQ(w->cursorColumn, 5);
 }
@@ -59,10 +59,10 @@ TEST_F(TypingTest, TypingAtTheBlockEnds) {
     block.blockBegin = {lineAt(1), 3};
     block.blockEnd = {lineAt(1), 6};
     block.blockHidden = false;
-    at(1, 6);
+    cursorTo(1, 6);
     type("E");  // at the end: outside the block, the end stays
     EXPECT_EQ(block.blockEnd.column, 6);
-    at(1, 3);
+    cursorTo(1, 3);
     type("B");  // at the begin: inside the block, the end moves on
     EXPECT_EQ(block.blockBegin.column, 3);
     EXPECT_EQ(block.blockEnd.column, 7);
@@ -74,7 +74,7 @@ TEST_F(TypingTest, TypingMovesMarkersAtAndAfterTheCursor) {
     block.markers[1] = {lineAt(1), 2};
     block.markers[2] = {lineAt(1), 4};
     setLineFlag(lineAt(1), true, LineHasMarker);
-    at(1, 4);
+    cursorTo(1, 4);
     type("x");
     EXPECT_EQ(block.markers[1].column, 2);
     EXPECT_EQ(block.markers[2].column, 5);
@@ -119,10 +119,10 @@ TEST_P(WordWrapTyping, TypedCharacterCrossingTheMargin) {
     w->rightMargin = 20;
     w->justify = p.justify;
     w->compressSpaces = p.compress;
-    at(1, int(p.before.size()) + 1);
+    cursorTo(1, int(p.before.size()) + 1);
     type(std::string(1, p.typed));
     EXPECT_EQ(text(), p.after);
-    EXPECT_EQ(currentLineNumber(), p.line);
+    EXPECT_EQ(cursorLine(), p.line);
     EXPECT_EQ(w->cursorColumn, p.column);
 }
 
@@ -148,7 +148,7 @@ TEST_F(TypingTest, WrapCarriesTheRestOfTheLineAlong) {
     setText({"aaaa bbbb cccc ddddd tail"});
     w->wordWrap = true;
     w->rightMargin = 20;
-    at(1, 21);
+    cursorTo(1, 21);
     type("X");  // dddddX crosses the margin
     EXPECT_EQ(text(), Lines({"aaaa bbbb cccc", "dddddX tail"}));
     EXPECT_EQ(w->cursorColumn, 7);
@@ -159,7 +159,7 @@ TEST_F(TypingTest, WrapIgnoresFontCodesInTheWidth) {
     setText({"aa \x02" "bb\x02 cc dd eeeeeee"});
     w->wordWrap = true;
     w->rightMargin = 20;
-    at(1, 22);
+    cursorTo(1, 22);
     type("e");
     EXPECT_EQ(text(), Lines({"aa \x02" "bb\x02 cc dd eeeeeeee"}));
     type("e");
@@ -172,7 +172,7 @@ TEST_F(TypingTest, WrapDoesNotDependOnLeftoverFlags) {
     w->rightMargin = 20;
     editor.commandFailed = true;
     editor.escPressed = true;
-    at(1, 21);
+    cursorTo(1, 21);
     type("d");
     EXPECT_EQ(text(), Lines({"aaaa bbbb cccc", "dddddd"}));
 }
@@ -182,11 +182,11 @@ TEST_F(TypingTest, FailedWrapKeepsTheCharacterAndTheCursorAfterIt) {
     ASSERT_TRUE(ensureCapacity(w->currentLine, 40, true));
     w->wordWrap = true;
     w->rightMargin = 20;
-    at(1, 21);
+    cursorTo(1, 21);
     leaveHeap(0);
     type("d");
     heapReset();
-    EXPECT_TRUE(ShownMessages::shown("Zu wenig Speicher frei"_cp));
+    EXPECT_TRUE(shown("Zu wenig Speicher frei"_cp));
     EXPECT_EQ(text(), Lines({"aaaa bbbb cccc dddddd"}));
     EXPECT_EQ(w->cursorColumn, 22);
 }
@@ -198,11 +198,11 @@ TEST_F(TypingTest, FailedInsertionTakesTheMarginBlanksOut) {
     ASSERT_EQ(w->currentLine->capacity, 15);
     w->wordWrap = true;
     w->leftMargin = 5;
-    at(1, 1);
+    cursorTo(1, 1);
     leaveHeap(20);
     type("x");
     heapReset();
-    EXPECT_TRUE(ShownMessages::shown("Zu wenig Speicher frei"_cp));
+    EXPECT_TRUE(shown("Zu wenig Speicher frei"_cp));
     EXPECT_EQ(text(), Lines({"abcdefghij"}));
     EXPECT_EQ(w->cursorColumn, 1);
 }
@@ -210,16 +210,16 @@ TEST_F(TypingTest, FailedInsertionTakesTheMarginBlanksOut) {
 TEST_F(TypingTest, EnterSplitsWithIndentation) {
     setText({"    abc def"});
     w->autoIndent = true;
-    at(1, 9);
+    cursorTo(1, 9);
     newLine();
     EXPECT_EQ(text(), Lines({"    abc", "    def"}));
-    EXPECT_EQ(currentLineNumber(), 2);
+    EXPECT_EQ(cursorLine(), 2);
     EXPECT_EQ(w->cursorColumn, 5);
     EXPECT_EQ(w->cursorRow, 2);
     EXPECT_EQ(w->lineNumber, 2);
     // Without auto-indent the new line starts in column 1.
     w->autoIndent = false;
-    at(1, 5);
+    cursorTo(1, 5);
     newLine();
     EXPECT_EQ(text(), Lines({"", "abc", "    def"}));
     EXPECT_EQ(w->cursorColumn, 1);
@@ -228,23 +228,23 @@ TEST_F(TypingTest, EnterSplitsWithIndentation) {
 TEST_F(TypingTest, EnterInOverwriteModeOnlyMovesDown) {
     setText({"abc", "def"});
     w->insertMode = false;
-    at(1, 2);
+    cursorTo(1, 2);
     newLine();
     EXPECT_EQ(text(), Lines({"abc", "def"}));
-    EXPECT_EQ(currentLineNumber(), 2);
+    EXPECT_EQ(cursorLine(), 2);
     EXPECT_EQ(w->cursorColumn, 1);
     // On the last line it splits after all.
-    at(2, 2);
+    cursorTo(2, 2);
     newLine();
     EXPECT_EQ(text(), Lines({"abc", "d", "ef"}));
 }
 
 TEST_F(TypingTest, InsertLineBreakKeepsTheCursor) {
     setText({"abcdef"});
-    at(1, 4);
+    cursorTo(1, 4);
     insertLineBreak();
     EXPECT_EQ(text(), Lines({"abc", "def"}));
-    EXPECT_EQ(currentLineNumber(), 1);
+    EXPECT_EQ(cursorLine(), 1);
     EXPECT_EQ(w->cursorColumn, 4);
     EXPECT_EQ(w->cursorRow, 1);
 }
@@ -257,7 +257,7 @@ TEST_F(TypingTest, SplitCarriesBlockEndsAndMarkers) {
     block.blockHidden = false;
     block.markers[4] = {lineAt(1), 7};
     setLineFlag(lineAt(1), true, LineHasMarker);
-    at(1, 5);
+    cursorTo(1, 5);
     newLine();
     Line* second = lineAt(2);
     EXPECT_EQ(block.blockBegin.line, lineAt(1));
@@ -275,7 +275,7 @@ TEST_F(TypingTest, SplitWithNothingBeforeTheCursorPutsBlockEndsInColumn1) {
     block.blockBegin = {lineAt(1), 4};
     block.blockEnd = {lineAt(1), 6};
     block.blockHidden = false;
-    at(1, 4);
+    cursorTo(1, 4);
     newLine();
     EXPECT_EQ(text(), Lines({"", "xyz"}));
     EXPECT_EQ(block.blockBegin.line, lineAt(2));
@@ -292,7 +292,7 @@ TEST_F(TypingTest, FailedSplitChangesNothing) {
     block.blockHidden = false;
     block.markers[0] = {lineAt(1), 9};
     setLineFlag(lineAt(1), true, LineHasMarker);
-    at(1, 7);
+    cursorTo(1, 7);
     leaveHeap(0);
     newLine();
     heapReset();
@@ -309,36 +309,36 @@ TEST_F(TypingTest, FailedSplitChangesNothing) {
 
 TEST_F(TypingTest, TypedLineIsOnTheScreenAtOnce) {
     setText({"abc"});
-    at(1, 4);
+    cursorTo(1, 4);
     editor.macroKeysPending = 0;
     typeCharacter('!', true);
-    const int row = w->firstTextRow + w->cursorRow - 1;
-    EXPECT_EQ(headlessScreenRow(row).substr(0, 4), "abc!");
+    const int screenRow = w->firstTextRow + w->cursorRow - 1;
+    EXPECT_EQ(row(screenRow).substr(0, 4), "abc!");
     EXPECT_EQ(headlessCursorColumn(), 5);
-    EXPECT_EQ(headlessCursorRow(), row);
+    EXPECT_EQ(headlessCursorRow(), screenRow);
     EXPECT_TRUE(editor.screenDirty);
 }
 
 TEST_F(TypingTest, MacroKeysPendingDeferTheDrawing) {
     setText({"abc"});
-    at(1, 4);
-    const int row = w->firstTextRow + w->cursorRow - 1;
-    const std::string before = headlessScreenRow(row);
+    cursorTo(1, 4);
+    const int screenRow = w->firstTextRow + w->cursorRow - 1;
+    const std::string before = row(screenRow);
     editor.macroKeysPending = 3;
     typeCharacter('!', true);
-    EXPECT_EQ(headlessScreenRow(row), before);
+    EXPECT_EQ(row(screenRow), before);
 }
 
 TEST_F(TypingTest, LiteralCharacterTypesAControlCode) {
     setText({"ab"});
-    at(1, 2);
-    headlessPushKeys("\x02");
+    cursorTo(1, 2);
+    pushKeys("\x02");
     literalChar();
     EXPECT_EQ(text(), Lines({"a\x02" "b"}));
     EXPECT_TRUE(w->currentLine->flags & LineHasFontCodes);
     // An extended key is no character, and its scan code is not typed
     // afterwards either.
-    headlessPushKeys(std::string("\x00\x3b", 2));
+    pushKeys(std::string("\x00\x3b", 2));
     literalChar();
     EXPECT_EQ(text(), Lines({"a\x02" "b"}));
     EXPECT_EQ(keysInRing(), 0);

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "core/windowLayout.h"
-#include "windowsFixture.h"
+#include "tests/core/windowsFixture.h"
 
 using namespace meridox;
 
 namespace {
 
-struct LayoutTest : EditorFixture {
+struct LayoutTest : WindowsFixture {
     void SetUp() override {
-        startEditor(50);
+        start(50);
         numberedText(200);
     }
     // The machine's screen grows or shrinks as a resize leaves it.
@@ -39,9 +39,9 @@ TEST_F(LayoutTest, ShrinkingAndGrowingKeepOrderAndProportions) {
     Window* third = splitBelow(2);
     ASSERT_EQ(windowRows(), (Rows{{2, 26}, {27, 38}, {39, 50}}));
     // Cursors near the bottom of each window.
-    placeAt(first, 24, 1, 24);
+    cursorTo(first, 24, 1, 24);
     setText(second, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"});
-    placeAt(second, 11, 1, 11);
+    cursorTo(second, 11, 1, 11);
 
     screenOf(25);
     fitWindowsToScreen();
@@ -86,7 +86,7 @@ TEST_F(LayoutTest, AZoomedWindowFillsTheAreaAndKeepsItsPlace) {
     windows.currentWindow = second;
     toggleZoom(true);
     setText(second, std::vector<std::string>(100, "x"));
-    placeAt(second, 45, 1, 45);
+    cursorTo(second, 45, 1, 45);
 
     screenOf(25);
     fitWindowsToScreen();

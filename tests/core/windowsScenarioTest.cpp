@@ -5,7 +5,7 @@
 
 #include "core/window.h"
 #include "platform/cp437.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

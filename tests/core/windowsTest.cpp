@@ -9,18 +9,16 @@
 #include "files/windowFiles.h"
 #include "platform/cp437.h"
 #include "screen/keyboard.h"
-#include "windowsFixture.h"
+#include "tests/core/windowsFixture.h"
 
 using namespace meridox;
 
 namespace {
 
-bool anyScreenShows(std::string_view text) { return freshEditor::shown(text); }
-
-struct WindowsTest : EditorFixture {
+struct WindowsTest : WindowsFixture {
     // Opens a window on a new file through the file prompt.
     void open(const std::string& name) {
-        freshEditor::addReply(name + "\r");
+        replies({name + "\r"});
         openWindow();
         editor.commandFailed = editor.escPressed = false;
     }
@@ -46,9 +44,9 @@ TEST_F(WindowsTest, OpeningWindowsSplitsThemAsTheRowsAllow) {
     EXPECT_EQ(indexOfCurrent(), 3);  // the window made by the last split
     forEachWindow([](Window* w) { expectCursorInside(w); });
 
-    freshEditor::forgetScreens();
+    forgetSnapshots();
     openWindow();
-    EXPECT_TRUE(anyScreenShows("Kann momentan kein Fenster "_cp));
+    EXPECT_TRUE(shown("Kann momentan kein Fenster "_cp));
     EXPECT_EQ(windows.windowCount, 6);
     EXPECT_EQ(windowRows(), expected.back());
 }
@@ -57,7 +55,7 @@ TEST_F(WindowsTest, ACancelledOpenGivesTheRowsBack) {
     open("eins.txt");
     open("zwei.txt");
     Window* second = current();
-    freshEditor::addReply("\x1b");
+    replies({"\x1b"});
     openWindow();
     EXPECT_EQ(windows.windowCount, 2);
     EXPECT_EQ(current(), second);
@@ -69,7 +67,7 @@ TEST_F(WindowsTest, ACancelledFirstOpenLeavesAnEmptyTextAndAsksForTheMenu) {
     setText({"alt"});
     windows.windowCount = 0;
     editor.commandDone = true;
-    freshEditor::addReply("\x1b");
+    replies({"\x1b"});
     openWindow();
     EXPECT_EQ(windows.windowCount, 0);
     EXPECT_EQ(current(), only);
@@ -181,7 +179,7 @@ TEST_F(WindowsTest, UndoingAZoomKeepsTheCursorInTheWindow) {
     windows.currentWindow = windows.firstWindow;
     Window* w = current();
     toggleZoom(true);
-    placeAt(w, 30, 1, 20);
+    cursorTo(w, 30, 1, 20);
     // Undone as the window switches do it, without refitting the others.
     toggleZoom(false);
     ASSERT_EQ(w->bottomRow, 13);
@@ -193,7 +191,7 @@ TEST_F(WindowsTest, UndoingAZoomKeepsTheCursorInTheWindow) {
 TEST_F(WindowsTest, TheTabLineKeepsTheCursorInTheWindow) {
     numberedText(40);
     Window* w = current();
-    placeAt(w, 30, 1, textHeight(w));
+    cursorTo(w, 30, 1, textHeight(w));
     w->showTabLine = true;
     updateFirstTextRow(w);
     EXPECT_EQ(w->firstTextRow, 4);
@@ -243,9 +241,9 @@ TEST_F(WindowsTest, SplittingASmallWindowIsRefused) {
     splitBelow(1);
     splitBelow(2);  // 20..25
     splitBelow(3);  // 23..25
-    freshEditor::forgetScreens();
+    forgetSnapshots();
     EXPECT_FALSE(splitWindow(4));
-    EXPECT_TRUE(anyScreenShows("Fenster zu klein"_cp));
+    EXPECT_TRUE(shown("Fenster zu klein"_cp));
     EXPECT_EQ(windowRows(), (Rows{{2, 13}, {14, 19}, {20, 22}, {23, 25}}));
 }
 

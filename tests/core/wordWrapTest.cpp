@@ -3,7 +3,7 @@
 
 #include "core/wordWrap.h"
 #include "platform/cp437.h"
-#include "typingFixture.h"
+#include "tests/core/typingFixture.h"
 
 using namespace meridox;
 
@@ -62,7 +62,7 @@ TEST_F(TypingTest, JustifyThatCannotGrowChangesNothing) {
     leaveHeap(0);
     EXPECT_FALSE(justifyLine(l, 1, 40));
     heapReset();
-    EXPECT_TRUE(ShownMessages::shown("Zu wenig Speicher frei"_cp));
+    EXPECT_TRUE(shown("Zu wenig Speicher frei"_cp));
     EXPECT_EQ(lineText(l), "ab cd ef");
     EXPECT_EQ(block.markers[0].column, 7);
 }

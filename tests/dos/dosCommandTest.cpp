@@ -9,8 +9,8 @@
 #include "core/window.h"
 #include "dos/runDosCommand.h"
 #include "platform/cp437.h"
-#include "platform/tempDir.h"
-#include "support/harness.h"
+#include "tests/support/tempDir.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/window.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

@@ -7,7 +7,7 @@
 #include "core/deletedLines.h"
 #include "core/editState.h"
 #include "edit/blockOperations.h"
-#include "files/filesFixture.h"
+#include "tests/files/filesFixture.h"
 #include "platform/heap.h"
 
 using namespace meridox;
@@ -31,7 +31,6 @@ struct BlockOperations : FilesTest {
         block.blockEnd = TextPosition{lineAt(w, endLine), endColumn};
         block.blockHidden = false;
     }
-    static int numberOf(const Window* w, const Line* line) { return freshEditor::numberOf(w, line); }
     // Block ends as (line number, column) in w's text.
     void expectBlock(const Window* w, int beginLine, int beginColumn, int endLine, int endColumn) {
         EXPECT_EQ(numberOf(w, block.blockBegin.line), beginLine);
@@ -48,10 +47,10 @@ struct BlockOperations : FilesTest {
             SCOPED_TRACE(c.name);
             setText({"ab1c1", "line2", "l3l4", "xxyy"});
             mark(current(), 1, 4, 3, 3);
-            placeCursor(current(), c.line, c.column);
+            cursorTo(current(), c.line, c.column, 1);
             nextCommand();
             operation();
-            EXPECT_EQ(lines(), c.result);
+            EXPECT_EQ(text(), c.result);
             expectBlock(current(), c.beginLine, c.beginColumn, c.endLine, c.endColumn);
             expectCursor(current(), c.beginLine, c.beginColumn);
         }
@@ -87,10 +86,10 @@ TEST_F(BlockOperations, WithinOneLine) {
         SCOPED_TRACE(c.name);
         setText({"abcd"});
         mark(current(), 1, 2, 1, 4);
-        placeCursor(current(), 1, c.cursor);
+        cursorTo(current(), 1, c.cursor, 1);
         nextCommand();
         c.operation();
-        EXPECT_EQ(lines(), Lines{c.result});
+        EXPECT_EQ(text(), Lines{c.result});
         expectBlock(current(), 1, c.blockBegin, 1, c.blockEnd);
         expectCursor(current(), 1, c.blockBegin);
         EXPECT_FALSE(block.blockHidden);
@@ -115,10 +114,10 @@ TEST_F(BlockOperations, NothingHappensWithTheCursorInTheBlock) {
         setText({"abcd", "efgh", "ijkl"});
         current()->modified = false;
         mark(current(), 1, 3, 3, 2);
-        placeCursor(current(), c.line, c.column);
+        cursorTo(current(), c.line, c.column, 1);
         nextCommand();
         c.operation();
-        EXPECT_EQ(lines(), (Lines{"abcd", "efgh", "ijkl"}));
+        EXPECT_EQ(text(), (Lines{"abcd", "efgh", "ijkl"}));
         expectBlock(current(), 1, 3, 3, 2);
         EXPECT_FALSE(current()->modified);
         EXPECT_FALSE(editor.commandFailed);
@@ -159,10 +158,10 @@ TEST_F(BlockOperations, MovedLinesKeepTheirMarkers) {
     block.markers[2] = TextPosition{lineAt(current(), 3), 4};  // "4" behind the block
     lineAt(current(), 3)->flags |= LineHasMarker;
     mark(current(), 1, 4, 3, 3);
-    placeCursor(current(), 4, 3);
+    cursorTo(current(), 4, 3, 1);
     nextCommand();
     moveBlock();
-    ASSERT_EQ(lines(), (Lines{"ab1l4", "xxc1", "line2", "l3yy"}));
+    ASSERT_EQ(text(), (Lines{"ab1l4", "xxc1", "line2", "l3yy"}));
     EXPECT_EQ(numberOf(current(), block.markers[1].line), 3);
     EXPECT_EQ(block.markers[1].column, 3);
     EXPECT_EQ(numberOf(current(), block.markers[2].line), 1);
@@ -177,20 +176,20 @@ TEST_F(BlockOperations, BetweenTwoWindows) {
     target->modified = false;
     mark(source, 1, 3, 3, 2);
     makeWindowCurrent(2);
-    placeCursor(target, 1, 5);
+    cursorTo(target, 1, 5, 1);
     nextCommand();
     copyBlock();
-    EXPECT_EQ(linesOf(target), (Lines{"Zielns", "zwei", "d", ""}));
-    EXPECT_EQ(linesOf(source), (Lines{"eins", "zwei", "drei"}));
+    EXPECT_EQ(text(target), (Lines{"Zielns", "zwei", "d", ""}));
+    EXPECT_EQ(text(source), (Lines{"eins", "zwei", "drei"}));
     EXPECT_TRUE(target->modified);
     EXPECT_FALSE(source->modified);
 
     mark(source, 1, 3, 3, 2);
-    placeCursor(target, 4, 1);
+    cursorTo(target, 4, 1, 1);
     nextCommand();
     moveBlock();
-    EXPECT_EQ(linesOf(source), (Lines{"eirei"}));
-    EXPECT_EQ(linesOf(target), (Lines{"Zielns", "zwei", "d", "ns", "zwei", "d"}));
+    EXPECT_EQ(text(source), (Lines{"eirei"}));
+    EXPECT_EQ(text(target), (Lines{"Zielns", "zwei", "d", "ns", "zwei", "d"}));
     EXPECT_TRUE(source->modified);
     expectBlock(target, 4, 1, 6, 2);
     expectCursor(target, 4, 1);
@@ -204,10 +203,10 @@ TEST_F(BlockOperations, DeletingTheBlock) {
     block.markers[1] = TextPosition{lineAt(current(), 1), 6};
     lineAt(current(), 1)->flags |= LineHasMarker;
     mark(current(), 1, 2, 1, 5);
-    placeCursor(current(), 1, 3);
+    cursorTo(current(), 1, 3, 1);
     nextCommand();
     deleteBlock();
-    EXPECT_EQ(lines(), Lines{"aef"});
+    EXPECT_EQ(text(), Lines{"aef"});
     EXPECT_FALSE(block.markers[0].isSet());
     EXPECT_EQ(block.markers[1].column, 3);
     expectCursor(current(), 1, 2);
@@ -219,33 +218,33 @@ TEST_F(BlockOperations, DeletingTheBlock) {
     editState.undeleteLimit = 20;
     setText({"ab1c1", "line2", "l3l4", "xxyy"});
     mark(current(), 1, 4, 3, 3);
-    placeCursor(current(), 2, 2);
+    cursorTo(current(), 2, 2, 1);
     nextCommand();
     deleteBlock();
-    EXPECT_EQ(lines(), (Lines{"ab1l4", "xxyy"}));
+    EXPECT_EQ(text(), (Lines{"ab1l4", "xxyy"}));
     expectCursor(current(), 1, 4);
-    placeCursor(current(), 2, 1);
+    cursorTo(current(), 2, 1, 1);
     undeleteLine();
     undeleteLine();
     undeleteLine();
-    EXPECT_EQ(lines(), (Lines{"ab1l4", "c1", "line2", "l3", "xxyy"}));
+    EXPECT_EQ(text(), (Lines{"ab1l4", "c1", "line2", "l3", "xxyy"}));
 }
 
 TEST_F(BlockOperations, ALineThatWouldGrowTooLongChangesNothing) {
     const std::string longLine(990, 'x');
     setText({"abcdefghijkl", longLine});
     mark(current(), 1, 1, 1, 12);
-    placeCursor(current(), 2, 500);
+    cursorTo(current(), 2, 500, 1);
     nextCommand();
     replies({"\x1b"});
     copyBlock();
-    EXPECT_TRUE(shown(Msg::LineTooLong));
-    EXPECT_EQ(lines(), (Lines{"abcdefghijkl", longLine}));
-    forgetScreens();
+    EXPECT_TRUE(shownMessage(Msg::LineTooLong));
+    EXPECT_EQ(text(), (Lines{"abcdefghijkl", longLine}));
+    forgetSnapshots();
     nextCommand();
     moveBlock();
-    EXPECT_TRUE(shown(Msg::LineTooLong));
-    EXPECT_EQ(lines(), (Lines{"abcdefghijkl", longLine}));
+    EXPECT_TRUE(shownMessage(Msg::LineTooLong));
+    EXPECT_EQ(text(), (Lines{"abcdefghijkl", longLine}));
     expectBlock(current(), 1, 1, 1, 12);
 }
 
@@ -268,16 +267,16 @@ TEST_F(BlockOperations, AnOperationShortOfMemoryLeavesTheTextAsItWas) {
         for (uint64_t room = 0; room < 2000 && !succeeded; room += 16) {
             setText(before);
             mark(current(), 1, 4, 3, 3);
-            placeCursor(current(), 4, 3);
+            cursorTo(current(), 4, 3, 1);
             heapSetLimit(heapUsed() + uint64_t(c.reserve) + room);
             nextCommand();
             replies({"\x1b", "\x1b", "\x1b"});
             c.operation();
             heapSetLimit(uint64_t(1) << 30);
-            if (lines() == c.done) {
+            if (text() == c.done) {
                 succeeded = true;
             } else {
-                ASSERT_EQ(lines(), before) << "room " << room;
+                ASSERT_EQ(text(), before) << "room " << room;
                 expectBlock(current(), 1, 4, 3, 3);
                 EXPECT_TRUE(editor.commandFailed);
                 ++failures;
@@ -292,9 +291,9 @@ TEST_F(BlockOperations, CellsBeyondALinesBufferAreBlanks) {
     setText({"ab", "cd"});
     mark(current(), 1, 1, 1, 3);
     block.blockEnd.column = 40;  // beyond the first line's cells
-    placeCursor(current(), 2, 3);
+    cursorTo(current(), 2, 3, 1);
     nextCommand();
     copyBlock();
-    EXPECT_EQ(lines(), (Lines{"ab", "cdab"}));
+    EXPECT_EQ(text(), (Lines{"ab", "cdab"}));
     expectBlock(current(), 2, 3, 2, 42);
 }

@@ -2,7 +2,7 @@
 // around the block, and the fonts named at the cursor.
 #include "edit/caseAndFonts.h"
 
-#include "edit/editFixture.h"
+#include "tests/edit/editFixture.h"
 #include "screen/messageLine.h"
 
 using namespace meridox;
@@ -27,7 +27,7 @@ TEST_F(CaseAndFontsTest, CaseAtTheCursorKnowsTheUmlauts) {
     };
     for (const Case& c : cases) {
         setText({c.text});
-        at(1, 1);
+        cursorTo(1, 1);
         run(c.command);
         EXPECT_EQ(text()[0], c.after) << c.text;
         EXPECT_EQ(w->cursorColumn, 1);
@@ -38,18 +38,18 @@ TEST_F(CaseAndFontsTest, CaseAtTheCursorKnowsTheUmlauts) {
 TEST_F(CaseAndFontsTest, CaseInTheBlockChangesExactlyItsCells) {
     setText({"abcdefgh", "ijkl"});
     markBlock(lineAt(1), 3, lineAt(1), 6);
-    at(1, 4);
+    cursorTo(1, 4);
     run(caseToggle);
     EXPECT_EQ(text()[0], "abCDEfgh");
     markBlock(lineAt(1), 7, lineAt(2), 3);
-    at(2, 1);
+    cursorTo(2, 1);
     run(caseUpper);
     EXPECT_EQ(text(), (std::vector<std::string>{"abCDEfGH", "IJkl"}));
 }
 
 TEST_F(CaseAndFontsTest, FontCodesGoAroundTheCursorOrTheBlock) {
     setText({"abc"});
-    at(1, 2);
+    cursorTo(1, 2);
     run([] { insertFontCode(0x02); });
     EXPECT_EQ(text()[0], "a\x02\x02" "bc");
     EXPECT_EQ(w->cursorColumn, 3);
@@ -57,7 +57,7 @@ TEST_F(CaseAndFontsTest, FontCodesGoAroundTheCursorOrTheBlock) {
 
     setText({"abcd"});
     markBlock(lineAt(1), 2, lineAt(1), 4);
-    at(1, 1);
+    cursorTo(1, 1);
     run([] { insertFontCode(0x02); });
     EXPECT_EQ(text()[0], "a\x02" "bc\x02" "d");
     EXPECT_TRUE(block.blockHidden);
@@ -81,10 +81,10 @@ TEST_F(CaseAndFontsTest, TheFontsAtTheCursorAreNamed) {
         {16, messageText(Msg::ColourRoleText)},
     };
     for (const Case& c : cases) {
-        at(1, c.column);
-        typeKeys("x");  // the key that ends the display
+        cursorTo(1, c.column);
+        pushKeys("x");  // the key that ends the display
         run(showFontOfCursor);
-        EXPECT_EQ(headlessScreenRow(1).substr(0, c.shown.size()), c.shown) << c.column;
+        EXPECT_EQ(row(1).substr(0, c.shown.size()), c.shown) << c.column;
         flushKeys();
     }
     w->showFonts = false;

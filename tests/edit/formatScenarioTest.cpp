@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/window.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

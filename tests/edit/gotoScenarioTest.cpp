@@ -7,8 +7,8 @@
 #include "command/messages.h"
 #include "core/window.h"
 #include "edit/paginationLink.h"
-#include "edit/numberedLines.h"
-#include "support/harness.h"
+#include "tests/support/numberedLines.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

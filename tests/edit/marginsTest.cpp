@@ -1,7 +1,7 @@
 // Margins: the prompts for the left and right margin, the temporary
 // margins and when they end, and centring a line.
 #include "edit/centerLine.h"
-#include "edit/editFixture.h"
+#include "tests/edit/editFixture.h"
 #include "edit/margins.h"
 #include "edit/temporaryMargin.h"
 
@@ -20,7 +20,7 @@ struct MarginsTest : EditFixture {
     // Answers the margin prompt with this text (^X clears the proposal).
     template <typename F>
     void answer(F&& command, std::string_view typed) {
-        typeKeys(std::string("\x18").append(typed).append("\r"));
+        pushKeys(std::string("\x18").append(typed).append("\r"));
         run(command);
         flushKeys();
     }
@@ -44,14 +44,14 @@ TEST_F(MarginsTest, LeftMarginPrompt) {
 
     // An empty answer takes the cursor column while it is left of the
     // right margin.
-    at(1, 30);
+    cursorTo(1, 30);
     answer(setLeftMargin, "");
     EXPECT_EQ(w->permanentLeftMargin, 30);
-    at(1, 80);
+    cursorTo(1, 80);
     answer(setLeftMargin, "");
     EXPECT_EQ(w->permanentLeftMargin, 30);
 
-    typeKeys("5\x1b");
+    pushKeys("5\x1b");
     run(setLeftMargin);
     EXPECT_EQ(w->permanentLeftMargin, 30);
 }
@@ -64,10 +64,10 @@ TEST_F(MarginsTest, RightMarginPrompt) {
     EXPECT_TRUE(shownMessage(Msg::IntegerOutOfRange));
     answer(setRightMargin, "1000");
     EXPECT_EQ(w->rightMargin, 60);
-    at(1, 40);
+    cursorTo(1, 40);
     answer(setRightMargin, "");
     EXPECT_EQ(w->rightMargin, 40);
-    at(1, 8);
+    cursorTo(1, 8);
     answer(setRightMargin, "");
     EXPECT_EQ(w->rightMargin, 40);
 }
@@ -87,12 +87,12 @@ TEST_F(MarginsTest, TemporaryMarginAtTheCursor) {
     run(tempMargin);
     EXPECT_TRUE(shownMessage(Msg::NoTemporaryMargin));
     w->wordWrap = true;
-    at(1, 6);
+    cursorTo(1, 6);
     run(tempMargin);
     // The font code before the cursor takes no column.
     EXPECT_EQ(w->leftMargin, 5);
     EXPECT_EQ(w->tempMarginLine, w->currentLine);
-    at(1, 79);
+    cursorTo(1, 79);
     run(tempMargin);
     EXPECT_TRUE(shownMessage(Msg::TemporaryMarginLeftOfRightOnly));
     EXPECT_EQ(w->leftMargin, 5);
@@ -101,15 +101,15 @@ TEST_F(MarginsTest, TemporaryMarginAtTheCursor) {
 TEST_F(MarginsTest, TemporaryMarginLastsForItsParagraph) {
     w->wordWrap = true;
     setText({"eins", "zwei", "drei", "", "vier"});
-    at(2, 6);
+    cursorTo(2, 6);
     run(tempMargin);
-    at(1, 1);
+    cursorTo(1, 1);
     endTemporaryMarginIfLeft(w);
     EXPECT_EQ(w->leftMargin, 6);
-    at(3, 1);
+    cursorTo(3, 1);
     endTemporaryMarginIfLeft(w);
     EXPECT_EQ(w->leftMargin, 6);
-    at(5, 1);
+    cursorTo(5, 1);
     endTemporaryMarginIfLeft(w);
     EXPECT_EQ(w->leftMargin, 8);
     EXPECT_EQ(w->tempMarginLine, nullptr);
@@ -118,9 +118,9 @@ TEST_F(MarginsTest, TemporaryMarginLastsForItsParagraph) {
 TEST_F(MarginsTest, TemporaryMarginLineThatGoesAwayIsForgotten) {
     w->wordWrap = true;
     setText({"eins", "zwei"});
-    at(2, 6);
+    cursorTo(2, 6);
     run(tempMargin);
-    at(1, 1);
+    cursorTo(1, 1);
     Line* gone = lineAt(2);
     lineAt(1)->next = nullptr;
     freeLine(gone);
@@ -177,10 +177,10 @@ TEST_F(MarginsTest, CentringLeavesEmptyAndWideLines) {
     w->rightMargin = 10;
     setText({"", "123456789", "1234567"});
     run(centerLine);
-    at(2, 1);
+    cursorTo(2, 1);
     run(centerLine);
     EXPECT_EQ(w->cursorColumn, 1);
-    at(3, 1);
+    cursorTo(3, 1);
     run(centerLine);
     EXPECT_EQ(text(), (Lines{"", "123456789", " 1234567"}));
 }

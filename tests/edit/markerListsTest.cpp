@@ -5,7 +5,7 @@
 
 #include "core/block.h"
 #include "core/window.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

@@ -7,7 +7,7 @@
 #include "core/window.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "command/programVersion.h"
-#include "edit/editFixture.h"
+#include "tests/edit/editFixture.h"
 #include "edit/paginationLink.h"
 #include "edit/programInfo.h"
 #include "platform/cp437.h"
 #include "platform/dosClock.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 
@@ -142,10 +142,10 @@ TEST_F(InfoTest, AKeyLeavesTheCountsEmpty) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         windows.windowCount = c.windowCount;
-        freshEditor::forgetScreens();
-        if (c.keyFirst) typeKeys("x");
+        forgetSnapshots();
+        if (c.keyFirst) pushKeys("x");
         run(programInfo);
-        const std::string screen = freshEditor::screensAtWait().back();
+        const std::string screen = snapshots().back().text();
         const auto rowOf = [&](int r) {
             std::string line = screen.substr(size_t(r - 1) * 81 + 25, 54);
             return trimmed(line.substr(0, line.find('\xBA')));
@@ -158,17 +158,17 @@ TEST_F(InfoTest, AKeyLeavesTheCountsEmpty) {
 }
 
 TEST(InfoTexts, WordsAndTimes) {
-    freshEditor::start();
+    EditorTest::start();
     Window* w = windows.currentWindow;
     const struct {
         const char* line;
         int64_t words;
     } words[] = {{"M\x81ller's 2 H\x84user", 4}, {"it's well-known", 2}, {"", 0}, {"a1b", 2}, {"--", 1}};
     for (const auto& c : words) {
-        freshEditor::setText(w, {c.line});
+        EditorTest::setText(w, {c.line});
         EXPECT_EQ(wordsInLine(w->currentLine), c.words) << c.line;
     }
-    freshEditor::stop();
+    EditorTest::stop();
 
     const struct {
         DosTime time;

@@ -1,7 +1,7 @@
 // Paragraph reformatting: joining and breaking between the margins, with
 // and without justification and squeezing, temporary margins, paragraph
 // ends, the refusals and the corrections of block and markers.
-#include "edit/editFixture.h"
+#include "tests/edit/editFixture.h"
 #include "edit/reformat.h"
 
 using namespace meridox;
@@ -174,12 +174,12 @@ TEST_F(ReformatTest, BlockCommandRefusals) {
     run(reformatBlock);
     EXPECT_TRUE(shownMessage(Msg::NoBlockMarked));
     markBlock(lineAt(2), 1, lineAt(3), 1);
-    at(4, 1);
+    cursorTo(4, 1);
     run(reformatBlock);
     EXPECT_TRUE(shownMessage(Msg::CursorMustBeInBlock));
     // A block on one line: nothing to do.
     markBlock(lineAt(1), 1, lineAt(1), 2);
-    at(1, 1);
+    cursorTo(1, 1);
     run(reformatBlock);
     EXPECT_EQ(waits(), 2);
     EXPECT_EQ(text(), (Lines{"a", "b", "c", "d"}));
@@ -188,7 +188,7 @@ TEST_F(ReformatTest, BlockCommandRefusals) {
 TEST_F(ReformatTest, BlockEndingAtColumnOneLeavesThatLine) {
     setText({"a b", "c", "", "d", "e", "f g", "h"});
     markBlock(lineAt(1), 1, lineAt(6), 1);
-    at(2, 1);
+    cursorTo(2, 1);
     run(reformatBlock);
     EXPECT_EQ(text(), (Lines{"a b c", "", "d e", "f g", "h"}));
     EXPECT_EQ(w->currentLine, block.blockEnd.line);

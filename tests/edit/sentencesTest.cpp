@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "edit/editFixture.h"
+#include "tests/edit/editFixture.h"
 #include "edit/gotoCommands.h"
 #include "edit/sentences.h"
 
@@ -24,7 +24,7 @@ struct SentenceTest : EditFixture {
         for (const MoveCase& c : cases) {
             SCOPED_TRACE(c.name);
             setText(c.text);
-            at(c.line, c.column);
+            cursorTo(c.line, c.column);
             run(c.command);
             EXPECT_EQ(cursorLine(), c.toLine);
             EXPECT_EQ(w->cursorColumn, c.toColumn);

@@ -1,6 +1,6 @@
 // Tab stops: fixed and variable Tab, Shift-Tab, setting the stops, the tab
 // line and its editor, and the format line written and read back.
-#include "edit/editFixture.h"
+#include "tests/edit/editFixture.h"
 #include "edit/formatLine.h"
 #include "edit/tabs.h"
 #include "edit/tabsLineEditor.h"
@@ -39,11 +39,11 @@ TEST_F(TabsTest, ResetPutsStopsEveryTabWidth) {
 }
 
 TEST_F(TabsTest, TabWidthPromptLeavesTheStops) {
-    typeKeys("\x18" "60\r");
+    pushKeys("\x18" "60\r");
     run(setTabWidth);
     EXPECT_EQ(settings.tabWidth, 60);
     EXPECT_EQ(w->tabStops[0], 9);
-    typeKeys("\x18" "101\r");
+    pushKeys("\x18" "101\r");
     run(setTabWidth);
     EXPECT_TRUE(shownMessage(Msg::IntegerOutOfRange));
     EXPECT_EQ(settings.tabWidth, 60);
@@ -94,7 +94,7 @@ TEST_F(TabsTest, AddingAndRemovingStops) {
 
 TEST_F(TabsTest, FixedTabInsertsInTextAndMovesOtherwise) {
     setText({"abcdef"});
-    at(1, 3);
+    cursorTo(1, 3);
     run(tab);
     EXPECT_EQ(text()[0], "ab      cdef");
     EXPECT_EQ(w->cursorColumn, 9);
@@ -102,14 +102,14 @@ TEST_F(TabsTest, FixedTabInsertsInTextAndMovesOtherwise) {
 
     setText({"abcdef"});
     w->insertMode = false;
-    at(1, 3);
+    cursorTo(1, 3);
     run(tab);
     EXPECT_EQ(text()[0], "abcdef");
     EXPECT_EQ(w->cursorColumn, 9);
 
     // Behind the text the cursor only moves, in insert mode too.
     w->insertMode = true;
-    at(1, 9);
+    cursorTo(1, 9);
     run(tab);
     EXPECT_EQ(text()[0], "abcdef");
     EXPECT_EQ(w->cursorColumn, 17);
@@ -119,7 +119,7 @@ TEST_F(TabsTest, FixedTabStopsAtTheRightMarginWithWordWrap) {
     w->wordWrap = true;
     w->rightMargin = 20;
     setText({""});
-    at(1, 18);
+    cursorTo(1, 18);
     run(tab);
     EXPECT_EQ(w->cursorColumn, 18);
     w->wordWrap = false;
@@ -131,7 +131,7 @@ TEST_F(TabsTest, FixedTabStopsAtTheRightMarginWithWordWrap) {
 
 TEST_F(TabsTest, FixedTabCountsVisibleColumns) {
     setText({"\x02" "ab" "\x02" "cdefghijk"});
-    at(1, 3);
+    cursorTo(1, 3);
     run(tab);
     // The font code takes no column: column 9 on the screen is cell 10.
     EXPECT_EQ(w->cursorColumn, 10);
@@ -141,7 +141,7 @@ TEST_F(TabsTest, FixedTabCountsVisibleColumns) {
 TEST_F(TabsTest, BlanksThatCannotBeInsertedLeaveTheCursor) {
     setText({std::string(995, 'x')});
     w->tabStops = Stops{990};
-    at(1, 3);
+    cursorTo(1, 3);
     run(tab);
     EXPECT_TRUE(shownMessage(Msg::LineTooLong));
     EXPECT_EQ(w->cursorColumn, 3);
@@ -151,12 +151,12 @@ TEST_F(TabsTest, BackTabGoesToThePreviousStop) {
     setText({"abc"});
     const std::pair<int, int> moves[] = {{12, 9}, {9, 1}, {30, 25}, {17, 9}, {5, 1}};
     for (auto [from, to] : moves) {
-        at(1, from);
+        cursorTo(1, from);
         run(backTab);
         EXPECT_EQ(w->cursorColumn, to) << from;
     }
     w->tabStops = Stops{};
-    at(1, 12);
+    cursorTo(1, 12);
     run(backTab);
     EXPECT_EQ(w->cursorColumn, 12);
     w->tabStops = Stops{9};
@@ -168,7 +168,7 @@ TEST_F(TabsTest, BackTabGoesToThePreviousStop) {
 TEST_F(TabsTest, VariableTabFollowsTheWordsAbove) {
     w->fixedTabs = false;
     setText({"Name:    Wert", ""});
-    at(2, 1);
+    cursorTo(2, 1);
     run(tab);
     EXPECT_EQ(w->cursorColumn, 10);
     run(tab);
@@ -181,7 +181,7 @@ TEST_F(TabsTest, VariableTabFollowsTheWordsAbove) {
 TEST_F(TabsTest, VariableTabInsideTextStaysWhenTheLineAboveHasNoMore) {
     w->fixedTabs = false;
     setText({"ab", "xyz uvw", "", "        later"});
-    at(2, 3);
+    cursorTo(2, 3);
     run(tab);
     EXPECT_EQ(w->cursorColumn, 3);
     EXPECT_EQ(text()[1], "xyz uvw");
@@ -190,11 +190,11 @@ TEST_F(TabsTest, VariableTabInsideTextStaysWhenTheLineAboveHasNoMore) {
 TEST_F(TabsTest, VariableTabTakesTheLineBelowWhenAboveIsEmpty) {
     w->fixedTabs = false;
     setText({"", "", "", "    xyz uvw"});
-    at(2, 1);
+    cursorTo(2, 1);
     run(tab);
     EXPECT_EQ(w->cursorColumn, 5);
     setText({"", "", "xyz uvw"});
-    at(2, 1);
+    cursorTo(2, 1);
     run(tab);
     EXPECT_EQ(w->cursorColumn, 5);
 }
@@ -213,7 +213,7 @@ TEST_F(TabsTest, FormatLineWrittenAndReadBack) {
     w->rightMargin = 20;
     w->tabStops = Stops{9, 17};
     setText({"eins", "zwei"});
-    at(2, 3);
+    cursorTo(2, 3);
     w->modified = false;
     const int numberBefore = w->lineNumber;
     run(saveTabLine);
@@ -224,7 +224,7 @@ TEST_F(TabsTest, FormatLineWrittenAndReadBack) {
     EXPECT_TRUE(w->modified);
 
     w->tabStops = Stops{};
-    at(2, 1);
+    cursorTo(2, 1);
     run(tabsAtWordStarts);
     EXPECT_EQ(w->tabStops, (Stops{9, 17, 20}));
 }
@@ -261,11 +261,11 @@ TEST_F(TabsTest, TabLineEditorNeedsFixedTabs) {
 
 TEST_F(TabsTest, TabLineEditorKeys) {
     setText({"abc"});
-    at(1, 9);
+    cursorTo(1, 9);
     w->leftColumn = 1;
     // Space removes the stop under the cursor and adds it back; Right and
     // Ins add one at 10; End goes to the last stop; Del removes it.
-    typeKeys(std::string("  ") + Right + Ins + End + Del + "\r");
+    pushKeys(std::string("  ") + Right + Ins + End + Del + "\r");
     run(editTabLine);
     EXPECT_EQ(w->tabStops, (Stops{9, 10, 17}));
     EXPECT_EQ(w->cursorColumn, 9);
@@ -273,7 +273,7 @@ TEST_F(TabsTest, TabLineEditorKeys) {
     EXPECT_EQ(w->firstTextRow, w->topRow + 1);
 
     // Esc puts the stops back as they were.
-    typeKeys(Del + "\x1b");
+    pushKeys(Del + "\x1b");
     run(editTabLine);
     EXPECT_EQ(w->tabStops, (Stops{9, 10, 17}));
 }
@@ -284,7 +284,7 @@ TEST_F(TabsTest, TabLineEditorShowsTheLineMeanwhile) {
     run(editTabLine);
     ASSERT_EQ(waits(), 1);
     // The status line is row 2; the tab line below it shows the stops.
-    const std::string& screen = freshEditor::screensAtWait()[0];
+    const std::string screen = snapshots()[0].text();
     const std::string tabRow = screen.substr(2 * 81, 80);
     EXPECT_EQ(uint8_t(tabRow[8]), 0xC2);
     EXPECT_EQ(uint8_t(tabRow[0]), 0xC4);

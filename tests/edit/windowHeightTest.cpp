@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/window.h"
-#include "edit/numberedLines.h"
-#include "support/harness.h"
+#include "tests/support/numberedLines.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "files/fileCommands.h"
-#include "files/filesFixture.h"
+#include "tests/files/filesFixture.h"
 #include "platform/heap.h"
 #include "screen/keyboard.h"
 
@@ -75,8 +75,8 @@ TEST_F(FilesTest, AFileThatCannotBeReadIsReportedAndLeftAlone) {
     PermissionsEnforced enforced;
     load("secret.txt");
     EXPECT_TRUE(editor.commandFailed);
-    EXPECT_TRUE(shown(Msg::AccessDenied));
-    EXPECT_EQ(headlessScreenRow(1).find(messageText(Msg::NewFileCreated)), std::string::npos);
+    EXPECT_TRUE(shownMessage(Msg::AccessDenied));
+    EXPECT_EQ(row(1).find(messageText(Msg::NewFileCreated)), std::string::npos);
     chmod(path("secret.txt").c_str(), 0600);
     EXPECT_EQ(readFile("secret.txt"), "geheim\r\n");
 }
@@ -84,29 +84,29 @@ TEST_F(FilesTest, AFileThatCannotBeReadIsReportedAndLeftAlone) {
 TEST_F(FilesTest, ANewFileIsProvedWithoutTouchingWhatIsThere) {
     load("neu.txt");
     EXPECT_FALSE(editor.commandFailed);
-    EXPECT_NE(headlessScreenRow(1).find(messageText(Msg::NewFileCreated)), std::string::npos);
+    EXPECT_NE(row(1).find(messageText(Msg::NewFileCreated)), std::string::npos);
     EXPECT_FALSE(exists("neu.txt"));
     EXPECT_EQ(current()->fileName, path("neu.txt"));
 
     // A link to nowhere is not a file to make: the link stays.
-    forgetScreens();
+    forgetSnapshots();
     std::filesystem::create_symlink(path("nirgends/ziel.txt"), path("link.txt"));
     load("link.txt");
-    EXPECT_TRUE(shown(Msg::AccessDenied));
+    EXPECT_TRUE(shownMessage(Msg::AccessDenied));
     EXPECT_TRUE(std::filesystem::is_symlink(path("link.txt")));
 }
 
 TEST_F(FilesTest, DirectoriesAndDevicesAreNotLoaded) {
     std::filesystem::create_directory(path("ordner"));
     load("ordner");
-    EXPECT_TRUE(shown(Msg::AccessDenied));
+    EXPECT_TRUE(shownMessage(Msg::AccessDenied));
     EXPECT_TRUE(editor.commandFailed);
-    forgetScreens();
+    forgetSnapshots();
     Window* w = current();
     setText(w, {""});
     nextCommand();
     loadFile("/dev/null");
-    EXPECT_TRUE(shown(Msg::CannotReadDevice));
+    EXPECT_TRUE(shownMessage(Msg::CannotReadDevice));
     EXPECT_EQ(w->fileName, "NONAME");
 }
 
@@ -118,22 +118,22 @@ TEST_F(FilesTest, ALoadStoppedByLackOfMemoryKeepsWhatWasReadMarkedIncomplete) {
     replies({"\x1b", "\x1b"});
     load("gross.txt");
     heapSetLimit(uint64_t(1) << 30);
-    EXPECT_TRUE(shown(Msg::NoMemory));
-    EXPECT_TRUE(shown(Msg::TextIncomplete));
-    const std::vector<std::string> text = lines();
-    ASSERT_GT(text.size(), 10u);
-    EXPECT_LT(text.size(), 20000u);
-    EXPECT_EQ(text[0], "Zeile 0" + std::string(60, 'x'));
+    EXPECT_TRUE(shownMessage(Msg::NoMemory));
+    EXPECT_TRUE(shownMessage(Msg::TextIncomplete));
+    const std::vector<std::string> loaded = text();
+    ASSERT_GT(loaded.size(), 10u);
+    EXPECT_LT(loaded.size(), 20000u);
+    EXPECT_EQ(loaded[0], "Zeile 0" + std::string(60, 'x'));
     EXPECT_TRUE(current()->incomplete);
     EXPECT_TRUE(current()->modified);
     // The window keeps the text: the load is not taken back.
     EXPECT_FALSE(editor.commandFailed);
 
     // Saving over its file asks first; N leaves the file as it is.
-    forgetScreens();
+    forgetSnapshots();
     replies({"n"});
     save();
-    EXPECT_TRUE(shown(Msg::OverwriteFileQuestion));
+    EXPECT_TRUE(shownMessage(Msg::OverwriteFileQuestion));
     EXPECT_EQ(readFile("gross.txt"), bytes);
     EXPECT_TRUE(current()->modified);
     // J writes what the text holds.
@@ -150,15 +150,15 @@ TEST_F(FilesTest, TheAbortKeyStopsALoadAndTheTextIsMarked) {
     for (int i = 0; i < 200; ++i) bytes += std::string(70, 'a') + "\r\n";
     writeFile("lang.txt", bytes);
     editor.longOperation = true;
-    headlessPushKeys("\x15");  // ^U, the abort key
+    pushKeys("\x15");  // ^U, the abort key
     replies({"\x1b", "\x1b"});
     Window* w = current();
     setText(w, {""});
     w->fileName = "NONAME";
     editor.commandFailed = false;
     loadFile(path("lang.txt"));
-    EXPECT_TRUE(shown(Msg::CommandAborted));
-    EXPECT_TRUE(shown(Msg::TextIncomplete));
+    EXPECT_TRUE(shownMessage(Msg::CommandAborted));
+    EXPECT_TRUE(shownMessage(Msg::TextIncomplete));
     EXPECT_TRUE(w->incomplete);
     EXPECT_TRUE(w->modified);
     EXPECT_EQ(w->fileName, path("lang.txt"));
@@ -171,8 +171,8 @@ TEST_F(FilesTest, AReadErrorMarksTheTextIncomplete) {
     nextCommand();
     replies({"\x1b", "\x1b"});
     loadFile("/proc/self/mem");
-    if (!shown(Msg::DiskReadError)) GTEST_SKIP() << "no read error to be had here";
-    EXPECT_TRUE(shown(Msg::TextIncomplete));
+    if (!shownMessage(Msg::DiskReadError)) GTEST_SKIP() << "no read error to be had here";
+    EXPECT_TRUE(shownMessage(Msg::TextIncomplete));
     EXPECT_TRUE(w->incomplete);
 }
 
@@ -188,7 +188,7 @@ TEST_F(FilesTest, AFullDiskLeavesTheFileAndTheTextAsTheyWere) {
     current()->modified = true;
     save();
     EXPECT_TRUE(editor.commandFailed);
-    EXPECT_TRUE(shown(Msg::ShortWrite));
+    EXPECT_TRUE(shownMessage(Msg::ShortWrite));
     EXPECT_TRUE(current()->modified);
     EXPECT_EQ(readFile("klein/brief.txt"), "alt\r\n");
     EXPECT_EQ(readFile("klein/brief.BAK"), "uralt\r\n");
@@ -199,7 +199,7 @@ TEST_F(FilesTest, AFullDiskLeavesTheFileAndTheTextAsTheyWere) {
     replies({"j", "\x1b"});
     EXPECT_FALSE(confirmSaveOnClose());
     EXPECT_TRUE(current()->modified);
-    EXPECT_EQ(lines().size(), 1000u);
+    EXPECT_EQ(text().size(), 1000u);
 }
 
 TEST_F(FilesTest, AShortWriteIsReported) {
@@ -208,7 +208,7 @@ TEST_F(FilesTest, AShortWriteIsReported) {
     nextCommand();
     writeText("/dev/full", true);
     EXPECT_TRUE(editor.commandFailed);
-    EXPECT_TRUE(shown(Msg::ShortWrite));
+    EXPECT_TRUE(shownMessage(Msg::ShortWrite));
     EXPECT_TRUE(current()->modified);
 }
 
@@ -224,19 +224,19 @@ TEST_F(FilesTest, AReadOnlyDirectoryOrFileIsNotWrittenInto) {
         save();
     }
     chmod(path("fest").c_str(), 0755);
-    EXPECT_TRUE(shown(Msg::AccessDenied));
+    EXPECT_TRUE(shownMessage(Msg::AccessDenied));
     EXPECT_TRUE(current()->modified);
     EXPECT_EQ(readFile("fest/a.txt"), "alt\r\n");
     EXPECT_EQ(entriesIn(path("fest")), 1);
 
     // A file without write permission in a writable folder stays too.
-    forgetScreens();
+    forgetSnapshots();
     chmod(path("fest/a.txt").c_str(), 0444);
     {
         PermissionsEnforced enforced;
         save();
     }
-    EXPECT_TRUE(shown(Msg::AccessDenied));
+    EXPECT_TRUE(shownMessage(Msg::AccessDenied));
     EXPECT_EQ(readFile("fest/a.txt"), "alt\r\n");
 }
 
@@ -257,7 +257,7 @@ TEST_F(FilesTest, AFileThatVanishedIsWrittenAgainAndAVanishedFolderIsReported) {
     std::filesystem::remove_all(path("sub"));
     save();
     EXPECT_TRUE(editor.commandFailed);
-    EXPECT_TRUE(shown(Msg::PathNotFound));
+    EXPECT_TRUE(shownMessage(Msg::PathNotFound));
     EXPECT_TRUE(current()->modified);
 }
 
@@ -269,7 +269,7 @@ TEST_F(FilesTest, ABackupThatCannotBeMadeStopsTheSave) {
     current()->modified = true;
     save();
     EXPECT_TRUE(editor.commandFailed);
-    EXPECT_TRUE(shown(Msg::CannotDeleteOldBackup));
+    EXPECT_TRUE(shownMessage(Msg::CannotDeleteOldBackup));
     EXPECT_EQ(readFile("c.txt"), "alt\r\n");
     EXPECT_EQ(entriesIn(folder), 3);  // home, c.txt, c.BAK
 }
@@ -298,9 +298,9 @@ TEST_F(FilesTest, AnAbortedSaveLeavesTheFile) {
     current()->modified = true;
     nextCommand();
     replies({"\x1b"});
-    headlessPushKeys("\x15");
+    pushKeys("\x15");
     saveText();
-    EXPECT_TRUE(shown(Msg::CommandAborted));
+    EXPECT_TRUE(shownMessage(Msg::CommandAborted));
     EXPECT_TRUE(current()->modified);
     EXPECT_EQ(readFile("d.txt"), "alt\r\n");
     EXPECT_FALSE(exists("d.BAK"));

@@ -7,7 +7,7 @@
 #include "files/emergencySave.h"
 #include "files/fileCommands.h"
 #include "files/fileNamePrompt.h"
-#include "files/filesFixture.h"
+#include "tests/files/filesFixture.h"
 #include "files/textReader.h"
 
 using namespace meridox;
@@ -17,8 +17,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 void markBlock(Window* w, int beginLine, int beginColumn, int endLine, int endColumn) {
-    block.blockBegin = TextPosition{FilesTest::lineAt(w, beginLine), beginColumn};
-    block.blockEnd = TextPosition{FilesTest::lineAt(w, endLine), endColumn};
+    block.blockBegin = TextPosition{EditorTest::lineAt(w, beginLine), beginColumn};
+    block.blockEnd = TextPosition{EditorTest::lineAt(w, endLine), endColumn};
     block.blockHidden = false;
 }
 
@@ -49,11 +49,11 @@ TEST_F(FilesTest, InsertingAFileSplitsTheLineAndMarksTheInsertedText) {
         writeFile("teil.txt", c.file);
         setText({"abcd"});
         current()->modified = false;
-        placeCursor(current(), 1, 3);
+        cursorTo(current(), 1, 3, 1);
         block = BlockState{};
         nextCommand();
         readTextFile(path("teil.txt"), true);
-        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(text(), c.lines);
         EXPECT_TRUE(current()->modified);
         if (c.endLine == 0) {
             EXPECT_FALSE(block.blockBegin.isSet() && !block.blockHidden);
@@ -73,10 +73,10 @@ TEST_F(FilesTest, InsertingIntoAnIndentedLineAddsNoBlanks) {
         writeFile("teil.txt", file);
         setText({"    abcd"});
         current()->autoIndent = true;
-        placeCursor(current(), 1, 7);
+        cursorTo(current(), 1, 7, 1);
         nextCommand();
         readTextFile(path("teil.txt"), true);
-        EXPECT_EQ(lines(), file == "x" ? Lines{"    abxcd"} : (Lines{"    abx", "cd"}));
+        EXPECT_EQ(text(), file == "x" ? Lines{"    abxcd"} : (Lines{"    abx", "cd"}));
     }
 }
 
@@ -85,10 +85,10 @@ TEST_F(FilesTest, AnInsertedFileIsReadByItsOwnLineEndsAndTheTextKeepsItsKind) {
     setText({"a", ""});
     current()->lineEnds = LineEnds::Unix;
     current()->fileName = path("unix.txt");
-    placeCursor(current(), 2, 1);
+    cursorTo(current(), 2, 1, 1);
     nextCommand();
     readTextFile(path("dos.txt"), true);
-    EXPECT_EQ(lines(), (Lines{"a", "x", "y", ""}));
+    EXPECT_EQ(text(), (Lines{"a", "x", "y", ""}));
     EXPECT_EQ(current()->lineEnds, LineEnds::Unix);
     save();
     EXPECT_EQ(readFile("unix.txt"), "a\nx\ny\n");
@@ -155,7 +155,7 @@ TEST_F(FilesTest, WritingTheBlockWithoutABlockSaysSo) {
     setText({"abc"});
     nextCommand();
     writeBlockCommand();
-    EXPECT_TRUE(shown(Msg::NoBlockMarked));
+    EXPECT_TRUE(shownMessage(Msg::NoBlockMarked));
 }
 
 TEST_F(FilesTest, ThePromptAddsTheDefaultExtensionAndHoldsLongNames) {
@@ -206,7 +206,7 @@ TEST_F(FilesTest, AnEmergencyWritesEveryModifiedTextBesideItsFileOrAtHome) {
     EXPECT_EQ(readFile("notiz.txt.SAV"), "eins\x1A");
     EXPECT_EQ(readFile("home/NONAME.SAV"), "zwei");
     EXPECT_EQ(readFile("home/text.txt.SAV"), "drei\x1A");
-    EXPECT_EQ(freshEditor::waits(), 0);
+    EXPECT_EQ(waits(), 0);
 }
 
 TEST_F(FilesTest, AWindowThatTakesAnotherTextForgetsItsPaginationAndTemporaryMargin) {
@@ -239,8 +239,8 @@ TEST_F(FilesTest, AWindowThatTakesAnotherTextForgetsItsPaginationAndTemporaryMar
     nextCommand();
     replies({path("b.txt") + "\r"});
     editOtherFile();
-    EXPECT_EQ(linesOf(second), (Lines{"b1", ""}));
-    EXPECT_EQ(linesOf(windowAt(1)), (Lines{"a1", "a2", ""}));
+    EXPECT_EQ(text(second), (Lines{"b1", ""}));
+    EXPECT_EQ(text(windowAt(1)), (Lines{"a1", "a2", ""}));
     expectForgotten();
 }
 
@@ -253,6 +253,6 @@ TEST_F(FilesTest, ChangingTheDirectory) {
     nextCommand();
     replies({"fehlt\r", "\x1b"});
     changeDirectory();
-    EXPECT_TRUE(shown(Msg::InvalidPath));
+    EXPECT_TRUE(shownMessage(Msg::InvalidPath));
     EXPECT_EQ(std::filesystem::current_path().string() + "/", path("unter/"));
 }

@@ -8,41 +8,30 @@
 #include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "files/pickList.h"
-#include "platform/tempDir.h"
+#include "tests/support/tempDir.h"
 #include "search/strings.h"
-#include "support/freshEditor.h"
-#include "support/harness.h"
+#include "tests/support/editorTest.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 
 namespace {
 
-struct PickList : ::testing::Test {
+struct PickList : EditorTest {
     TempDir dir;
-    void SetUp() override { freshEditor::start(); }
-    void TearDown() override { freshEditor::stop(); }
 
     // The keys (names as in the harness) at the list's waits, one string per
     // wait.
     std::string pick(std::string_view mask, std::vector<std::string> keys, bool choose = true) {
         for (std::string& k : keys) k = keyBytes(k);
-        freshEditor::replies(std::move(keys));
-        freshEditor::forgetScreens();
+        replies(std::move(keys));
+        forgetSnapshots();
         const std::string result = pickFile(mask, Msg::EscToLeave, PickKind::Files, choose);
-        freshEditor::nextCommand();
+        nextCommand();
         return result;
     }
     // The rows of the screen at the last wait.
-    std::vector<std::string> lastScreen() const {
-        std::vector<std::string> rows;
-        const std::string& s = freshEditor::screensAtWait().back();
-        for (size_t at = 0; at < s.size();) {
-            const size_t end = s.find('\n', at);
-            rows.push_back(s.substr(at, end - at));
-            at = end + 1;
-        }
-        return rows;
-    }
+    static std::vector<std::string> lastScreen() { return snapshots().back().rows; }
 };
 
 TEST_F(PickList, KeysChooseAFile) {
@@ -118,22 +107,22 @@ TEST_F(PickList, BoxesFitTheScreenForLongMasksAndNames) {
 
 TEST_F(PickList, AnEmptyListWaitsForEsc) {
     EXPECT_EQ(pick(dir.path + "*.xyz", {"<Enter>", "x", "<Esc>"}), "");
-    EXPECT_EQ(freshEditor::waits(), 3);
-    EXPECT_TRUE(freshEditor::shownMessage(Msg::NoFiles));
-    EXPECT_TRUE(freshEditor::shown(messageText(Msg::ToContinue).substr(1)));
+    EXPECT_EQ(waits(), 3);
+    EXPECT_TRUE(shownMessage(Msg::NoFiles));
+    EXPECT_TRUE(shown(messageText(Msg::ToContinue).substr(1)));
 }
 
 TEST_F(PickList, TheMaskCommandShowsTheFilesAndRemembersTheMask) {
     dir.write("brief.txt", "x");
     dir.write("notiz.txt", "x");
     dir.write("bild.png", "x");
-    freshEditor::replies({keyBytes(dir.path + "*.txt<Enter>"), keyBytes("<Dn>"), keyBytes("<Enter>")});
+    replies({keyBytes(dir.path + "*.txt<Enter>"), keyBytes("<Dn>"), keyBytes("<Enter>")});
     setFileMask();
     EXPECT_EQ(pickList.lastMask, dir.path + "*.txt");
-    EXPECT_TRUE(freshEditor::shown(" brief.txt "));
-    EXPECT_TRUE(freshEditor::shown(" notiz.txt "));
-    EXPECT_FALSE(freshEditor::shown("bild.png"));
-    EXPECT_TRUE(freshEditor::shownMessage(Msg::EscToLeave));
+    EXPECT_TRUE(shown(" brief.txt "));
+    EXPECT_TRUE(shown(" notiz.txt "));
+    EXPECT_FALSE(shown("bild.png"));
+    EXPECT_TRUE(shownMessage(Msg::EscToLeave));
 }
 
 }  // namespace

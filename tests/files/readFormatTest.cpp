@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "files/filesFixture.h"
+#include "tests/files/filesFixture.h"
 
 using namespace meridox;
 
@@ -91,7 +91,7 @@ TEST_F(FilesTest, ReadingTurnsBytesIntoLines) {
         writeFile("in.txt", c.bytes);
         load("in.txt");
         EXPECT_FALSE(editor.commandFailed);
-        EXPECT_EQ(lines(), c.lines) << joined(lines());
+        EXPECT_EQ(text(), c.lines) << joined(text());
         EXPECT_EQ(current()->lineEnds, c.kind);
         EXPECT_FALSE(current()->modified);
         EXPECT_FALSE(current()->incomplete);
@@ -104,13 +104,13 @@ TEST_F(FilesTest, TabsStayCharactersWhenNotReadAsSpaces) {
     settings.readTabsAsSpaces = false;
     writeFile("t.txt", "a\tb\r\n");
     load("t.txt");
-    EXPECT_EQ(lines(), (std::vector<std::string>{"a\tb", ""}));
+    EXPECT_EQ(text(), (std::vector<std::string>{"a\tb", ""}));
 }
 
 TEST_F(FilesTest, WordStarModeClearsHighBitsAndTurnsDotLinesIntoFormatLines) {
     settings.readWordStarFormat = true;
     writeFile("ws.txt", std::string(".pa\r\n..x\r\nsoft\x8D\nH\xE1llo\r\n. y\r\n"));
     load("ws.txt");
-    EXPECT_EQ(lines(), (std::vector<std::string>{"@pa", "@@x", "soft", "Hallo", "@ y", ""}));
+    EXPECT_EQ(text(), (std::vector<std::string>{"@pa", "@@x", "soft", "Hallo", "@ y", ""}));
     EXPECT_EQ(current()->lineEnds, LineEnds::Dos);
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "files/filesFixture.h"
-#include "files/utf8TextRules.h"
+#include "tests/files/filesFixture.h"
+#include "tests/files/utf8TextRules.h"
 
 using namespace meridox;
 

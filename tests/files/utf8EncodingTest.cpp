@@ -52,7 +52,7 @@ TEST(Utf8Encoding, DecodesCharactersWithACellAndStopsAtAnythingElse) {
         {"LWithStroke", "\xC5\x82", "", 0, true},
         {"SectionSign", "x\xC2\xA7", "x\x15", 3, false},
         {"ArrowsAndTheHouse", "\xE2\x86\x92\xE2\x86\x91\xE2\x8C\x82", "\x1A\x18\x7F", 9, false},
-        {"KeptControlBytes", std::string("a\tb\r\n\f\x1B\0", 9), std::string("a\tb\r\n\f\x1B\0", 9), 9, false},
+        {"KeptControlBytes", std::string("a\tb\r\n\f\x1B\0\0", 9), std::string("a\tb\r\n\f\x1B\0\0", 9), 9, false},
         {"ControlByteOfAGlyphCell", "abcdefgh\x15", "abcdefgh", 8, true},
         {"DeleteByte", "ab\x7F", "ab", 2, true},
         {"CircleIsTheTab", "\xE2\x97\x8B", "", 0, true},

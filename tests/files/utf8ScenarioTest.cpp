@@ -9,7 +9,7 @@
 #include "core/window.h"
 #include "platform/cp437.h"
 #include "platform/hostNames.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

@@ -13,7 +13,7 @@
 #include "core/block.h"
 #include "files/emergencySave.h"
 #include "files/fileCommands.h"
-#include "files/filesFixture.h"
+#include "tests/files/filesFixture.h"
 #include "files/textReader.h"
 #include "platform/cp437.h"
 
@@ -75,7 +75,7 @@ TEST_F(FilesTest, Utf8TextsAreDecodedAndGoBackAsTheyCame) {
         load("text.txt");
         EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
         EXPECT_EQ(current()->lineEnds, c.lineEnds);
-        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(text(), c.lines);
         EXPECT_FALSE(current()->modified);
         current()->modified = true;
         save();
@@ -96,7 +96,7 @@ TEST_F(FilesTest, OtherFilesAreTakenByteForByte) {
         {"RawCtrlUAndSectionSign", "\x15 \xC2\xA7 " + Gruesse + "\n"},
         {"CtrlZCutsASequence", "a\xC3\x1A\xA4\r\n"},
         {"Ascii", "nur ASCII\n"},
-        {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\xC3\xA4\xFF\xD8", 14)},
+        {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\xC3\xA4\xFF\xD8\0", 14)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -104,7 +104,7 @@ TEST_F(FilesTest, OtherFilesAreTakenByteForByte) {
         load("text.txt");
         EXPECT_EQ(current()->encoding, TextEncoding::Cp437);
         const std::string firstLine = bytes.substr(0, bytes.find_first_of("\r\n\x1A"));
-        EXPECT_EQ(lines()[0], firstLine);
+        EXPECT_EQ(text()[0], firstLine);
         current()->modified = true;
         save();
         const std::string saved = readFile("text.txt");
@@ -136,7 +136,7 @@ TEST_F(FilesTest, Utf8LinesAreCutAndTabsExpandedByCharacters) {
         writeFile("text.txt", c.bytes);
         load("text.txt");
         EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
-        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(text(), c.lines);
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(FilesTest, CharactersSplitAcrossBufferLoadsAreWhole) {
         expected.push_back("Ende");
         expected.push_back("");
         EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
-        EXPECT_EQ(lines(), expected);
+        EXPECT_EQ(text(), expected);
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(FilesTest, ALateCharacterWithoutACellMakesTheWholeFileRaw) {
         Lines expected = raw;
         expected.push_back(last);
         expected.push_back("");
-        EXPECT_EQ(lines(), expected);
+        EXPECT_EQ(text(), expected);
         EXPECT_FALSE(current()->modified);
         EXPECT_FALSE(current()->incomplete);
 
@@ -188,14 +188,14 @@ TEST_F(FilesTest, ALateCharacterWithoutACellMakesTheWholeFileRaw) {
         setText({"vorher", "abcd", "nachher"});
         current()->fileName = path("haupt.txt");
         current()->encoding = TextEncoding::Utf8;
-        placeCursor(current(), 2, 3);
+        cursorTo(current(), 2, 3, 1);
         nextCommand();
         readTextFile(path("text.txt"), true);
         Lines inserted{"vorher", "ab" + raw[0]};
         inserted.insert(inserted.end(), raw.begin() + 1, raw.end());
         inserted.push_back(last + "cd");
         inserted.push_back("nachher");
-        EXPECT_EQ(lines(), inserted);
+        EXPECT_EQ(text(), inserted);
         EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
         ASSERT_TRUE(block.blockBegin.isSet());
         EXPECT_EQ(block.blockBegin.line, lineAt(current(), 2));
@@ -208,7 +208,7 @@ TEST_F(FilesTest, WordStarModeStripsUtf8ToAscii) {
     writeFile("text.txt", Gruesse + "\r\n");
     load("text.txt");
     EXPECT_EQ(current()->encoding, TextEncoding::Cp437);
-    EXPECT_EQ(lines()[0], "GrC<C\x1F" "e");
+    EXPECT_EQ(text()[0], "GrC<C\x1F" "e");
 }
 
 TEST_F(FilesTest, InsertingConvertsTheFileIntoTheKindOfTheText) {
@@ -231,10 +231,10 @@ TEST_F(FilesTest, InsertingConvertsTheFileIntoTheKindOfTheText) {
         setText({"abcd"});
         current()->fileName = path("haupt.txt");
         current()->encoding = c.text;
-        placeCursor(current(), 1, 3);
+        cursorTo(current(), 1, 3, 1);
         nextCommand();
         readTextFile(path(c.file), true);
-        EXPECT_EQ(lines(), (Lines{"ab\x84\x94", "cd"}));
+        EXPECT_EQ(text(), (Lines{"ab\x84\x94", "cd"}));
         EXPECT_EQ(current()->encoding, c.text);
         save();
         EXPECT_EQ(readFile("haupt.txt"), c.saved);
@@ -276,22 +276,22 @@ TEST_F(FilesTest, Utf8GlyphCellsAreTheirCharactersAndBlanksCompressByColumns) {
 
 // Lines of up to 999 three-byte cells fill the buffer loads unevenly.
 TEST_F(FilesTest, LongUtf8LinesAreWrittenWholeAcrossBufferLoads) {
-    Lines text;
+    Lines written;
     std::string expected;
     for (int i = 0; i < 12; ++i) {
         const std::string line = repeat("\xC4", size_t(500 + 37 * i)) + "x" + repeat("\x84", size_t(i * 3));
-        text.push_back(line);
+        written.push_back(line);
         expected += utf8Of(line) + (i < 11 ? "\n" : "");
     }
-    setText(text);
+    setText(written);
     current()->fileName = path("lang.txt");
     current()->lineEnds = LineEnds::Unix;
     current()->encoding = TextEncoding::Utf8;
     save();
     EXPECT_EQ(readFile("lang.txt"), expected);
     load("lang.txt");
-    EXPECT_EQ(lines(), [&] {
-        Lines l = text;
+    EXPECT_EQ(text(), [&] {
+        Lines l = written;
         l.push_back("");
         return l;
     }());
@@ -327,10 +327,10 @@ TEST_F(FilesTest, APipeThatIsNoUtf8TextAfterAllKeepsWhatWasDecoded) {
     load("pipe");
     closer.join();
     EXPECT_TRUE(current()->incomplete);
-    EXPECT_TRUE(shown(Msg::TextIncomplete));
-    EXPECT_FALSE(shown(Msg::CriticalDosError));
+    EXPECT_TRUE(shownMessage(Msg::TextIncomplete));
+    EXPECT_FALSE(shownMessage(Msg::CriticalDosError));
     EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
-    const Lines loaded = lines();
+    const Lines loaded = text();
     ASSERT_GT(loaded.size(), 100u);
     EXPECT_EQ(loaded[0], GruesseCells);
     EXPECT_EQ(loaded[loaded.size() - 2], GruesseCells);

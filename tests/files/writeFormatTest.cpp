@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/fileCommands.h"
-#include "files/filesFixture.h"
+#include "tests/files/filesFixture.h"
 
 using namespace meridox;
 

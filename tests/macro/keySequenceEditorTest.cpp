@@ -16,8 +16,8 @@
 #include "platform/headless/headless.h"
 #include "platform/host.h"
 #include "screen/video.h"
-#include "support/freshEditor.h"
-#include "support/harness.h"
+#include "tests/support/editorTest.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 
@@ -192,22 +192,22 @@ void onWait() {
     waitSteps.pop_front();
 }
 
-struct KeySequenceEditorScreen : ::testing::Test {
+struct KeySequenceEditorScreen : EditorTest {
+    // The waits set Scroll Lock as well as giving keys.
     void SetUp() override {
-        freshEditor::start();
+        start();
         headlessSetIdleHook(onWait);
         biosDataArea()[BdaKeyboardFlags] &= uint8_t(~KbScrollLock);
         screensSeen.clear();
     }
     void TearDown() override {
         waitSteps.clear();
-        freshEditor::stop();
+        stop();
     }
-    static std::string rowText(int row) { return headlessScreenRow(row); }
-};
+    };
 
 TEST_F(KeySequenceEditorScreen, BoxShowsTheNamesTheModeAndGoesAway) {
-    const std::string before = rowText(16);
+    const std::string before = row(16);
     std::string text = std::string("ab\x0B", 3) + std::string("\0\x3B", 2);
     // At the first wait: look, then Scroll Lock on and Enter is a key
     // inserted at the cursor, which starts on the first key.
@@ -229,8 +229,8 @@ TEST_F(KeySequenceEditorScreen, BoxShowsTheNamesTheModeAndGoesAway) {
     EXPECT_EQ(rowOf(screensSeen[1], 25).substr(62, 9), " Tasten  ");
     EXPECT_EQ(rowOf(screensSeen[1], 16).substr(6, 20), "<Enter>ab<CtrlK><F1>");
     // Closed: the screen under the box is back, the message line empty.
-    EXPECT_EQ(rowText(16), before);
-    EXPECT_EQ(rowText(1), std::string(80, ' '));
+    EXPECT_EQ(row(16), before);
+    EXPECT_EQ(row(1), std::string(80, ' '));
 }
 
 TEST_F(KeySequenceEditorScreen, ColoursAndCursor) {

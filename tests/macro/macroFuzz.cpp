@@ -1,4 +1,4 @@
-#include "macro/macroFuzz.h"
+#include "tests/macro/macroFuzz.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +20,7 @@
 #include "platform/host.h"
 #include "platform/keyCodes.h"
 #include "screen/scopedValue.h"
-#include "support/freshEditor.h"
+#include "tests/support/editorTest.h"
 
 using namespace meridox;
 
@@ -96,7 +96,7 @@ void loadFile(const FuzzInput& in) {
     for (const std::string& d : macros.macroDescription) check(d.size() <= size_t(MaxDescriptionLength), "descriptions fit the field");
     for (const std::string& t : macros.macroText) check(t.size() <= size_t(MaxMacroLength), "macros fit their slot");
     check(parseMacroFile(macroFileImage(), parsed), "what is written reads back");
-    freshEditor::nextCommand();
+    EditorTest::nextCommand();
 }
 
 void checkPlaces(const KeySequenceEdit& e) {
@@ -172,8 +172,8 @@ void editOnScreen(const FuzzInput& in) {
     editKeySequence(" Fuzz ", 5, 15, 75, 25, in.maxLength, text);
     check(int(text.size()) < std::max(in.maxLength, int(macros.macroText[size_t(in.slot)].size()) + 1),
           "the box keeps the limit");
-    freshEditor::nextCommand();
-    freshEditor::forgetScreens();
+    EditorTest::nextCommand();
+    EditorTest::forgetSnapshots();
 }
 
 }  // namespace

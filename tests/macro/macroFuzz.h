@@ -9,7 +9,7 @@
 
 // One input: its first bytes choose the modes, the rest is split into a
 // macro file and the keys typed at the slot it chooses. The editor must
-// have been started (freshEditor) and a folder set for the files.
+// have been started (EditorTest::start) and a folder set for the files.
 void fuzzMacroInput(std::span<const uint8_t> data);
 
 // Where the inputs' files are written; made and removed by the caller.

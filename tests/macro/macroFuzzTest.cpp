@@ -8,9 +8,10 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/tempDir.h"
 #include "macro/macroFile.h"
-#include "macro/macroFuzz.h"
-#include "support/freshEditor.h"
+#include "tests/macro/macroFuzz.h"
+#include "tests/support/editorTest.h"
 
 namespace {
 
@@ -38,11 +39,9 @@ std::vector<uint8_t> damagedFile(std::mt19937& random) {
 }
 
 TEST(MacroFuzz, RandomFilesAndKeysBreakNoRule) {
-    freshEditor::start();
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / ("meridox-fuzz-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(folder);
-    setFuzzFolder(folder);
+    EditorTest::start();
+    const TempDir folder;
+    setFuzzFolder(folder.path);
     setFuzzReport([](const char* rule) { ADD_FAILURE() << rule; });
 
     std::mt19937 random(20240611);
@@ -65,9 +64,7 @@ TEST(MacroFuzz, RandomFilesAndKeysBreakNoRule) {
         }
     }
     setFuzzReport(nullptr);
-    freshEditor::stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    EditorTest::stop();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "macro/macroFile.h"
 #include "macro/macroSlots.h"
 #include "platform/host.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 
@@ -30,7 +30,7 @@ bool screenShows(const Harness& h, std::string_view text) {
 }
 
 // The lines of a saved file, whatever its line ends.
-std::vector<std::string> linesOf(std::string bytes) {
+std::vector<std::string> text(std::string bytes) {
     if (!bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();
     std::vector<std::string> lines;
     size_t start = 0;
@@ -85,7 +85,7 @@ TEST(MacroScenario, RecordKeepPlayOnceAndFiveTimes) {
     h.keys("<Alt3>");
     h.keys("^J5");
     h.keys("<F2>");
-    const std::vector<std::string> lines = linesOf(h.readFile("t.txt"));
+    const std::vector<std::string> lines = text(h.readFile("t.txt"));
     ASSERT_EQ(lines.size(), 8u) << h.readFile("t.txt");
     for (size_t i = 0; i < 7; ++i) EXPECT_EQ(lines[i], std::string(41, ' ') + "aXb") << i;
     EXPECT_EQ(lines[7], "");

@@ -20,27 +20,17 @@
 #include "macro/macroSlots.h"
 #include "platform/headless/headless.h"
 #include "screen/keyboard.h"
-#include "support/freshEditor.h"
-#include "support/harness.h"
+#include "tests/support/editorTest.h"
+#include "tests/support/tempDir.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
-using namespace freshEditor;
 
 namespace {
 
 using namespace std::string_literals;
 
-struct MacroTest : ::testing::Test {
-    void SetUp() override {
-        freshEditor::start();
-        folder = std::filesystem::temp_directory_path() / ("meridox-macro-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        freshEditor::stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+struct MacroTest : EditorTest {
     std::string file(const std::string& name, std::string_view bytes) const {
         const std::string path = (folder / name).string();
         std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
@@ -50,7 +40,8 @@ struct MacroTest : ::testing::Test {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::filesystem::path folder;
+    TempDir work;
+    const std::filesystem::path folder{work.path};
 };
 
 // Ten slot records after the signature.
@@ -135,7 +126,7 @@ TEST_F(MacroTest, ReadingReplacesAllSlotsOrNone) {
     EXPECT_EQ(macros.macroText[3], "alt");
     // A missing file: its DOS message.
     nextCommand();
-    forgetScreens();
+    forgetSnapshots();
     EXPECT_FALSE(readMacroFile((folder / "fehlt.MAC").string()));
     EXPECT_TRUE(shownMessage(Msg::FileNotFound));
 
@@ -150,7 +141,7 @@ TEST_F(MacroTest, ReadingReplacesAllSlotsOrNone) {
 
     // Too little memory for the descriptions: message 35, nothing changed.
     nextCommand();
-    forgetScreens();
+    forgetSnapshots();
     leaveHeap(10);
     const std::string wide = "\x28" + std::string(40, 'w') + "\x01z"s + emptySlots(9);
     EXPECT_FALSE(readMacroFile(file("breit.MAC", fileOf(wide))));
@@ -178,7 +169,7 @@ TEST_F(MacroTest, WritingLeavesNoTemporaryFileAndRefusesADirectory) {
 TEST_F(MacroTest, KeysWaitingCountAgainstTheRing) {
     // Ten keys wait; 255 copies of a one-byte macro: the 246th finds the
     // ring full, the box empties it, and the nine copies after it stay.
-    headlessPushKeys("0123456789");
+    pushKeys("0123456789");
     pollKeyboard();
     pollKeyboard();
     ASSERT_EQ(keysInRing(), 10);

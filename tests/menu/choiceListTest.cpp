@@ -6,7 +6,7 @@
 #include "command/editorState.h"
 #include "command/messageNumbers.h"
 #include "menu/choiceList.h"
-#include "menu/menuFixture.h"
+#include "tests/menu/menuFixture.h"
 #include "platform/cp437.h"
 #include "platform/heap.h"
 #include "screen/video.h"
@@ -36,7 +36,7 @@ int choose(std::vector<std::string> entries, int first, std::string_view keys, c
     list.extraKeys = extra;
     list.hotLetters = hotLetters;
     EXPECT_TRUE(setChoiceEntries(list, std::move(entries), first));
-    MenuFixture::keysAtWaits({keys});
+    EditorTest::replyKeys({keys});
     chooseFromList(list);
     EXPECT_TRUE(list.entries.empty());
     if (editor.escPressed) return -1;
@@ -84,8 +84,8 @@ TEST_F(ChoiceListTest, BoxFitsTheLongestText) {
     list.titleMessage = Msg::HelpTopicsTitle;  // " Hilfe-Themen " is shorter than the longest entry
     list.hintMessage = Msg::ArrowsScrollEscAborts;
     ASSERT_TRUE(setChoiceEntries(list, {" kurz", std::string(" ein längerer Eintrag"_cp)}, 1));
-    keysAtWaits({"<Dn>"});
-    EXPECT_THROW(chooseFromList(list), OutOfMenuKeys);
+    replyKeys({"<Dn>"});
+    EXPECT_THROW(chooseFromList(list), OutOfReplies);
     EXPECT_EQ(list.right, 20 + 21 + 3);
     EXPECT_EQ(list.bottom, 5 + 1 + 2);
     EXPECT_EQ(row(7).substr(20, 23), "  ein längerer Eintrag "_cp);
@@ -104,8 +104,8 @@ TEST_F(ChoiceListTest, EntriesCountAgainstTheHeapAndAreGivenBack) {
     EXPECT_EQ(heapUsed(), used);
     heapSetLimit(heapUsed() + 1000);
     ChoiceList list;
-    keysAtWaits({"<Esc>"});
+    replyKeys({"<Esc>"});
     EXPECT_FALSE(setChoiceEntries(list, digitEntries(), 0));
-    EXPECT_TRUE(anyScreenShows("Zu wenig Speicher frei"));
+    EXPECT_TRUE(shown("Zu wenig Speicher frei"));
     EXPECT_TRUE(list.entries.empty());
 }

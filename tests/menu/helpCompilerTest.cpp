@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/tempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,8 +27,8 @@ struct CompilerRun {
 CompilerRun compile(const std::string& source) {
     const std::string binary = MERIDOX_BINARY;
     const std::string compiler = binary.substr(0, binary.find_last_of('/') + 1) + "meridox_helpc";
-    const fs::path folder = fs::temp_directory_path() / ("meridox-helpc-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const TempDir dir;
+    const fs::path folder = dir.path;
     const fs::path input = folder / "quelle.txt", output = folder / "MERIDOX.HLP", log = folder / "log.txt";
     std::ofstream(input, std::ios::binary) << source;
     fs::remove(output);
@@ -41,7 +43,6 @@ CompilerRun compile(const std::string& source) {
         std::ifstream o(output, std::ios::binary);
         run.output.assign(std::istreambuf_iterator<char>(o), std::istreambuf_iterator<char>());
     }
-    fs::remove_all(folder);
     return run;
 }
 

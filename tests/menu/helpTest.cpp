@@ -14,7 +14,8 @@
 
 #include "command/editorState.h"
 #include "menu/help.h"
-#include "menu/menuFixture.h"
+#include "tests/menu/menuFixture.h"
+#include "tests/support/tempDir.h"
 #include "platform/cp437.h"
 #include "platform/heap.h"
 #include "platform/host.h"
@@ -42,11 +43,12 @@ Command topicAt(int index) { return Command(index); }
 // Shows the topic with one key string per wait; the screens seen at the
 // waits of this call.
 std::vector<std::vector<std::string>> showWith(int topic, std::initializer_list<std::string_view> keys) {
-    const size_t base = MenuFixture::screensAtWaits().size();
-    MenuFixture::keysAtWaits(keys);
+    const size_t base = EditorTest::snapshots().size();
+    EditorTest::replyKeys(keys);
     showHelp(topicAt(topic));
-    const auto& all = MenuFixture::screensAtWaits();
-    return {all.begin() + long(base), all.end()};
+    std::vector<std::vector<std::string>> screens;
+    for (size_t i = base; i < EditorTest::snapshots().size(); ++i) screens.push_back(EditorTest::snapshots()[i].rows);
+    return screens;
 }
 
 std::string footer(const std::vector<std::string>& screen) { return screen[22].substr(5, 62); }
@@ -71,7 +73,7 @@ TEST_F(HelpTest, WithoutAHelpFile) {
     ASSERT_FALSE(screens.empty());
     EXPECT_TRUE(shows(screens[0], "Hilfedatei MERIDOX.HLP nicht gefunden"));
     editor.commandFailed = false;
-    keysAtWaits({"<Esc>"});
+    replyKeys({"<Esc>"});
     helpTopicList();
     EXPECT_TRUE(editor.commandFailed);
 }
@@ -114,14 +116,14 @@ TEST_F(HelpTest, PageMarkBeforeTheEndOpensNoEmptyPage) {
 TEST_F(HelpTest, ColourSwitchesCarryAcrossLinesAndPages) {
     useHelpFile(buildHelpFile({{14, "a\x01" "b\x0e" "c\x0c" "d\x02" "e\x03" "f\x1a"}}));
     const ColourTable& c = video.activeColours;
-    keysAtWaits({""});
-    EXPECT_THROW(showHelp(topicAt(14)), OutOfMenuKeys);
+    replyKeys({""});
+    EXPECT_THROW(showHelp(topicAt(14)), OutOfReplies);
     EXPECT_EQ(row(8).substr(6, 2), "ab");
     EXPECT_EQ(attributeAt(8, 7), c[ColourMenuText]);
     EXPECT_EQ(attributeAt(8, 8), c[ColourMenuHilite]);
     EXPECT_EQ(attributeAt(9, 7), c[ColourMenuHilite]);
-    keysAtWaits({"<PgDn>"});
-    EXPECT_THROW(showHelp(topicAt(14)), OutOfMenuKeys);
+    replyKeys({"<PgDn>"});
+    EXPECT_THROW(showHelp(topicAt(14)), OutOfReplies);
     EXPECT_EQ(row(8).substr(6, 3), "def");
     EXPECT_EQ(attributeAt(8, 7), c[ColourMenuHilite]);
     EXPECT_EQ(attributeAt(8, 8), c[ColourMenuChoice]);
@@ -191,8 +193,8 @@ TEST_F(HelpTest, NothingIsDrawnOutsideTheWindow) {
     text += "\x1a";
     useHelpFile(buildHelpFile({{10, text}}));
     for (int r = 1; r <= 25; ++r) fastWrite(std::string(80, '.'), r, 1, 0x07);
-    keysAtWaits({""});
-    EXPECT_THROW(showHelp(topicAt(10)), OutOfMenuKeys);
+    replyKeys({""});
+    EXPECT_THROW(showHelp(topicAt(10)), OutOfReplies);
     for (int r = 1; r <= 25; ++r) {
         const std::string line = row(r);
         if (r < 7 || r > 24) {
@@ -225,18 +227,18 @@ TEST_F(HelpTest, TopicListShowsTopicsUntilEsc) {
     const int first = commandNumber(Command::HelpTopic175);
     for (int t = first; t < first + 14; ++t) topics.push_back({t, "Thema " + std::to_string(t) + "\x1a"});
     useHelpFile(buildHelpFile(topics));
-    const size_t base = screensAtWaits().size();
-    keysAtWaits({"<Dn><Dn><Enter>", "<Esc>", "<Up><Enter>", "<Esc>", "<Esc>"});
+    const size_t base = snapshots().size();
+    replyKeys({"<Dn><Dn><Enter>", "<Esc>", "<Up><Enter>", "<Esc>", "<Esc>"});
     helpTopicList();
     EXPECT_TRUE(editor.escPressed);
-    const auto& s = screensAtWaits();
+    const auto& s = snapshots();
     ASSERT_EQ(s.size(), base + 5);
-    EXPECT_TRUE(shows(s[base], "Hilfe-Themen"));
-    EXPECT_TRUE(shows(s[base], "Cursorbewegungen"));
-    EXPECT_TRUE(shows(s[base + 1], "Thema 177"));
+    EXPECT_TRUE(shows(s[base].rows, "Hilfe-Themen"));
+    EXPECT_TRUE(shows(s[base].rows, "Cursorbewegungen"));
+    EXPECT_TRUE(shows(s[base + 1].rows, "Thema 177"));
     // Back in the list at the entry chosen last.
     EXPECT_EQ(attributeAt(10, 26), video.activeColours[ColourMenuText]);
-    EXPECT_TRUE(shows(s[base + 3], "Thema 176"));
+    EXPECT_TRUE(shows(s[base + 3].rows, "Thema 176"));
 }
 
 // The help file the build puts beside the program has a page for every
@@ -277,18 +279,12 @@ TEST_F(HelpTest, TheHelpFileIsAPlainFileKeptOpenButNotInherited) {
 
     // A folder or a pipe of that name is no help file (and a pipe must not
     // hang the start).
-    const std::string folder = (std::filesystem::temp_directory_path() / "meridox-nohelp-XXXXXX").string();
-    std::vector<char> name(folder.begin(), folder.end());
-    name.push_back('\0');
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    const std::string home = name.data();
-    setenv("MERIDOX_HOME", home.c_str(), 1);
-    std::filesystem::create_directory(home + "/MERIDOX.HLP");
+    const TempDir home;
+    const ScopedEnv homeVariable("MERIDOX_HOME", home.path.c_str());
+    std::filesystem::create_directory(home.path + "MERIDOX.HLP");
     EXPECT_FALSE(openHelpFile());
-    std::filesystem::remove(home + "/MERIDOX.HLP");
-    ASSERT_EQ(mkfifo((home + "/meridox.hlp").c_str(), 0600), 0);
+    std::filesystem::remove(home.path + "MERIDOX.HLP");
+    ASSERT_EQ(mkfifo((home.path + "meridox.hlp").c_str(), 0600), 0);
     EXPECT_FALSE(openHelpFile());
     EXPECT_FALSE(editor.helpAvailable);
-    unsetenv("MERIDOX_HOME");
-    std::filesystem::remove_all(home);
 }

@@ -15,7 +15,7 @@
 #include "core/window.h"
 #include "menu/menu.h"
 #include "platform/cp437.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

@@ -11,7 +11,7 @@
 #include "config/settingsDialogs.h"
 #include "core/window.h"
 #include "menu/menu.h"
-#include "menu/menuFixture.h"
+#include "tests/menu/menuFixture.h"
 #include "menu/menuTable.h"
 #include "platform/cp437.h"
 #include "platform/heap.h"
@@ -25,16 +25,16 @@ namespace {
 using MenuTest = MenuFixture;
 
 Command menuWith(std::string_view keyNames, bool& done) {
-    MenuFixture::keysAtWaits({keyNames});
+    EditorTest::replyKeys({keyNames});
     return runMenu(done);
 }
 
 // Runs the menu until its keys are used up; the menu stays as the keys
 // left it.
 void menuUntilOutOfKeys(std::string_view keyNames) {
-    MenuFixture::keysAtWaits({keyNames});
+    EditorTest::replyKeys({keyNames});
     bool done = false;
-    EXPECT_THROW(runMenu(done), OutOfMenuKeys);
+    EXPECT_THROW(runMenu(done), OutOfReplies);
 }
 
 std::vector<uint8_t> screenBytes() {
@@ -48,7 +48,7 @@ Menu& subMenu(Menu& m, int item) { return *m.items[size_t(item - 1)].submenu; }
 // The field of a vertical item as it stands on the screen.
 std::string fieldOf(const Menu& m, int index) {
     const MenuItem& item = m.items[size_t(index - 1)];
-    return MenuFixture::row(m.top + item.position).substr(size_t(m.left - 1), m.width);
+    return EditorTest::row(m.top + item.position).substr(size_t(m.left - 1), m.width);
 }
 
 uint8_t colour(int role) { return video.activeColours[size_t(role)]; }
@@ -71,7 +71,7 @@ TEST_F(MenuTest, TableHasItsSizeAndBuildsTheTree) {
 // Makros share their letter with an earlier title and are reached with
 // the arrows) and yields its command.
 TEST_F(MenuTest, EveryItemReachesItsCommand) {
-    openText({"Text"});
+    setText({"Text"});
     struct Case {
         std::string keys;
         Command command;
@@ -115,7 +115,7 @@ TEST_F(MenuTest, EveryItemReachesItsCommand) {
 }
 
 TEST_F(MenuTest, LowerCaseAndControlKeysActLikeLettersAndArrows) {
-    openText({"Text"});
+    setText({"Text"});
     bool done = false;
     EXPECT_EQ(menuWith("b^X^X^M", done), Command::MarkBlockEnd);  // Block, down twice: "Ende definieren"
     closeAllMenus();
@@ -172,7 +172,7 @@ TEST_F(MenuTest, EscWithoutATextKeepsTheMenuOpen) {
 }
 
 TEST_F(MenuTest, EscWithATextClosesTheMenu) {
-    openText({"Text"});
+    setText({"Text"});
     const std::vector<uint8_t> before = screenBytes();
     bool done = false;
     EXPECT_EQ(menuWith("V<Rgt>S<Esc><Esc><Esc>", done), Command::NoChoice);
@@ -183,7 +183,7 @@ TEST_F(MenuTest, EscWithATextClosesTheMenu) {
 }
 
 TEST_F(MenuTest, ArrowsOnTheBarAndInPullDowns) {
-    openText({"Text"});
+    setText({"Text"});
     // Up on the bar does nothing, Down opens the pull-down.
     menuUntilOutOfKeys("<Up>");
     EXPECT_EQ(menus.currentMenu, menus.rootMenu);
@@ -210,7 +210,7 @@ TEST_F(MenuTest, ArrowsOnTheBarAndInPullDowns) {
 }
 
 TEST_F(MenuTest, ClosingRestoresTheScreenExactly) {
-    openText({"Text"});
+    setText({"Text"});
     for (int r = 2; r <= 25; ++r) fastWrite(std::string(80, char('A' + r)), r, 1, uint8_t(r));
     const std::vector<uint8_t> before = screenBytes();
     menuUntilOutOfKeys("VS<Up><Esc>F<Esc><Rgt><Rgt><Dn>");
@@ -221,7 +221,7 @@ TEST_F(MenuTest, ClosingRestoresTheScreenExactly) {
 }
 
 TEST_F(MenuTest, ReopensAtTheSameItemWithTheNewValue) {
-    openText({"Text"});
+    setText({"Text"});
     current()->wordWrap = false;
     bool done = true;
     EXPECT_EQ(menuWith("VFW", done), Command::ToggleWordWrap);
@@ -238,7 +238,7 @@ TEST_F(MenuTest, ReopensAtTheSameItemWithTheNewValue) {
 }
 
 TEST_F(MenuTest, ValueDisplays) {
-    openText({"Text"});
+    setText({"Text"});
     current()->permanentLeftMargin = 12;
     current()->pageLength = 384;
     settings.defaultExtension = "TXT";
@@ -257,7 +257,7 @@ TEST_F(MenuTest, ValueDisplays) {
 }
 
 TEST_F(MenuTest, ShowsTheKeysOfTheHighlightedCommand) {
-    openText({"Text"});
+    setText({"Text"});
     menuUntilOutOfKeys("VF<Dn><Dn><Dn><Dn>");
     EXPECT_TRUE(row(1).find("<CtrlO><CtrlW>") != std::string::npos) << row(1);
     closeAllMenus();
@@ -270,29 +270,29 @@ TEST_F(MenuTest, ShowsTheKeysOfTheHighlightedCommand) {
 }
 
 TEST_F(MenuTest, HelpOnItems) {
-    openText({"Text"});
+    setText({"Text"});
     useHelpFile(buildHelpFile({{114, "Hilfe zum linken Rand\x1a"}}));
     menuUntilOutOfKeys("V");
-    const size_t base = screensAtWaits().size();
-    keysAtWaits({"<F1>", "<Esc>", "<Enter><F1>", "<Esc>"});
+    const size_t base = snapshots().size();
+    replyKeys({"<F1>", "<Esc>", "<Enter><F1>", "<Esc>"});
     bool done = false;
-    EXPECT_THROW(runMenu(done), OutOfMenuKeys);
-    ASSERT_EQ(screensAtWaits().size(), base + 5);
+    EXPECT_THROW(runMenu(done), OutOfReplies);
+    ASSERT_EQ(snapshots().size(), base + 5);
     auto shows = [](const std::vector<std::string>& screen, std::string_view text) {
         return std::any_of(screen.begin(), screen.end(),
                            [&](const std::string& r) { return r.find(text) != std::string::npos; });
     };
     // F1 on "Formatierung.." has no page of its own; on "Linker Rand" it
     // shows the page of command 114.
-    EXPECT_TRUE(shows(screensAtWaits()[base + 1], "Hilfe im Untermenü verfügbar"_cp));
-    EXPECT_FALSE(shows(screensAtWaits()[base + 2], "Hilfe im Untermenü verfügbar"_cp));
-    EXPECT_TRUE(shows(screensAtWaits()[base + 3], "Hilfe zum linken Rand"));
-    EXPECT_FALSE(shows(screensAtWaits().back(), "Hilfe zum linken Rand"));
+    EXPECT_TRUE(shows(snapshots()[base + 1].rows, "Hilfe im Untermenü verfügbar"_cp));
+    EXPECT_FALSE(shows(snapshots()[base + 2].rows, "Hilfe im Untermenü verfügbar"_cp));
+    EXPECT_TRUE(shows(snapshots()[base + 3].rows, "Hilfe zum linken Rand"));
+    EXPECT_FALSE(shows(snapshots().back().rows, "Hilfe zum linken Rand"));
     EXPECT_EQ(menus.currentMenu, &subMenu(pullDown(3), 1));
 }
 
 TEST_F(MenuTest, ReopenedMenuShowsTheOpenPullDownsWithTheBarActive) {
-    openText({"Text"});
+    setText({"Text"});
     bool done = false;
     EXPECT_EQ(menuWith("BK", done), Command::CopyBlock);  // "Kopiere Block" closes the menu
     EXPECT_TRUE(done);
@@ -312,7 +312,7 @@ TEST_F(MenuTest, ReopenedMenuShowsTheOpenPullDownsWithTheBarActive) {
 TEST_F(MenuTest, AllWindowsClosedReopensOnTheBar) {
     // Closing the last window queues the menu key and "F"; a pull-down of
     // disabled items left open before is not shown without a text.
-    openText({"Text"});
+    setText({"Text"});
     bool done = false;
     EXPECT_EQ(menuWith("BK", done), Command::CopyBlock);
     closeAllMenus();
@@ -325,7 +325,7 @@ TEST_F(MenuTest, AllWindowsClosedReopensOnTheBar) {
 }
 
 TEST_F(MenuTest, AbortLeavesTheMenuLikeEsc) {
-    openText({"Text"});
+    setText({"Text"});
     menuUntilOutOfKeys("VS");
     editor.escPressed = true;
     bool done = false;

@@ -10,7 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dosFiles.h"
-#include "platform/tempDir.h"
+#include "tests/support/tempDir.h"
 
 using namespace meridox;
 

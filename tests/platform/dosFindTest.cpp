@@ -9,7 +9,7 @@
 #include "platform/dos.h"
 #include "platform/dosFiles.h"
 #include "platform/dosFind.h"
-#include "platform/tempDir.h"
+#include "tests/support/tempDir.h"
 
 using namespace meridox;
 

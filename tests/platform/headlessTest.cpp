@@ -3,7 +3,7 @@
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
 #include "platform/host.h"
-#include "platform/tempDir.h"
+#include "tests/support/tempDir.h"
 
 using namespace meridox;
 

@@ -7,7 +7,7 @@
 
 #include "platform/farPointer.h"
 #include "platform/heap.h"
-#include "platform/tempDir.h"
+#include "tests/support/tempDir.h"
 
 using namespace meridox;
 

@@ -7,7 +7,7 @@
 
 #include "platform/environment.h"
 #include "platform/homeFiles.h"
-#include "platform/tempDir.h"
+#include "tests/support/tempDir.h"
 
 using namespace meridox;
 

@@ -5,7 +5,7 @@
 #include "platform/dosFiles.h"
 #include "platform/dosFind.h"
 #include "platform/hostNames.h"
-#include "platform/tempDir.h"
+#include "tests/support/tempDir.h"
 
 using namespace meridox;
 

@@ -319,7 +319,7 @@ TEST(KeyDecoder, RandomBytesNeverCrashAndResynchronise) {
             const size_t len = 1 + rng() % 5;
             decodeTerminalInput(d, std::string_view(bytes).substr(at, len), now, 25, out);
             at += len;
-            now += rng() % 40;
+            now += int64_t(rng() % 40);
         }
         // A plain key after the garbage and the delay always arrives.
         decodeTerminalInput(d, {}, now + 25, 25, out);

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/printerPorts.h"
-#include "platform/tempDir.h"
+#include "tests/support/tempDir.h"
 
 using namespace meridox;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command/messageNumbers.h"
-#include "print/printFixture.h"
+#include "tests/print/printFixture.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST_P(DriverImages, TakeEffectOnlyWhenComplete) {
     const PrinterDriver before = printerDriver;
     dir.write("t.trb", c.bytes);
     EXPECT_EQ(loadDriverFile(dir.path + "t.trb", printerDriver), c.valid);
-    EXPECT_EQ(freshEditor::shownMessage(Msg::InvalidPrinterDriver), !c.valid);
+    EXPECT_EQ(shownMessage(Msg::InvalidPrinterDriver), !c.valid);
     if (!c.valid) {
         EXPECT_EQ(printerDriver.driverCodes, before.driverCodes);
     }
@@ -37,9 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageCase{"Empty", "", false},
                       ImageCase{"NoFlags", image(EmptyCodes, ""), false},
                       ImageCase{"OneFlag", image(EmptyCodes, std::string(1, '\0')), false},
-                      ImageCase{"FlagOutOfRange", image(EmptyCodes, "\x02\x00"), false},
-                      ImageCase{"CodeTooLong", image("\x21" + std::string(33, 'x') + std::string(17, '\0'), "\0\0"),
-                                false},
+                      ImageCase{"FlagOutOfRange", image(EmptyCodes, std::string("\x02\x00", 2)), false},
+                      ImageCase{"CodeTooLong",
+                                image("\x21" + std::string(33, 'x') + std::string(17, '\0'), std::string(2, '\0')), false},
                       ImageCase{"CodeCutShort", image("\x05" "ab", ""), false},
                       ImageCase{"LongestCodes", image([] {
                                     std::string codes;

@@ -13,24 +13,25 @@
 #include "print/pagination.h"
 #include "print/textStatistics.h"
 #include "screen/keyboard.h"
-#include "support/freshEditor.h"
+#include "tests/support/editorTest.h"
 
 using namespace meridox;
 
 namespace {
 
-struct Pagination : ::testing::Test {
-    Window* w = nullptr;
+struct Pagination : EditorTest {
+    Window* w = nullptr;  // the window SetUp opened
     void SetUp() override {
-        freshEditor::start();
-        w = windows.currentWindow;
+        start();
+        exactLineBuffers();
+        w = current();
         w->showPageBreaks = true;
         w->gutterWidth = 1;
     }
-    void TearDown() override { freshEditor::stop(); }
 
-    void text(const std::vector<std::string>& lines) {
-        freshEditor::setText(w, lines, true);
+    // The window's text, paginated.
+    void paginated(const std::vector<std::string>& lines) {
+        setText(w, lines);
         restartPagination(w);
     }
     // Line numbers that start a page, and every line's page.
@@ -71,7 +72,7 @@ class PageBreaks : public Pagination, public ::testing::WithParamInterface<Break
 
 TEST_P(PageBreaks, FallWhereTheLayoutPutsThem) {
     const BreakCase& c = GetParam();
-    text(c.lines);
+    paginated(c.lines);
     paginateWindow(w);
     EXPECT_TRUE(w->paginationDone);
     EXPECT_EQ(starts(), c.starts);
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Pagination, InterruptedAnywhereGivesTheSameBreaksAsUninterrupted) {
     std::vector<std::string> lines = with(with(numbered(400), 90, "@PN 7"), 200, "@MT 10");
     lines = with(lines, 300, "@PA");
-    text(lines);
+    paginated(lines);
     paginateWindow(w);
     const std::vector<int> wholeStarts = starts();
     const std::vector<int> wholePages = pagesOfLines();
@@ -122,18 +123,18 @@ TEST_F(Pagination, InterruptedAnywhereGivesTheSameBreaksAsUninterrupted) {
 }
 
 TEST_F(Pagination, TheLineWithinThePageFollowsTheCursor) {
-    text(with(numbered(100), 70, "@PA"));
-    freshEditor::cursorTo(w, 75, 1);
+    paginated(with(numbered(100), 70, "@PA"));
+    cursorTo(w, 75, 1);
     paginateWindow(w);
     // Lines 71 (the PA) ... 75: the PA broke before 72.
     EXPECT_EQ(w->lineNumber, 4);
-    freshEditor::cursorTo(w, 5, 1);
+    cursorTo(w, 5, 1);
     paginateWindow(w);
     EXPECT_EQ(w->lineNumber, 5);
 }
 
 TEST_F(Pagination, RestartReachesEveryWindowOnTheText) {
-    text(numbered(10));
+    paginated(numbered(10));
     paginateWindow(w);
     ASSERT_TRUE(w->paginationDone);
     restartPagination();
@@ -143,8 +144,8 @@ TEST_F(Pagination, RestartReachesEveryWindowOnTheText) {
 
 TEST_F(Pagination, CountsAndTheCursorsPlaceInThousandths) {
     w->showPageBreaks = false;
-    text({"abcd", "", "efghij"});
-    freshEditor::cursorTo(w, 3, 3);
+    paginated({"abcd", "", "efghij"});
+    cursorTo(w, 3, 3);
     ASSERT_TRUE(countTextStatistics());
     EXPECT_EQ(w->totalLines, 3);
     EXPECT_EQ(w->totalBytes, 4 + 6 + 2 * 2);
@@ -158,8 +159,8 @@ TEST_F(Pagination, TheThousandthsDoNotOverflowOnLargeTexts) {
     w->showPageBreaks = false;
     const std::string line(999, 'x');
     std::vector<std::string> lines(3000, line);
-    text(lines);
-    freshEditor::cursorTo(w, 3000, 1);
+    paginated(lines);
+    cursorTo(w, 3000, 1);
     ASSERT_TRUE(countTextStatistics());
     EXPECT_EQ(w->totalBytes, 3000LL * 999 + 2 * 2999);
     const int64_t before = 2999LL * 999 + 2 * 2999;
@@ -168,7 +169,7 @@ TEST_F(Pagination, TheThousandthsDoNotOverflowOnLargeTexts) {
 
 TEST_F(Pagination, FontStatesCarryFromLineToLine) {
     w->showFonts = true;
-    text({"a\x02" "b", "c", "d\x02" "e", "f"});
+    paginated({"a\x02" "b", "c", "d\x02" "e", "f"});
     ASSERT_TRUE(scanFontStates());
     std::vector<int> states;
     std::vector<bool> codes;

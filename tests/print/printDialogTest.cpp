@@ -9,7 +9,7 @@
 #include "print/printDialog.h"
 #include "print/printEngine.h"
 #include "print/printerDriver.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 namespace {
 

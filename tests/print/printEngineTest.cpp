@@ -5,7 +5,7 @@
 #include "command/messageNumbers.h"
 #include "command/messages.h"
 #include "platform/printerPorts.h"
-#include "print/printFixture.h"
+#include "tests/print/printFixture.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{"NewPageFirst", 4, 1, 1, 1, 4095, "@HE H\r\n@FO #\r\n@PA\r\nx\r\n",
                 " H\r\n\r\n\r\n 1\r\n H\r\nx\r\n\r\n 2\r\n" + Eof},
         // Pages 1 and 2 are counted, not printed; the end lies on page 4.
-        JobCase{"PageRange3To3", 4, 0, 1, 3, 3, "@FO #\r\n" + PrintFixture::lines(9),
+        JobCase{"PageRange3To3", 4, 0, 1, 3, 3, "@FO #\r\n" + numberedLines(9),
                 "Zeile 7\r\nZeile 8\r\nZeile 9\r\n 3\r\n"},
         // Unix line ends: a dot command on a later line is still one, and
         // the first page number comes from it.
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrintFixture, FormattingOffCopiesTheFileWithCtrlZOnlyToAFile) {
     printSettings.formatting = false;
     printerDriver.driverCodes[1] = {"<B>", "</B>"};
-    const std::string file = "@PA\r\n\x02" "fett\x02\r\n" + lines(70);
+    const std::string file = "@PA\r\n\x02" "fett\x02\r\n" + numberedLines(70);
     EXPECT_EQ(print(file), file + Eof);
     EXPECT_EQ(print(file, false), file);
 }
@@ -86,14 +86,14 @@ TEST_F(PrintFixture, ABlockOverItsBufferEndsTheJob) {
     printerDriver.driverCodes[1] = {std::string(32, 'B'), std::string(32, 'b')};
     pages(384, 0, 383);
     const std::string out = print("@FO " + std::string(254, 'y') + "\r\n\x02x");
-    EXPECT_TRUE(freshEditor::shownMessage(Msg::PrintCodeStackOverflow));
+    EXPECT_TRUE(shownMessage(Msg::PrintCodeStackOverflow));
     EXPECT_EQ(out, std::string(32, 'B') + "x");
 }
 
 TEST_F(PrintFixture, AShortWriteToTheOutputIsAWriteError) {
     // The full device takes nothing: Enter tries again, Esc gives up.
-    freshEditor::replies({"\r", "\x1b"});
-    dir.write("job.txt", lines(3));
+    replies({"\r", "\x1b"});
+    dir.write("job.txt", numberedLines(3));
     printSettings.printFileName = dir.path + "job.txt";
     printSettings.outputFileName = "/dev/full";
     printSettings.toFile = true;
@@ -101,16 +101,16 @@ TEST_F(PrintFixture, AShortWriteToTheOutputIsAWriteError) {
     editor.printing = true;
     for (int guard = 0; editor.printing && guard < 100; ++guard) printSlice(PrintUntilKey);
     EXPECT_FALSE(editor.printing);
-    EXPECT_GE(freshEditor::waits(), 2);
-    EXPECT_TRUE(freshEditor::shownMessage(Msg::PrintFileWriteError));
+    EXPECT_GE(waits(), 2);
+    EXPECT_TRUE(shownMessage(Msg::PrintFileWriteError));
 }
 
 // The printer is switched on while its question waits.
 std::string screenAtQuestion;
 void switchPrinterOn() {
-    screenAtQuestion = freshEditor::screenText();
+    screenAtQuestion = EditorTest::screen().text();
     headlessSetPrinterStatus(0, PrinterReady);
-    headlessPushKeys("\r");
+    EditorTest::pushKeys("\r");
 }
 
 TEST_F(PrintFixture, APrinterSwitchedOffAsksAtOnceAndEnterTriesAgain) {
@@ -118,7 +118,7 @@ TEST_F(PrintFixture, APrinterSwitchedOffAsksAtOnceAndEnterTriesAgain) {
     headlessSetPrinterStatus(0, PrinterNotReady);
     headlessSetIdleHook(switchPrinterOn);
     EXPECT_EQ(print("Hallo\r\n", false), "Hallo\r\n");
-    EXPECT_EQ(freshEditor::waits(), 0);  // the hook answered, not the fixture
+    EXPECT_EQ(waits(), 0);  // the hook answered, not the fixture
     EXPECT_NE(screenAtQuestion.find(messageText(Msg::PrinterNotReady)), std::string::npos);
 }
 
@@ -130,7 +130,7 @@ TEST_F(PrintFixture, APrinterOutOfPaperStopsTheJobOnEsc) {
     editor.printing = true;
     printSlice(PortSliceSize);
     EXPECT_FALSE(editor.printing);
-    EXPECT_TRUE(freshEditor::shownMessage(Msg::PrinterOutOfPaper));
+    EXPECT_TRUE(shownMessage(Msg::PrinterOutOfPaper));
     EXPECT_EQ(headlessPrinterOutput(0), "");
 }
 
@@ -138,23 +138,23 @@ TEST_F(PrintFixture, SingleSheetsAskForPaperBeforeEveryLaterPageEvenOutsideTheRa
     printerDriver.singleSheets = true;
     pages(3, 0, 1);
     printSettings.firstPage = printSettings.lastPage = 3;
-    freshEditor::replies({"\r", "\r", "\r"});
-    const std::string out = print("@FO #\r\n" + lines(6), false);
+    replies({"\r", "\r", "\r"});
+    const std::string out = print("@FO #\r\n" + numberedLines(6), false);
     EXPECT_EQ(out, "Zeile 5\r\nZeile 6\r\n 3\r\n");
-    EXPECT_EQ(freshEditor::waits(), 3);  // before pages 2, 3 and 4
-    EXPECT_TRUE(freshEditor::shownMessage(Msg::InsertPaperQuestion));
+    EXPECT_EQ(waits(), 3);  // before pages 2, 3 and 4
+    EXPECT_TRUE(shownMessage(Msg::InsertPaperQuestion));
 }
 
 TEST_F(PrintFixture, AnOpenErrorKeepsTheJobFromStarting) {
     printSettings.printFileName = dir.path + "fehlt.txt";
     EXPECT_FALSE(startPrintJob());
-    EXPECT_TRUE(freshEditor::shownMessage(Msg::FileNotFound));
+    EXPECT_TRUE(shownMessage(Msg::FileNotFound));
     dir.write("job.txt", "x");
     printSettings.printFileName = dir.path + "job.txt";
     printSettings.toFile = true;
     printSettings.outputFileName = dir.path + "kein/ordner.prn";
     EXPECT_FALSE(startPrintJob());
-    EXPECT_TRUE(freshEditor::shownMessage(Msg::PathNotFound));
+    EXPECT_TRUE(shownMessage(Msg::PathNotFound));
 }
 
 }  // namespace

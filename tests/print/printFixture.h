@@ -14,30 +14,31 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "platform/headless/headless.h"
-#include "platform/tempDir.h"
+#include "tests/support/tempDir.h"
 #include "print/printDialog.h"
 #include "print/printEngine.h"
 #include "print/printerDriver.h"
-#include "support/freshEditor.h"
+#include "tests/support/editorTest.h"
+#include "tests/support/numberedLines.h"
 
 using namespace meridox;
 
-struct PrintFixture : ::testing::Test {
+struct PrintFixture : EditorTest {
     TempDir dir;
-    Window* w = nullptr;
+    Window* w = nullptr;  // the window SetUp opened
 
     void SetUp() override {
-        freshEditor::start();
-        w = windows.currentWindow;
+        start();
+        w = current();
         initPrinting("");
     }
     void TearDown() override {
         stopPrinting();
-        freshEditor::stop();
+        stop();
     }
 
     // Page length and the blank lines above and below the text.
-    void pages(int length, int top, int bottom) {
+    void pages(int length, int top, int bottom) const {
         w->pageLength = length;
         w->topBlankLines = top;
         w->bottomBlankLines = bottom;
@@ -56,11 +57,5 @@ struct PrintFixture : ::testing::Test {
         for (int guard = 0; editor.printing && guard < 100000; ++guard) printSlice(PrintUntilKey);
         EXPECT_FALSE(editor.printing);
         return toFile ? dir.read("out.prn") : headlessPrinterOutput(0);
-    }
-
-    static std::string lines(int n, std::string_view prefix = "Zeile ") {
-        std::string text;
-        for (int i = 1; i <= n; ++i) text += std::string(prefix) + std::to_string(i) + "\r\n";
-        return text;
     }
 };

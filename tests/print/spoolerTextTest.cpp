@@ -1,7 +1,7 @@
 // What a print spooler gets from a job: UTF-8, LF, form feeds between pages.
 #include <gtest/gtest.h>
 
-#include "print/printFixture.h"
+#include "tests/print/printFixture.h"
 #include "print/spoolerText.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "macro/macroSlots.h"
 #include "platform/headless/headless.h"
 #include "screen/keyboard.h"
-#include "screen/screenTesting.h"
+#include "tests/screen/screenTesting.h"
 
 using namespace meridox;
 
@@ -26,7 +26,7 @@ void pollUntilQuiet() {
 }
 
 TEST_F(KeyboardTest, PollMovesAtMostSixBytes) {
-    typeNow("abcdefghij");
+    pushKeys("abcdefghij");
     EXPECT_TRUE(pollKeyboard());
     EXPECT_EQ(keysInRing(), 6);
     EXPECT_EQ(headlessKeysLeft(), 4u);
@@ -34,12 +34,12 @@ TEST_F(KeyboardTest, PollMovesAtMostSixBytes) {
 }
 
 TEST_F(KeyboardTest, FullRingLeavesKeysInTheConsoleAndRefusesPushedOnes) {
-    typeNow(std::string(300, 'x'));
+    pushKeys(std::string(300, 'x'));
     pollUntilQuiet();
     EXPECT_EQ(keysInRing(), 255);
     EXPECT_EQ(headlessKeysLeft(), 45u);
 
-    typeLater({"\x1b"});
+    replies({"\x1b"});
     EXPECT_FALSE(pushKeyFront('a'));
     ASSERT_FALSE(snapshots().empty());
     EXPECT_TRUE(snapshots().back().contains(" Tastaturpuffer voll- "));
@@ -47,7 +47,7 @@ TEST_F(KeyboardTest, FullRingLeavesKeysInTheConsoleAndRefusesPushedOnes) {
 }
 
 TEST_F(KeyboardTest, PushedKeysComeFirstInTheirOrder) {
-    typeNow("x");
+    pushKeys("x");
     pollKeyboard();
     EXPECT_EQ(pushKeysFront("ab"), 2);
     EXPECT_EQ(editor.macroKeysPending, 2);
@@ -59,12 +59,12 @@ TEST_F(KeyboardTest, PushedKeysComeFirstInTheirOrder) {
 }
 
 TEST_F(KeyboardTest, PendingCountHoldsOnlyThePushedKeysThatStayed) {
-    typeNow(std::string(254, 'x'));
+    pushKeys(std::string(254, 'x'));
     pollUntilQuiet();
     ASSERT_EQ(keysInRing(), 254);
     // "c" fits, "b" finds the ring full (the message box empties it), "a"
     // fits again.
-    typeLater({"\x1b"});
+    replies({"\x1b"});
     EXPECT_EQ(pushKeysFront("abc"), 2);
     EXPECT_EQ(keysInRing(), 1);
     EXPECT_EQ(editor.macroKeysPending, 1);
@@ -73,7 +73,7 @@ TEST_F(KeyboardTest, PendingCountHoldsOnlyThePushedKeysThatStayed) {
 }
 
 TEST_F(KeyboardTest, KeyWaitingIsSilentWhileARedrawMustFinish) {
-    typeNow("k");
+    pushKeys("k");
     pollKeyboard();
     editor.redrawMayBeInterrupted = false;
     EXPECT_FALSE(keyWaiting());
@@ -100,11 +100,11 @@ TEST_F(KeyboardTest, AbortKeyCountsOnlyAsTheFirstByteOfAKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart(25);
+        start(25);
         editor.longOperation = c.longOperation;
         editor.macroKeysPending = c.macroKeys;
-        typeNow(c.typed);
-        typeLater({"\x1b"});
+        pushKeys(c.typed);
+        replies({"\x1b"});
         pollKeyboard();
         EXPECT_EQ(editor.escPressed, c.aborted);
         EXPECT_EQ(!snapshots().empty() && snapshots().back().contains(" Befehl abgebrochen- "), c.aborted);
@@ -116,7 +116,7 @@ TEST_F(KeyboardTest, AbortKeyCountsOnlyAsTheFirstByteOfAKey) {
 TEST_F(KeyboardTest, ScanCodeStateSurvivesAFullRing) {
     // The 00h of Alt-Y is the ring's last free byte; its scan code comes in
     // a later poll and must still not count as the abort key.
-    typeNow(std::string(254, 'x') + bytes("\x00\x15"));
+    pushKeys(std::string(254, 'x') + bytes("\x00\x15"));
     editor.longOperation = true;
     pollUntilQuiet();
     EXPECT_EQ(keysInRing(), 255);
@@ -129,7 +129,7 @@ TEST_F(KeyboardTest, ScanCodeStateSurvivesAFullRing) {
 TEST_F(KeyboardTest, RecordingStopsByItselfAndNeverPassesAMacrosLength) {
     editor.macroRecording = true;
     macros.macroText[0] = std::string(252, 'm');
-    typeNow("ab");
+    pushKeys("ab");
     pollKeyboard();
     EXPECT_FALSE(editor.macroRecording);
     EXPECT_EQ(macros.macroText[0], std::string(252, 'm') + "a" + recordKeys1());
@@ -154,14 +154,14 @@ TEST_F(KeyboardTest, ExtendedKeysAreRecordedWholeOrNotAtAll) {
         {"a scan code whose 0 was not recorded is dropped", 10, true, bytes("\x3B" "b"), "b", true},
     };
     for (const Case& c : cases) {
-        restart(25);
+        start(25);
         if (c.scanCodeFirst) {
-            typeNow(bytes("\x00"));
+            pushKeys(bytes("\x00"));
             pollKeyboard();
         }
         editor.macroRecording = true;
         macros.macroText[0] = std::string(c.recorded, 'm');
-        typeNow(c.typed);
+        pushKeys(c.typed);
         pollUntilQuiet();
         EXPECT_EQ(macros.macroText[0], std::string(c.recorded, 'm') + c.added) << c.what;
         EXPECT_EQ(editor.macroRecording, c.stillRecording) << c.what;
@@ -177,7 +177,7 @@ TEST_F(KeyboardTest, ALongRecordBindingIsCutAtTheMacroLength) {
 
     editor.macroRecording = true;
     macros.macroText[0] = std::string(253, 'm');
-    typeNow("z");
+    pushKeys("z");
     pollKeyboard();
     EXPECT_FALSE(editor.macroRecording);
     EXPECT_EQ(macros.macroText[0].size(), 255u);
@@ -197,21 +197,21 @@ TEST_F(KeyboardTest, ReadChoiceTranslatesExtendedKeys) {
         {bytes("\x00\x50"), {0x18}, 0x18},
     };
     for (const Case& c : cases) {
-        restart(25);
-        typeNow(c.typed);
+        start(25);
+        pushKeys(c.typed);
         EXPECT_EQ(readChoice(c.allowed), c.result);
     }
-    restart(25);
+    start(25);
     editor.escPressed = true;
     EXPECT_EQ(readChoice({'A'}), 0);
 }
 
 TEST_F(KeyboardTest, WaitingSleepsUntilAKeyArrives) {
-    typeLater({"w"});
+    replies({"w"});
     EXPECT_EQ(readKey(), 'w');
     EXPECT_EQ(snapshots().size(), 1u);  // one sleep in the machine's wait
-    typeLater({});
-    EXPECT_THROW(readKey(), OutOfKeys);
+    replies({});
+    EXPECT_THROW(readKey(), OutOfReplies);
 }
 
 TEST_F(KeyboardTest, FlushEmptiesRingAndPendingCount) {

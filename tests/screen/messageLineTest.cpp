@@ -14,7 +14,7 @@
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
-#include "screen/screenTesting.h"
+#include "tests/screen/screenTesting.h"
 #include "screen/video.h"
 
 using namespace meridox;
@@ -32,11 +32,11 @@ TEST_F(MessageLineTest, HintLineIsCentredFromTheBindings) {
     EXPECT_EQ(messageLineState.messageLine, messageLineState.idleMessageLine);
 
     restoreIdleLine();
-    EXPECT_EQ(headlessScreenRow(1), messageLineState.idleMessageLine);
-    EXPECT_EQ(headlessAttribute(1, 27), video.activeColours[ColourInputLine]);
+    EXPECT_EQ(row(1), messageLineState.idleMessageLine);
+    EXPECT_EQ(attributeAt(1, 27), video.activeColours[ColourInputLine]);
 
     clearHint();
-    EXPECT_EQ(headlessScreenRow(1), std::string(80, ' '));
+    EXPECT_EQ(row(1), std::string(80, ' '));
 }
 
 TEST_F(MessageLineTest, HintLineFollowsARewrittenTable) {
@@ -63,22 +63,22 @@ TEST_F(MessageLineTest, TextsAreCutAtTheLineEnd) {
 }
 
 TEST_F(MessageLineTest, LineWaitsWhileKeysAreWaitingUnlessAskedNow) {
-    typeNow("k");
+    pushKeys("k");
     setMessageLine("Programm");
-    EXPECT_EQ(headlessScreenRow(1), std::string(80, ' '));
+    EXPECT_EQ(row(1), std::string(80, ' '));
     setMessageLineNow("Sofort");
-    EXPECT_EQ(headlessScreenRow(1).substr(0, 7), "Sofort ");
+    EXPECT_EQ(row(1).substr(0, 7), "Sofort ");
     EXPECT_TRUE(editor.redrawMayBeInterrupted);
 
     flushKeys();
     editor.replaceMacroRunning = true;
     setMessageLine("Makro");
-    EXPECT_EQ(headlessScreenRow(1).substr(0, 7), "Sofort ");
+    EXPECT_EQ(row(1).substr(0, 7), "Sofort ");
 }
 
 TEST_F(MessageLineTest, BusyTextAndClearing) {
     showBusy();
-    EXPECT_EQ(headlessScreenRow(1).substr(0, 31), " Programm ist bei der Arbeit...");
+    EXPECT_EQ(row(1).substr(0, 31), " Programm ist bei der Arbeit...");
     editor.cursorDirty = false;
     clearMessageLine();
     EXPECT_EQ(messageLineState.messageLine, std::string(80, ' '));

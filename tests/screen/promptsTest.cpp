@@ -13,7 +13,7 @@
 #include "screen/inputLine.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
-#include "screen/screenTesting.h"
+#include "tests/screen/screenTesting.h"
 #include "screen/video.h"
 
 using namespace meridox;
@@ -72,14 +72,14 @@ TEST_F(PromptsTest, NestedBoxesCloseInReverseOrder) {
 TEST_F(PromptsTest, TitledBoxFramesAndCentresItsTitle) {
     BoxRecord box;
     openTitledBox(DialogFrame, " Farben "_cp, 1, 5, 18, 22, box);
-    const std::string top = headlessScreenRow(5);
+    const std::string top = row(5);
     EXPECT_EQ(uint8_t(top[0]), 0xC9);
     EXPECT_EQ(uint8_t(top[17]), 0xBB);
     EXPECT_EQ(top.substr(5, 8), " Farben ");
-    EXPECT_EQ(headlessAttribute(5, 6), video.activeColours[ColourMenuFrame]);
-    EXPECT_EQ(uint8_t(headlessScreenRow(22)[0]), 0xC8);
-    EXPECT_EQ(uint8_t(headlessScreenRow(10)[0]), 0xBA);
-    EXPECT_EQ(headlessScreenRow(10).substr(1, 16), std::string(16, ' '));
+    EXPECT_EQ(attributeAt(5, 6), video.activeColours[ColourMenuFrame]);
+    EXPECT_EQ(uint8_t(row(22)[0]), 0xC8);
+    EXPECT_EQ(uint8_t(row(10)[0]), 0xBA);
+    EXPECT_EQ(row(10).substr(1, 16), std::string(16, ' '));
     EXPECT_EQ(video.windowLeft, 2);
     EXPECT_EQ(video.windowBottom, 21);
     EXPECT_FALSE(headlessCursorVisible());
@@ -110,10 +110,10 @@ TEST_F(PromptsTest, YesNoQuestionTakesOnlyItsAnswers) {
     };
     for (const YesNoCase& c : cases) {
         SCOPED_TRACE(c.name);
-        restart(25);
+        start(25);
         fillPattern();
         const std::vector<uint8_t> before = videoBytes();
-        typeLater({c.typed});
+        replies({c.typed});
         EXPECT_EQ(askYesNo(" Datei überschreiben? (J/N)"_cp), c.yes);
         EXPECT_EQ(editor.escPressed, c.escaped);
         ASSERT_FALSE(snapshots().empty());
@@ -127,9 +127,9 @@ TEST_F(PromptsTest, YesNoQuestionTakesOnlyItsAnswers) {
 TEST_F(PromptsTest, PromptBoxKeepsItsFrameOnTheScreenForAnyText) {
     for (const int length : {0, 1, 75, 76, 77, 78, 100, 255}) {
         SCOPED_TRACE(length);
-        restart(25);
+        start(25);
         const std::string text(size_t(length), 'q');
-        typeLater({"\x1B"});
+        replies({"\x1B"});
         promptBox(text, 24, {0x1B}, BoxNormal);
         const Snapshot& s = snapshots().at(0);
         const int top = s.rowOf("\xC9");
@@ -148,12 +148,12 @@ TEST_F(PromptsTest, PromptBoxKeepsItsFrameOnTheScreenForAnyText) {
 }
 
 TEST_F(PromptsTest, MessageBoxClosesOnlyOnEscAndDiscardsTypedAheadKeys) {
-    typeNow("abc");
+    pushKeys("abc");
     pollKeyboard();
     ASSERT_EQ(keysInRing(), 3);
     fillPattern();
     const std::vector<uint8_t> before = videoBytes();
-    typeLater({"j\r ", bytes("\x00\x3B"), "\x1B"});
+    replies({"j\r ", bytes("\x00\x3B"), "\x1B"});
     showMessage(2);
     EXPECT_EQ(snapshots().size(), 3u);
     for (const Snapshot& s : snapshots())
@@ -178,7 +178,7 @@ TEST_F(PromptsTest, MessageBoxStandsUnderTheCursorRow) {
     w.cursorRow = 5;
     windows.currentWindow = &w;
     windows.windowCount = 1;
-    typeLater({"\x1B"});
+    replies({"\x1B"});
     showMessage(5);
     windows.currentWindow = nullptr;
     windows.windowCount = 0;
@@ -198,12 +198,12 @@ TEST_F(PromptsTest, IoErrorsBecomeTheirMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        restart(25);
-        typeLater({"\x1B"});
+        start(25);
+        replies({"\x1B"});
         EXPECT_TRUE(checkIoError(c.code));
         EXPECT_TRUE(snapshots().at(0).contains(c.shown));
     }
-    restart(25);
+    start(25);
     EXPECT_FALSE(checkIoError(0));
     EXPECT_TRUE(snapshots().empty());
 }
@@ -212,16 +212,16 @@ TEST_F(PromptsTest, ShortWriteAndFailedReadAreReported) {
     FileHandle full = NoFile;
     ASSERT_EQ(dosOpen("/dev/full", OpenMode::Write, full), DosOk);
     const std::string data(4096, 'd');
-    typeLater({"\x1B"});
+    replies({"\x1B"});
     EXPECT_FALSE(writeBlockChecked(full, data.data(), uint32_t(data.size())));
     dosClose(full);
     ASSERT_FALSE(snapshots().empty());
     EXPECT_TRUE(snapshots()[0].contains(" Schreibfehler Diskette/Platte-"));
 
-    restart(25);
+    start(25);
     char buffer[16];
     uint32_t got = 99;
-    typeLater({"\x1B"});
+    replies({"\x1B"});
     EXPECT_FALSE(readBlockChecked(NoFile, buffer, sizeof buffer, got));
     EXPECT_EQ(got, 0u);
     EXPECT_TRUE(editor.commandFailed);
@@ -280,9 +280,9 @@ TEST_F(PromptsTest, InputLineKeys) {
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        restart(25);
+        start(25);
         std::string text = c.proposal;
-        typeLater({c.typed, "\r"});
+        replies({c.typed, "\r"});
         editLine(10, 12, 30, c.maxLength, true, text);
         EXPECT_EQ(text, c.result);
         EXPECT_FALSE(editor.escPressed);
@@ -294,16 +294,16 @@ TEST_F(PromptsTest, InputLineKeys) {
 
 TEST_F(PromptsTest, EscapeEmptiesTheAnswer) {
     std::string text = "alt";
-    typeLater({"neu\x1B"});
+    replies({"neu\x1B"});
     editLine(10, 12, 30, 20, true, text);
     EXPECT_EQ(text, "");
     EXPECT_TRUE(editor.escPressed);
 
     // The abort key during a long operation ends the edit as Esc does.
-    restart(25);
+    start(25);
     editor.longOperation = true;
     text = "alt";
-    typeLater({"x\x15", "\x1B"});
+    replies({"x\x15", "\x1B"});
     editLine(10, 12, 30, 20, true, text);
     EXPECT_EQ(text, "");
     EXPECT_TRUE(editor.escPressed);
@@ -317,7 +317,7 @@ TEST_F(PromptsTest, HelpKeyShowsTheCommandsPage) {
     editor.lastCommand = Command::ReadFile;
     helpTopicAsked = Command::NoChoice;
     std::string text = "x";
-    typeLater({bytes("\x00\x3B"), "\r"});
+    replies({bytes("\x00\x3B"), "\r"});
     editLine(10, 12, 30, 20, true, text);
     EXPECT_EQ(helpTopicAsked, Command::ReadFile);
     EXPECT_EQ(text, "x");
@@ -327,7 +327,7 @@ TEST_F(PromptsTest, LongTextScrollsToKeepTheCursorInTheField) {
     std::string text;
     for (int i = 0; i < 100; ++i) text.push_back(char('a' + i % 26));
     const std::string proposal = text;
-    typeLater({bytes("\x00\x47"), bytes("\x00\x4D\x00\x4D"), "\r"});
+    replies({bytes("\x00\x47"), bytes("\x00\x4D\x00\x4D"), "\r"});
     // Field: columns 6..15 of row 10.
     editLine(5, 10, 12, FileNameLength, true, text);
     EXPECT_EQ(text, proposal);
@@ -347,19 +347,19 @@ TEST_F(PromptsTest, LongTextScrollsToKeepTheCursorInTheField) {
 
 TEST_F(PromptsTest, ControlCharactersShowAsLettersInTheChoiceColour) {
     std::string text = "a\x02z";
-    typeLater({"\r"});
+    replies({"\r"});
     editLine(10, 12, 30, 20, true, text);
     const Snapshot& s = snapshots().at(0);
     EXPECT_EQ(s.rows[11].substr(10, 3), "aBz");
-    EXPECT_EQ(headlessAttribute(12, 12), video.activeColours[ColourMenuChoice]);
-    EXPECT_EQ(headlessAttribute(12, 11), video.activeColours[ColourMenuText]);
+    EXPECT_EQ(attributeAt(12, 12), video.activeColours[ColourMenuChoice]);
+    EXPECT_EQ(attributeAt(12, 11), video.activeColours[ColourMenuText]);
 }
 
 TEST_F(PromptsTest, InputBoxDrawsAndRemovesItsFrame) {
     fillPattern();
     const std::vector<uint8_t> before = videoBytes();
     std::string text = "12";
-    typeLater({"\x05" "3\r"});
+    replies({"\x05" "3\r"});
     inputBox(" Zeile"_cp, 32, 10, 10, text);
     EXPECT_EQ(text, "123");
     const Snapshot& s = snapshots().at(0);
@@ -391,7 +391,7 @@ TEST_F(PromptsTest, InputBoxAfterEscapeDoesNothing) {
 
 TEST_F(PromptsTest, InputBoxFitsOnTheScreen) {
     std::string text;
-    typeLater({"\r"});
+    replies({"\r"});
     inputBox(std::string(120, 'p'), 60, 24, 66, text, FileNameLength);
     const Snapshot& s = snapshots().at(0);
     const int top = s.rowOf("\xC9");
@@ -403,7 +403,7 @@ TEST_F(PromptsTest, InputBoxFitsOnTheScreen) {
 TEST_F(PromptsTest, FileNamePromptHoldsLongNames) {
     std::string text;
     const std::string name = "/home/benutzer/projekte/" + std::string(240, 'n') + ".txt";
-    typeLater({name, "\r"});
+    replies({name, "\r"});
     inputBox(" Datei"_cp, 5, 20, 66, text, FileNameLength);
     EXPECT_EQ(text, name.substr(0, 255));
 }
@@ -421,15 +421,15 @@ TEST_F(PromptsTest, ConversionOfNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        restart(25);
-        if (!c.ok) typeLater({"\x1B"});
+        start(25);
+        if (!c.ok) replies({"\x1B"});
         int value = 555;
         EXPECT_EQ(parseInt(c.text, value), c.ok);
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(!snapshots().empty() && snapshots()[0].contains(" Ungültige Integerzahl-"_cp), !c.ok);
     }
 
-    restart(25);
+    start(25);
     struct RangeCase {
         std::string text;
         bool ok;
@@ -464,8 +464,8 @@ TEST_F(PromptsTest, AskNumberChecksTheAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart(25);
-        typeLater({c.typed, "\x1B"});
+        start(25);
+        replies({c.typed, "\x1B"});
         int value = 8;
         bool empty = false;
         EXPECT_EQ(askNumber(value, Msg::TabWidthPrompt, 1, 100, empty), c.changed);
@@ -488,8 +488,8 @@ TEST_F(PromptsTest, RelativeNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        restart(25);
-        typeLater({c.typed});
+        start(25);
+        replies({c.typed});
         EXPECT_EQ(askRelativeNumber(" Zeile"_cp, 10), c.result);
     }
 }

@@ -1,6 +1,4 @@
-#include "screen/screenTesting.h"
-
-#include <deque>
+#include "tests/screen/screenTesting.h"
 
 #include <algorithm>
 
@@ -12,61 +10,6 @@
 #include "screen/video.h"
 
 using namespace meridox;
-
-namespace {
-
-std::deque<std::string> laterKeys;
-std::vector<Snapshot> taken;
-
-void onIdle() {
-    taken.push_back(ScreenTest::screen());
-    if (laterKeys.empty()) throw OutOfKeys{};
-    headlessPushKeys(laterKeys.front());
-    laterKeys.pop_front();
-}
-
-} // namespace
-
-bool Snapshot::contains(std::string_view text) const { return rowOf(text) != 0; }
-
-int Snapshot::rowOf(std::string_view text) const {
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].find(text) != std::string::npos) return int(i) + 1;
-    return 0;
-}
-
-void ScreenTest::restart(int rows, bool colour) {
-    laterKeys.clear();
-    taken.clear();
-    resetEditorState();
-    headlessReset(rows, colour);
-    headlessSetIdleHook(onIdle);
-    initVideo();
-}
-
-void ScreenTest::SetUp() { restart(25); }
-
-void ScreenTest::TearDown() {
-    headlessSetIdleHook(nullptr);
-    resetEditorState();
-}
-
-void ScreenTest::typeNow(std::string_view keys) { headlessPushKeys(keys); }
-
-void ScreenTest::typeLater(std::initializer_list<std::string_view> segments) {
-    for (std::string_view s : segments) laterKeys.emplace_back(s);
-}
-
-const std::vector<Snapshot>& ScreenTest::snapshots() { return taken; }
-
-Snapshot ScreenTest::screen() {
-    Snapshot s;
-    for (int r = 1; r <= video.screenRows; ++r) s.rows.push_back(headlessScreenRow(r));
-    s.cursorRow = headlessCursorRow();
-    s.cursorColumn = headlessCursorColumn();
-    s.cursorShape = headlessCursorShape();
-    return s;
-}
 
 std::vector<uint8_t> ScreenTest::videoBytes() {
     const uint8_t* memory = videoMemory();

@@ -1,45 +1,27 @@
-// A freshly reset editor on the headless machine for the tests of the
-// screen and keyboard layer, with keys that arrive while the editor waits.
+// The fixture of the screen and keyboard layer's tests: the fresh editor
+// of EditorTest without a window (a test puts one there where it needs
+// one), whose waits throw OutOfReplies when the queued keys are used up.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// What the screen showed when the editor went to sleep waiting for a key.
-struct Snapshot {
-    std::vector<std::string> rows;  // rows 1..screen rows, code page 437
-    int cursorRow = 0, cursorColumn = 0;
-    uint16_t cursorShape = 0;
-    bool contains(std::string_view text) const;
-    int rowOf(std::string_view text) const;  // 1-based, 0 when absent
-};
+#include "core/windows.h"
+#include "tests/support/editorTest.h"
 
-// Thrown out of the editor when it waits and no keys are left to give.
-struct OutOfKeys {};
-
-class ScreenTest : public ::testing::Test {
-public:
-    // The whole screen as it is now.
-    static Snapshot screen();
-
-protected:
-    void SetUp() override;
-    void TearDown() override;
+struct ScreenTest : EditorTest {
+    void SetUp() override { start(); }
 
     // Starts over on a machine of that height and colour.
-    void restart(int rows, bool colour = true);
-    // Keys in the console buffer now (BIOS bytes).
-    static void typeNow(std::string_view bytes);
-    // One segment of keys per wait of the editor, in order; after the last
-    // one a wait throws OutOfKeys.
-    static void typeLater(std::initializer_list<std::string_view> segments);
-    static const std::vector<Snapshot>& snapshots();
+    static void start(int rows = 25, bool colour = true) {
+        EditorTest::start(rows, colour);
+        resetWindowState();
+        throwWhenOutOfReplies();
+    }
     // Every cell of the current screen rows.
     static std::vector<uint8_t> videoBytes();
 };

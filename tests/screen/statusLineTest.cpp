@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../core/windowsFixture.h"
+#include "tests/core/windowsFixture.h"
 #include "core/windows.h"
 #include "platform/cp437.h"
 #include "screen/statusLine.h"
@@ -9,10 +9,10 @@ using namespace meridox;
 
 namespace {
 
-struct StatusLineTest : EditorFixture {
+struct StatusLineTest : WindowsFixture {
     Window* w = nullptr;
     void SetUp() override {
-        EditorFixture::SetUp();
+        WindowsFixture::SetUp();
         w = current();
         setText({"erste Zeile", "zweite"});
     }
@@ -39,22 +39,22 @@ TEST_F(StatusLineTest, EveryFieldAtItsColumn) {
 
     const std::string s = status();
     std::string expected(80, ' ');
-    const auto at = [&](int column, std::string_view text) { expected.replace(size_t(column - 1), text.size(), text); };
-    at(1, "\x10Z\x11");
-    at(5, "brief.txt");
-    at(24, "Zl");
-    at(27, "17");
-    at(33, "Sp");
-    at(37, "123");
-    at(41, "Seite");
-    at(47, "4");
-    at(51, "Übers"_cp);
-    at(58, "E-rück"_cp);
-    at(65, "Umbr");
-    at(70, "Block");
-    at(78, "\x10P\x11");
+    const auto put = [&](int column, std::string_view text) { expected.replace(size_t(column - 1), text.size(), text); };
+    put(1, "\x10Z\x11");
+    put(5, "brief.txt");
+    put(24, "Zl");
+    put(27, "17");
+    put(33, "Sp");
+    put(37, "123");
+    put(41, "Seite");
+    put(47, "4");
+    put(51, "Übers"_cp);
+    put(58, "E-rück"_cp);
+    put(65, "Umbr");
+    put(70, "Block");
+    put(78, "\x10P\x11");
     EXPECT_EQ(s, expected);
-    for (int c = 1; c <= 80; ++c) EXPECT_EQ(headlessAttribute(w->topRow, c), 0x70) << c;
+    for (int c = 1; c <= 80; ++c) EXPECT_EQ(attributeAt(w->topRow, c), 0x70) << c;
 }
 
 TEST_F(StatusLineTest, FieldsThatDependOnTheModes) {
@@ -133,7 +133,7 @@ TEST_F(StatusLineTest, TheTabLine) {
     EXPECT_EQ(tabs.substr(0, 10), "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4");
     EXPECT_EQ(tabs[16], '\xC2');
     EXPECT_EQ(tabs[72], '\xC2');
-    EXPECT_EQ(headlessAttribute(3, 9), 0x70);
+    EXPECT_EQ(attributeAt(3, 9), 0x70);
 
     // With word wrap only the stops between the margins, and L and R.
     w->wordWrap = true;

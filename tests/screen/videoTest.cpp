@@ -7,7 +7,7 @@
 #include "platform/headless/headless.h"
 #include "platform/host.h"
 #include "screen/keyboard.h"
-#include "screen/screenTesting.h"
+#include "tests/screen/screenTesting.h"
 #include "screen/video.h"
 
 using namespace meridox;
@@ -53,7 +53,7 @@ TEST_F(VideoTest, FastWriteClipsAtEveryEdge) {
     };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        restart(25);
+        start(25);
         const std::vector<uint8_t> before = videoBytes();
         fastWrite(c.text, c.row, c.column, 0x1E);
         std::vector<uint8_t> expected = before;
@@ -115,7 +115,7 @@ TEST_F(VideoTest, StartsInTheModeTheTerminalHeightGives) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.terminalRows);
-        restart(c.terminalRows);
+        start(c.terminalRows);
         EXPECT_EQ(video.screenRows, c.screenRows);
         EXPECT_EQ(video.windowAreaRows, c.screenRows - 1);
         EXPECT_EQ(settings.lines43, c.lines43);
@@ -127,14 +127,14 @@ TEST_F(VideoTest, StartsInTheModeTheTerminalHeightGives) {
 }
 
 TEST_F(VideoTest, RestoreGivesBackTheStartFont) {
-    restart(40);
+    start(40);
     settings.lines43 = false;
     selectLines25();
     EXPECT_EQ(video.screenRows, 25);
     restoreVideo();
     EXPECT_EQ(headlessScreenRows(), 40);
 
-    restart(25);
+    start(25);
     selectLines43();
     EXPECT_TRUE(biosDataArea()[BdaEgaInfo] & 1);
     restoreVideo();
@@ -149,7 +149,7 @@ TEST_F(VideoTest, ColourTablesFollowTheAdapter) {
     EXPECT_EQ(video.activeColours[ColourText], 0x1E);
     EXPECT_EQ(video.videoSegment, 0xB800);
 
-    restart(25, false);
+    start(25, false);
     settings.monoColours[ColourText] = 0x0A;
     settings.colourColours[ColourText] = 0x1E;
     initVideo();
@@ -184,10 +184,10 @@ TEST_F(VideoTest, TextLinesShowControlCharactersAsLetters) {
     video.lineChars[1] = 'x';
     video.lineChars[2] = 0x1F;
     putTextLine(4);
-    EXPECT_EQ(headlessScreenRow(4).substr(0, 3), "Ax_");
-    EXPECT_EQ(headlessAttribute(4, 1), video.controlCharAttr);
-    EXPECT_EQ(headlessAttribute(4, 2), 0x07);
-    EXPECT_EQ(headlessAttribute(4, 3), video.controlCharAttr);
+    EXPECT_EQ(row(4).substr(0, 3), "Ax_");
+    EXPECT_EQ(attributeAt(4, 1), video.controlCharAttr);
+    EXPECT_EQ(attributeAt(4, 2), 0x07);
+    EXPECT_EQ(attributeAt(4, 3), video.controlCharAttr);
 }
 
 TEST_F(VideoTest, BlockCursorPaintsItsCellAndGivesItBack) {
@@ -200,13 +200,13 @@ TEST_F(VideoTest, BlockCursorPaintsItsCellAndGivesItBack) {
     video.lineAttrs.fill(0x17);
     gotoCell(5, 3);
     putTextLine(3);
-    EXPECT_EQ(headlessAttribute(3, 5), video.activeColours[ColourBlockCursor]);
+    EXPECT_EQ(attributeAt(3, 5), video.activeColours[ColourBlockCursor]);
     EXPECT_EQ(video.attrUnderBlockCursor, 0x17);
 
     gotoCell(9, 3);
-    EXPECT_EQ(headlessAttribute(3, 5), 0x17);
+    EXPECT_EQ(attributeAt(3, 5), 0x17);
     paintBlockCursor();
-    EXPECT_EQ(headlessAttribute(3, 9), video.activeColours[ColourBlockCursor]);
+    EXPECT_EQ(attributeAt(3, 9), video.activeColours[ColourBlockCursor]);
 
     // A cell off the screen is never painted.
     video.blockCursorRow = video.screenRows + 1;
@@ -254,7 +254,7 @@ TEST_F(VideoTest, SnowCheckWaitsForTheRetraceOnEveryAccess) {
     portReads = 0;
     video.statusPort = [] { return uint8_t(0x00); };
     fastWrite("a", 2, 1, 0x07);
-    EXPECT_EQ(headlessScreenRow(2)[0], 'a');
+    EXPECT_EQ(row(2)[0], 'a');
 }
 
 TEST_F(VideoTest, DisplaySettingsFromTheConfigurationAreApplied) {
@@ -270,7 +270,7 @@ TEST_F(VideoTest, DisplaySettingsFromTheConfigurationAreApplied) {
     EXPECT_FALSE(headlessCursorVisible());
 
     // Started tall, the screen stays tall whatever the file says.
-    restart(43);
+    start(43);
     settings.lines43 = false;
     applyDisplaySettings();
     EXPECT_TRUE(settings.lines43);
@@ -278,7 +278,7 @@ TEST_F(VideoTest, DisplaySettingsFromTheConfigurationAreApplied) {
 }
 
 TEST_F(VideoTest, ResizeInTheTallModeTakesTheNewHeight) {
-    restart(30);
+    start(30);
     editor.screenDirty = false;
     headlessResize(40);
     pollKeyboard();
@@ -287,7 +287,7 @@ TEST_F(VideoTest, ResizeInTheTallModeTakesTheNewHeight) {
     EXPECT_TRUE(editor.screenDirty);
 
     // The 25-line mode keeps its rows on a taller terminal.
-    restart(25);
+    start(25);
     headlessResize(35);
     pollKeyboard();
     EXPECT_EQ(video.screenRows, 25);
@@ -298,10 +298,10 @@ TEST_F(VideoTest, ResizeInTheTallModeTakesTheNewHeight) {
 
 TEST_F(VideoTest, ScrollAreaIsCutToTheScreen) {
     fillPattern();
-    const std::string row3 = headlessScreenRow(3);
+    const std::string row3 = row(3);
     scrollArea(1, 2, -5, 4, 200, 0x07);
-    EXPECT_EQ(headlessScreenRow(2), row3);
-    EXPECT_EQ(headlessScreenRow(4), std::string(80, ' '));
+    EXPECT_EQ(row(2), row3);
+    EXPECT_EQ(row(4), std::string(80, ' '));
     const std::vector<uint8_t> before = videoBytes();
     scrollArea(1, 30, 1, 40, 80, 0x07);
     scrollArea(0, 2, 1, 4, 80, 0x07);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../core/windowsFixture.h"
+#include "tests/core/windowsFixture.h"
 #include "core/block.h"
 #include "core/blockCommands.h"
 #include "core/cursorMovement.h"
@@ -17,10 +17,10 @@ constexpr uint8_t Text = 0x07;
 constexpr uint8_t Block = 0x0F;
 constexpr uint8_t Status = 0x70;
 
-struct DisplayTest : EditorFixture {
+struct DisplayTest : WindowsFixture {
     Window* w = nullptr;
     void SetUp() override {
-        EditorFixture::SetUp();
+        WindowsFixture::SetUp();
         w = current();
         video.activeColours[ColourFontFirst] = 0x0E;  // bold in its own colour
         buildFontAttributeTable();
@@ -30,7 +30,7 @@ struct DisplayTest : EditorFixture {
     static std::string attrs(int r, int column, int count) {
         std::string s;
         for (int c = column; c < column + count; ++c) {
-            const uint8_t a = headlessAttribute(r, c);
+            const uint8_t a = attributeAt(r, c);
             s += a == Text ? 't' : a == Block ? 'b' : a == Status ? 's' : a == 0x0E ? 'f' : '?';
         }
         return s;
@@ -136,12 +136,12 @@ TEST_F(DisplayTest, TheGutterShowsPageStarts) {
 
 TEST_F(DisplayTest, ARedrawStopsForAWaitingKeyAndKeepsIt) {
     numberedText(40);
-    placeAt(w, 10, 1, 10);
+    cursorTo(w, 10, 1, 10);
     redraw();
     // Change every line, then redraw with a key waiting.
     for (Line* l = firstLineOf(w); l; l = l->next) l->text[1] = 'X';
     editor.screenDirty = true;
-    headlessPushKeys("q");
+    pushKeys("q");
     EXPECT_TRUE(redrawScreen());
     EXPECT_TRUE(editor.screenDirty);
     EXPECT_EQ(cells(12, 1, 8), "Xeile 10");  // the cursor row comes first
@@ -149,7 +149,7 @@ TEST_F(DisplayTest, ARedrawStopsForAWaitingKeyAndKeepsIt) {
     ASSERT_TRUE(keyWaiting());
     EXPECT_EQ(takeKey(), 'q');
     // After line changes the redraw may not be interrupted.
-    headlessPushKeys("r");
+    pushKeys("r");
     editor.redrawMayBeInterrupted = false;
     EXPECT_FALSE(redrawScreen());
     EXPECT_FALSE(editor.screenDirty);
@@ -209,9 +209,9 @@ TEST_F(DisplayTest, AMatchIsHighlightedUpToTheScreenEdge) {
     // Scrolled so that the match ends before the last column.
     const int first = 71 - w->leftColumn + 1;
     EXPECT_EQ(cells(3, first, 7), "gesucht");
-    EXPECT_EQ(headlessAttribute(3, first), 0x4E);
-    EXPECT_EQ(headlessAttribute(3, first + 16), 0x4E);
-    EXPECT_EQ(headlessAttribute(3, first - 1), Text);
+    EXPECT_EQ(attributeAt(3, first), 0x4E);
+    EXPECT_EQ(attributeAt(3, first + 16), 0x4E);
+    EXPECT_EQ(attributeAt(3, first - 1), Text);
 
     // Longer than the screen is wide: highlighted up to column 80.
     setText({std::string(120, 'y'), "z"});
@@ -219,8 +219,8 @@ TEST_F(DisplayTest, AMatchIsHighlightedUpToTheScreenEdge) {
     w->cursorColumn = 1;
     showMatch(1, 100, 0x4E, false);
     EXPECT_EQ(w->leftColumn, 1);
-    for (int c = 1; c <= 80; ++c) EXPECT_EQ(headlessAttribute(3, c), 0x4E) << c;
-    EXPECT_EQ(headlessAttribute(4, 1), Text);
+    for (int c = 1; c <= 80; ++c) EXPECT_EQ(attributeAt(3, c), 0x4E) << c;
+    EXPECT_EQ(attributeAt(4, 1), Text);
 }
 
 }  // namespace

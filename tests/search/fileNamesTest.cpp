@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <string>
 
+#include "tests/support/tempDir.h"
 #include "platform/dos.h"
 #include "platform/dosFiles.h"
 #include "search/fileNames.h"
@@ -85,8 +86,6 @@ protected:
     void SetUp() override {
         ASSERT_EQ(dosGetCurrentDirectory(savedDirectory), DosOk);
         if (const char* home = std::getenv("HOME")) savedHome = home;
-        workDirectory = std::filesystem::temp_directory_path() / ("meridox-names-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(workDirectory);
         ASSERT_EQ(dosChangeDirectory(workDirectory.string()), DosOk);
         ASSERT_EQ(dosGetCurrentDirectory(current), DosOk);
         setenv("HOME", "/home/anna", 1);
@@ -95,7 +94,6 @@ protected:
         dosChangeDirectory(savedDirectory);
         if (savedHome) setenv("HOME", savedHome->c_str(), 1);
         else unsetenv("HOME");
-        std::filesystem::remove_all(workDirectory);
     }
     // "$" stands for the current directory.
     std::string expand(std::string_view pattern) const {
@@ -109,7 +107,8 @@ protected:
 
     std::string savedDirectory, current;
     std::optional<std::string> savedHome;
-    std::filesystem::path workDirectory;
+    TempDir work;
+    const std::filesystem::path workDirectory{work.folder()};
 };
 
 TEST_F(FullPaths, HostRules) {

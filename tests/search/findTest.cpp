@@ -1,6 +1,6 @@
 // Find, the option string, the search engine and the repeat command,
 // driven by direct calls with the prompts answered from the key queue.
-#include "edit/editFixture.h"
+#include "tests/edit/editFixture.h"
 #include "core/blockCommands.h"
 #include "search/find.h"
 
@@ -16,7 +16,7 @@ struct FindTest : EditFixture {
     // Runs find with the search text and options typed into the box (^X
     // first clears the options proposed from the last search).
     void findText(std::string_view what, std::string_view options) {
-        typeKeys(std::string(what) + std::string(Enter) + "\x18" + std::string(options) + std::string(Enter));
+        pushKeys(std::string(what) + std::string(Enter) + "\x18" + std::string(options) + std::string(Enter));
         run(find);
         flushKeys();
     }
@@ -128,7 +128,7 @@ TEST_F(FindTest, HitsInALongLoadedTextAreFoundInTheirOwnLine) {
 
 TEST_F(FindTest, BackwardFromBeyondTheTextSearchesTheWholeLine) {
     setText({"abc abc"});
-    at(1, 40);
+    cursorTo(1, 40);
     findText("abc", "b");
     EXPECT_EQ(w->cursorColumn, 5);
 }
@@ -137,7 +137,7 @@ TEST_F(FindTest, IgnoringCaseFoldsOnlyAsciiLetters) {
     setText({"xx ABC \x8e"});  // 8Eh is Ä
     findText("abc", "u");
     EXPECT_EQ(w->cursorColumn, 7);
-    at(1, 1);
+    cursorTo(1, 1);
     findText("\x84", "u");  // ä
     EXPECT_EQ(w->cursorColumn, 1);
     EXPECT_TRUE(shownMessage(Msg::NotFound));
@@ -178,7 +178,7 @@ TEST_F(FindTest, WholeWordHitRightAtTheEndOfTheCopyAfterARejectedOne) {
 
 TEST_F(FindTest, WholeWordBackwardSkipsPartsOfWords) {
     setText({"an Kanne anx"});
-    at(1, 13);
+    cursorTo(1, 13);
     findText("an", "wb");
     EXPECT_EQ(w->cursorColumn, 1);
     EXPECT_FALSE(shownMessage(Msg::NotFound));
@@ -207,11 +207,11 @@ TEST_F(FindTest, CountFindsTheNthOccurrence) {
 
 TEST_F(FindTest, GlobalStartsAtTextBeginOrEnd) {
     setText({"wort eins", "zwei wort", "drei"});
-    at(2, 10);
+    cursorTo(2, 10);
     findText("wort", "g");
     EXPECT_EQ(cursorLine(), 1);
     EXPECT_EQ(w->cursorColumn, 5);
-    at(1, 1);
+    cursorTo(1, 1);
     findText("wort", "gb");
     EXPECT_EQ(cursorLine(), 2);
     EXPECT_EQ(w->cursorColumn, 6);
@@ -225,10 +225,10 @@ TEST_F(FindTest, WithinOneLineBlockBothEndsCount) {
     findText("abc", "");
     EXPECT_EQ(w->cursorColumn, 12);
     // The hit at the end column counts; the one behind it does not.
-    at(1, 1);
+    cursorTo(1, 1);
     findText("abc", "l2");
     EXPECT_EQ(w->cursorColumn, 12);
-    at(1, 1);
+    cursorTo(1, 1);
     findText("abc", "l3");
     EXPECT_TRUE(shownMessage(Msg::NotFound));
 }
@@ -244,7 +244,7 @@ TEST_F(FindTest, WithinBlockStopsAtTheBlockEndLine) {
 
 TEST_F(FindTest, WithinBlockWithoutBlockIsRefused) {
     setText({"abc"});
-    at(1, 2);
+    cursorTo(1, 2);
     findText("abc", "l");
     EXPECT_TRUE(shownMessage(Msg::NoBlockMarked));
     EXPECT_EQ(w->cursorColumn, 2);
@@ -252,11 +252,11 @@ TEST_F(FindTest, WithinBlockWithoutBlockIsRefused) {
 
 TEST_F(FindTest, EscOrEmptyStringEndsWithoutSearching) {
     setText({"abc abc"});
-    typeKeys("abc\x1b");
+    pushKeys("abc\x1b");
     run(find);
     EXPECT_EQ(searchState.lastSearchKind, SearchKind::Nothing);
     EXPECT_EQ(w->cursorColumn, 1);
-    typeKeys("\r");
+    pushKeys("\r");
     run(find);
     EXPECT_EQ(searchState.lastSearchKind, SearchKind::Nothing);
     EXPECT_EQ(waits(), 0);
@@ -274,7 +274,7 @@ TEST_F(FindTest, RepeatAfterGlobalFindsTheFirstOccurrenceAgain) {
     setText({"abc x abc", "abc"});
     findText("abc", "g");
     EXPECT_EQ(w->cursorColumn, 4);
-    at(2, 4);
+    cursorTo(2, 4);
     repeat();
     EXPECT_EQ(cursorLine(), 1);
     EXPECT_EQ(w->cursorColumn, 4);
@@ -290,7 +290,7 @@ TEST_F(FindTest, AbortKeyStopsWithoutNotFound) {
     setText({"a", "b", "c"});
     searchState.searchText = "zzz";
     searchState.lastSearchKind = SearchKind::Find;
-    typeKeys(std::string(1, char(::keySequence.abortKey)));
+    pushKeys(std::string(1, char(::keySequence.abortKey)));
     run(repeatFind);
     EXPECT_FALSE(shownMessage(Msg::NotFound));
     EXPECT_TRUE(shownMessage(Msg::CommandAborted));

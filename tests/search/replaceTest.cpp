@@ -1,6 +1,6 @@
 // Replace: one hit (replaceAt) with its block and marker shifts, and the
 // command with its options, answers, line ends and limits.
-#include "edit/editFixture.h"
+#include "tests/edit/editFixture.h"
 #include "search/find.h"
 #include "search/replace.h"
 
@@ -18,7 +18,7 @@ struct ReplaceTest : EditFixture {
     void replaceText(std::string_view what, std::string_view with, std::string_view options,
                      std::vector<std::string> answers = {}) {
         replies(std::move(answers));
-        typeKeys(std::string(what) + "\r\x18" + std::string(with) + "\r\x18" + std::string(options) + "\r");
+        pushKeys(std::string(what) + "\r\x18" + std::string(with) + "\r\x18" + std::string(options) + "\r");
         run(replace);
         flushKeys();
     }
@@ -92,7 +92,7 @@ TEST_F(ReplaceTest, HitReachingPastTheBufferIsWrittenSafely) {
 
 TEST_F(ReplaceTest, GlobalWithoutAskingReplacesEveryOccurrence) {
     setText({"der Hund und der Hund", "", "Hund"});
-    at(3, 5);
+    cursorTo(3, 5);
     replaceText("Hund", "Katze", "gn");
     EXPECT_EQ(text(), (std::vector<std::string>{"der Katze und der Katze", "", "Katze"}));
     EXPECT_FALSE(shownMessage(Msg::NotFound));
@@ -103,7 +103,7 @@ TEST_F(ReplaceTest, WithoutAskingTheCountDecides) {
     setText({"a a a a"});
     replaceText("a", "b", "n");
     EXPECT_EQ(text()[0], "b a a a");
-    at(1, 1);
+    cursorTo(1, 1);
     replaceText("a", "b", "n2");
     EXPECT_EQ(text()[0], "b b b a");
     EXPECT_EQ(w->cursorColumn, 6);
@@ -184,7 +184,7 @@ TEST_F(ReplaceTest, EscInThePromptLeavesNothingToRepeat) {
     setText({"abc"});
     replaceText("a", "b", "n");
     ASSERT_EQ(searchState.lastSearchKind, SearchKind::Replace);
-    typeKeys("a\x1b");
+    pushKeys("a\x1b");
     run(replace);
     EXPECT_EQ(searchState.lastSearchKind, SearchKind::Nothing);
     setText({"abc"});

@@ -4,7 +4,7 @@
 
 #include "command/messages.h"
 #include "core/window.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace meridox;
 

@@ -1,4 +1,4 @@
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 #include <unistd.h>
 
@@ -68,17 +68,6 @@ uint8_t scanCodeOfName(std::string_view name) {
     return it == names.end() ? 0 : it->second;
 }
 
-std::string makeTempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "meridox-test-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    return std::string(buffer.data());
-}
-
 }  // namespace
 
 std::string keyBytes(std::string_view names) {
@@ -137,7 +126,7 @@ std::string keyBytes(std::string_view names) {
 
 Harness::Harness(std::vector<std::string> arguments, std::map<std::string, std::string> files,
                  HarnessOptions options) {
-    workFolder = makeTempFolder();
+    workFolder = work.folder();
     homeFolder = workFolder + "/.meridox";
     fs::create_directory(homeFolder);
     previousDirectory = fs::current_path().string();
@@ -205,7 +194,6 @@ Harness::~Harness() {
     headlessSetStopHook(nullptr);
     std::error_code ignored;
     fs::current_path(previousDirectory, ignored);
-    fs::remove_all(workFolder, ignored);
 }
 
 void Harness::keyBytesRaw(std::string_view bytes) {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/tempDir.h"
 
 namespace meridox { struct Window; }
 using namespace meridox;
@@ -81,10 +82,11 @@ struct Harness {
     int exitCode() const { return code; }
     std::string console() const;
 
-    std::string workFolder;
+    std::string workFolder;  // the current directory while the editor runs
     std::string homeFolder;
 
 private:
+    TempDir work;  // removed with the harness
     void startEditor(std::vector<std::string> arguments);
     void waitUntilIdle();
     std::thread editorThread;

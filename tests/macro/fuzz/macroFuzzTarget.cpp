@@ -3,18 +3,15 @@
 //   cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DMERIDOX_FUZZ=ON -DMERIDOX_SANITIZE=ON
 //   cmake --build build/fuzz --target macro_fuzz && build/fuzz/tests/macro_fuzz -max_total_time=60
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
-#include "macro/macroFuzz.h"
-#include "support/freshEditor.h"
+#include "tests/macro/macroFuzz.h"
+#include "tests/support/editorTest.h"
+#include "tests/support/tempDir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string folder = (std::filesystem::temp_directory_path() / "meridox-fuzz-XXXXXX").string();
-    if (!mkdtemp(folder.data())) std::abort();
-    setFuzzFolder(folder);
-    freshEditor::start();
+    static const TempDir folder;  // removed when the run ends
+    setFuzzFolder(folder.path);
+    EditorTest::start();
     return 0;
 }
 

@@ -1,8 +1,9 @@
-// A temporary folder for file tests, removed with everything in it.
+// The temporary folder of the tests, removed with everything in it.
 #pragma once
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,17 +11,25 @@
 
 struct TempDir {
     std::string path;  // ends in "/"
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "meridoxXXXXXX").string();
-        path = std::string(mkdtemp(pattern.data())) + "/";
+    // A new folder in the system's temporary folder, or in `base`.
+    explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / "meridox-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        path = pattern + "/";
     }
     ~TempDir() {
-        std::error_code ec;
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path, ec);
+        allowAll(path);
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
+
+    // The path without its final "/".
+    std::string folder() const { return path.substr(0, path.size() - 1); }
 
     // Host bytes relative to the folder.
     std::string write(const std::string& name, const std::string& content) const {
@@ -32,6 +41,16 @@ struct TempDir {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(path + name); }
+
+private:
+    // A test may have taken the rights to a folder anywhere inside away.
+    static void allowAll(const std::filesystem::path& p) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (!fs::is_directory(fs::symlink_status(p, ec))) return;
+        fs::permissions(p, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (const fs::directory_entry& entry : fs::directory_iterator(p, ec)) allowAll(entry.path());
+    }
 };
 
 // Sets an environment variable for one test and puts the old value back.
