@@ -44,7 +44,8 @@ void generate(const std::string& path) {
         std::string line;
         const size_t length = 60 + next() % 21;
         while (line.size() < length) {
-            for (uint32_t k = 1 + next() % 9; k > 0 && line.size() < length; --k) line += letters[next() % letters.size()];
+            for (uint32_t k = 1 + next() % 9; k > 0 && line.size() < length; --k)
+                line += letters[next() % letters.size()];
             if (line.size() < length - 1) line += ' ';
         }
         out << line << "\r\n";
@@ -153,9 +154,11 @@ int main(int argc, char** argv) {
         const KeyFigures within = press(e, "x", KeysWithin80);
         const KeyFigures beyond = press(e, "y", KeysBeyond80);
         stop(e);
-        std::printf("%-15s | %6.0f B %5.1f B/line %4.1f w %5.2f ms | %5.1f B %4.1f w %5.2f ms      | %5.1f B %4.1f w %5.2f ms\n",
-                    term.c_str(), page.bytes, page.bytes / LinesPerPage, page.writes, page.medianMs, within.bytes,
-                    within.writes, within.medianMs, beyond.bytes, beyond.writes, beyond.medianMs);
+        std::printf(
+            "%-15s | %6.0f B %5.1f B/line %4.1f w %5.2f ms | %5.1f B %4.1f w %5.2f ms      | %5.1f B %4.1f w %5.2f "
+            "ms\n",
+            term.c_str(), page.bytes, page.bytes / LinesPerPage, page.writes, page.medianMs, within.bytes,
+            within.writes, within.medianMs, beyond.bytes, beyond.writes, beyond.medianMs);
     }
     std::filesystem::remove(file);
     std::filesystem::remove_all(home);

@@ -25,13 +25,13 @@ constexpr int64_t WritebackStep = 4 * 1024 * 1024;
 struct Gathering {
     int fd = -1;
     std::unique_ptr<char[]> data;  // BlockSize bytes, from the first write on
-    uint32_t used = 0;         // bytes waiting in data
-    int64_t start = 0;         // the file offset of data[0]
-    int64_t reservedEnd = 0;   // disk space is reserved up to this offset
-    int64_t writebackFrom = 0; // bytes before it are handed to the disk
-    bool reserving = true;     // false: the file system cannot reserve, or refused
-    int failure = DosOk;       // a write of gathered bytes failed: every later call says so
-    bool failedShort = false;  // ... by coming up short in spite of the reserve
+    uint32_t used = 0;             // bytes waiting in data
+    int64_t start = 0;             // the file offset of data[0]
+    int64_t reservedEnd = 0;       // disk space is reserved up to this offset
+    int64_t writebackFrom = 0;     // bytes before it are handed to the disk
+    bool reserving = true;         // false: the file system cannot reserve, or refused
+    int failure = DosOk;           // a write of gathered bytes failed: every later call says so
+    bool failedShort = false;      // ... by coming up short in spite of the reserve
 };
 std::vector<Gathering> gatherings;
 

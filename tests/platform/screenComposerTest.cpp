@@ -114,7 +114,10 @@ struct ModelTerminal {
         auto p = [&](size_t k, int d) { return k < ps.size() && ps[k] ? ps[k] : d; };
         if (final != 'm') pendingWrap = false;
         switch (final) {
-        case 'H': row = std::min(p(0, 1) - 1, height - 1); col = std::min(p(1, 1) - 1, width - 1); break;
+        case 'H':
+            row = std::min(p(0, 1) - 1, height - 1);
+            col = std::min(p(1, 1) - 1, width - 1);
+            break;
         case 'G': col = std::min(p(0, 1) - 1, width - 1); break;
         case 'd': row = std::min(p(0, 1) - 1, height - 1); break;
         case 'A': row = std::max(row - p(0, 1), 0); break;
@@ -122,8 +125,13 @@ struct ModelTerminal {
         case 'C': col = std::min(col + p(0, 1), width - 1); break;
         case 'D': col = std::max(col - p(0, 1), 0); break;
         case 'm': sgr(ps); break;
-        case 'K': for (int c = col; c < width; ++c) at(row, c) = blank(); break;
-        case 'J': for (int r = 0; r < height; ++r) for (int c = 0; c < width; ++c) at(r, c) = blank(); break;
+        case 'K':
+            for (int c = col; c < width; ++c) at(row, c) = blank();
+            break;
+        case 'J':
+            for (int r = 0; r < height; ++r)
+                for (int c = 0; c < width; ++c) at(r, c) = blank();
+            break;
         case 'P': {
             const int n = std::min(p(0, 1), width - col);
             for (int c = col; c < width; ++c) at(row, c) = c + n < width ? at(row, c + n) : blank();
@@ -139,9 +147,17 @@ struct ModelTerminal {
             for (int k = 0; k < p(0, 1); ++k) put(last);
             break;
         }
-        case 'r': top = p(0, 1) - 1; bottom = p(1, height) - 1; row = col = 0; break;
-        case 'S': for (int k = 0; k < p(0, 1); ++k) scrollUp(top, bottom); break;
-        case 'T': for (int k = 0; k < p(0, 1); ++k) scrollDown(top, bottom); break;
+        case 'r':
+            top = p(0, 1) - 1;
+            bottom = p(1, height) - 1;
+            row = col = 0;
+            break;
+        case 'S':
+            for (int k = 0; k < p(0, 1); ++k) scrollUp(top, bottom);
+            break;
+        case 'T':
+            for (int k = 0; k < p(0, 1); ++k) scrollDown(top, bottom);
+            break;
         default: faults += std::string("CSI ") + final + "; ";
         }
     }
@@ -150,7 +166,7 @@ struct ModelTerminal {
         while (i < bytes.size()) {
             const auto b = uint8_t(bytes[i]);
             if (b == 0x1B) {
-                const char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+                const char next = i + 1 < bytes.size() ? bytes[i + 1] : char(0);
                 if (next == '[') {
                     size_t j = i + 2;
                     while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
@@ -159,10 +175,20 @@ struct ModelTerminal {
                 } else if (next == '(') {
                     i += 3;
                 } else {
-                    if (next == '7') { savedRow = row; savedCol = col; savedPen = pen; }
-                    else if (next == '8') { row = savedRow; col = savedCol; pen = savedPen; pendingWrap = false; }
-                    else if (next == 'M') { pendingWrap = false; if (row == top) scrollDown(top, bottom); else if (row > 0) --row; }
-                    else faults += std::string("ESC ") + next + "; ";
+                    if (next == '7') {
+                        savedRow = row;
+                        savedCol = col;
+                        savedPen = pen;
+                    } else if (next == '8') {
+                        row = savedRow;
+                        col = savedCol;
+                        pen = savedPen;
+                        pendingWrap = false;
+                    } else if (next == 'M') {
+                        pendingWrap = false;
+                        if (row == top) scrollDown(top, bottom);
+                        else if (row > 0) --row;
+                    } else faults += std::string("ESC ") + next + "; ";
                     i += 2;
                 }
             } else if (b == '\r') {
@@ -322,7 +348,7 @@ bool looksSame(const ModelCell& shown, const ModelCell& wanted) {
 }
 
 class Composer : public ::testing::TestWithParam<Case> {
-protected:
+  protected:
     ComposerState state;
     ModelTerminal term{GetParam().width, Rows, GetParam().caps};
     size_t lastBytes = 0;
@@ -384,7 +410,8 @@ TEST_P(Composer, EveryUpdateLeavesTheTerminalShowingTheFrame) {
     }
     // A framed box with colours, blinking and hidden cells, then gone again.
     const Frame under = f;
-    for (int r = 6; r < 12; ++r) put(f, r, 18, r == 6 || r == 11 ? std::string(44, '\xCD') : "\xBA" + std::string(42, ' ') + "\xBA", 0x4F);
+    for (int r = 6; r < 12; ++r)
+        put(f, r, 18, r == 6 || r == 11 ? std::string(44, '\xCD') : "\xBA" + std::string(42, ' ') + "\xBA", 0x4F);
     put(f, 8, 22, "Datei speichern?", 0xCE);
     put(f, 9, 22, "geheim", 0x00);
     show(f, 9, 40);

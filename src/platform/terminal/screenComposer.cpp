@@ -173,7 +173,9 @@ std::string composePenSwitch(const ScreenCapabilities& caps, const Pen* from, co
     return haveDirect && direct.size() <= reset.size() ? direct : reset;
 }
 
-uint64_t penKey(const Pen& pen) { return uint64_t(uint8_t(pen.foreground)) << 16 | uint64_t(uint8_t(pen.background)) << 8 | pen.flags; }
+uint64_t penKey(const Pen& pen) {
+    return uint64_t(uint8_t(pen.foreground)) << 16 | uint64_t(uint8_t(pen.background)) << 8 | pen.flags;
+}
 
 // The attributes from those set now (nullptr: unknown) to the pen's.
 const std::string& penSwitch(const ScreenCapabilities& caps, const Pen* from, const Pen& to) {
@@ -301,7 +303,8 @@ struct Composer {
 
 void Composer::setUp() {
     wanted.resize(size_t(frame.rows * Columns));
-    for (size_t i = 0; i < wanted.size(); ++i) wanted[i] = uint32_t(frame.cells[2 * i]) | uint32_t(frame.cells[2 * i + 1]) << 8;
+    for (size_t i = 0; i < wanted.size(); ++i)
+        wanted[i] = uint32_t(frame.cells[2 * i]) | uint32_t(frame.cells[2 * i + 1]) << 8;
     if (state.pensLevel != frame.colourLevel || state.pensMonochrome != frame.monochrome) {
         for (int a = 0; a < 256; ++a) {
             bool hidden = false;
@@ -571,7 +574,9 @@ struct RowShift {
 // the region it needs.
 RowShift bestRowShift(const std::vector<uint64_t>& wanted, const std::vector<uint64_t>& old, bool up, bool down) {
     const int rows = int(wanted.size());
-    auto moves = [&](int r, int k) { return wanted[size_t(r)] == old[size_t(r + k)] && wanted[size_t(r)] != old[size_t(r)]; };
+    auto moves = [&](int r, int k) {
+        return wanted[size_t(r)] == old[size_t(r + k)] && wanted[size_t(r)] != old[size_t(r)];
+    };
     RowShift best;
     int bestRows = 0;
     for (int k = -(rows - 1); k < rows; ++k) {
@@ -614,8 +619,7 @@ void Composer::shiftRows() {
     // Moving rows pays only where several changed.
     int changedRows = 0;
     for (int r = 0; r < rows && changedRows < 3; ++r)
-        if (!std::equal(wantRow(r), wantRow(r) + Columns, &state.shown[size_t(r * Columns)]))
-            ++changedRows;
+        if (!std::equal(wantRow(r), wantRow(r) + Columns, &state.shown[size_t(r * Columns)])) ++changedRows;
     if (changedRows < 3) return;
     std::vector<uint64_t> newHash, oldHash;
     for (int r = 0; r < rows; ++r) {
@@ -647,7 +651,8 @@ void Composer::shiftRows() {
     out += scroll;
     out += expand(caps.scrollRegion, 0, frame.terminalHeight - 1);
     state.cursorRow = state.cursorColumn = -1;
-    const std::vector<uint32_t> old(state.shown.begin() + move.top * Columns, state.shown.begin() + (move.bottom + 1) * Columns);
+    const std::vector<uint32_t> old(state.shown.begin() + move.top * Columns,
+                                    state.shown.begin() + (move.bottom + 1) * Columns);
     for (int r = move.top; r <= move.bottom; ++r) {
         const int from = r + k - move.top;
         const bool inside = r + k >= move.top && r + k <= move.bottom;
@@ -725,8 +730,8 @@ std::string composeScreen(ComposerState& state, const ScreenCapabilities& caps, 
     } done;
     Composer x{state, caps, frame, {}, {}, {}, UnknownCell, {}, false, {}};
     x.setUp();
-    const bool sameKind = state.rows == frame.rows && state.colourLevel == frame.colourLevel &&
-                          state.monochrome == frame.monochrome;
+    const bool sameKind =
+        state.rows == frame.rows && state.colourLevel == frame.colourLevel && state.monochrome == frame.monochrome;
     const bool repaint = !state.valid || !sameKind || state.shown.size() != size_t(MaxScreenRows * Columns);
     if (repaint) x.repaintFromBlank();
     state.valid = true;

@@ -17,29 +17,29 @@ namespace meridox {
 // empty string: the terminal lacks it. Parameterised ones are expanded
 // with their arguments as terminfo says.
 struct ScreenCapabilities {
-    std::string clearScreen;       // clear
-    std::string clearToEnd;        // el: to the end of the line
-    std::string cursorAddress;     // cup (row, column)
-    std::string columnAddress;     // hpa (column)
-    std::string rowAddress;        // vpa (row)
-    std::string carriageReturn;    // cr
-    std::string up1, down1;        // cuu1, cud1
-    std::string left1, right1;     // cub1, cuf1
-    std::string up, down;          // cuu, cud (count)
-    std::string left, right;       // cub, cuf (count)
-    std::string repeatChar;        // rep (character, count)
-    std::string deleteChar1;       // dch1
-    std::string deleteChars;       // dch (count)
-    std::string insertChar1;       // ich1
-    std::string insertChars;       // ich (count)
-    std::string scrollRegion;      // csr (top, bottom)
-    std::string scrollForward;     // ind: at the region's bottom, its rows move up
-    std::string scrollReverse;     // ri: at the region's top, its rows move down
+    std::string clearScreen;         // clear
+    std::string clearToEnd;          // el: to the end of the line
+    std::string cursorAddress;       // cup (row, column)
+    std::string columnAddress;       // hpa (column)
+    std::string rowAddress;          // vpa (row)
+    std::string carriageReturn;      // cr
+    std::string up1, down1;          // cuu1, cud1
+    std::string left1, right1;       // cub1, cuf1
+    std::string up, down;            // cuu, cud (count)
+    std::string left, right;         // cub, cuf (count)
+    std::string repeatChar;          // rep (character, count)
+    std::string deleteChar1;         // dch1
+    std::string deleteChars;         // dch (count)
+    std::string insertChar1;         // ich1
+    std::string insertChars;         // ich (count)
+    std::string scrollRegion;        // csr (top, bottom)
+    std::string scrollForward;       // ind: at the region's bottom, its rows move up
+    std::string scrollReverse;       // ri: at the region's top, its rows move down
     std::string scrollForwardCount;  // indn (count)
     std::string scrollReverseCount;  // rin (count)
-    std::string saveCursor;        // sc
-    std::string restoreCursor;     // rc
-    std::string resetAttributes;   // sgr0
+    std::string saveCursor;          // sc
+    std::string restoreCursor;       // rc
+    std::string resetAttributes;     // sgr0
     std::string bold, underline, reverse, blink;
     std::string foreground;        // setaf (ANSI colour)
     std::string background;        // setab (ANSI colour)
@@ -78,18 +78,18 @@ struct ExpansionHash {
 // What the terminal shows as far as the composer knows, and where its
 // cursor and attributes stand. Set by composeScreen only.
 struct ComposerState {
-    bool valid = false;             // false: the next update clears and repaints
-    int rows = 0;                   // rows composed last time
-    int colourLevel = -1;           // the frame's colour level last time
-    bool monochrome = false;        // ... and its adapter
+    bool valid = false;       // false: the next update clears and repaints
+    int rows = 0;             // rows composed last time
+    int colourLevel = -1;     // the frame's colour level last time
+    bool monochrome = false;  // ... and its adapter
     // One per cell of the 80 columns: character | attribute << 8 as sent,
     // or UnknownCell.
     std::vector<uint32_t> shown;
-    int cursorRow = -1;             // the terminal's cursor; -1 unknown
-    int cursorColumn = -1;          // -1 unknown (also after the last column)
-    Pen pen;                        // the attributes set now
+    int cursorRow = -1;     // the terminal's cursor; -1 unknown
+    int cursorColumn = -1;  // -1 unknown (also after the last column)
+    Pen pen;                // the attributes set now
     bool penKnown = false;
-    int cursorVisible = -1;         // 0, 1, -1 unknown
+    int cursorVisible = -1;  // 0, 1, -1 unknown
     // Strings expanded from the terminal's description (by string and
     // arguments) and attribute changes (by the pens from and to), kept for
     // the next updates: expanding costs more than composing.
@@ -108,7 +108,7 @@ constexpr uint32_t UnknownCell = 0x10000;
 struct ScreenFrame {
     const uint8_t* cells = nullptr;  // character, attribute pairs, 80 to a row
     int rows = 25;
-    int colourLevel = 16;            // 16 (16 foregrounds), 8 (bright by bold), 0 none
+    int colourLevel = 16;  // 16 (16 foregrounds), 8 (bright by bold), 0 none
     bool monochrome = false;
     int terminalWidth = 80;
     int terminalHeight = 25;
