@@ -15,6 +15,7 @@
 #include "print/pagination.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
+#include "screen/scopedValue.h"
 #include "screen/windowDisplay.h"
 
 namespace meridox {
@@ -43,6 +44,7 @@ bool menuStaysOpen(Command command) { return commandHasFlag(command, StaysInMenu
 bool commandHasHandler(Command command) { return commandRow(command).handler != nullptr; }
 
 void executeCommand(Command command) {
+    ScopedValue<int> running(editor.commandsRunning, editor.commandsRunning + 1);
     for (;;) {
         resetKeySequence();
         if (command == Command::Menu) {

@@ -27,6 +27,7 @@ struct EditorState {
     // The abort key is honoured now; set by long work, cleared after each command.
     bool longOperation = false;
     bool commandDone = true;           // false: the menu opens again after the command (runMenu)
+    int commandsRunning = 0;           // commands under way (the dispatcher counts): 0 at the main loop
     bool replaceMacroRunning = false;  // a macro runs at a replace hit; no one-line scrolls meanwhile
     // The command running now; its help page is F1's topic (dispatch).
     Command lastCommand = Command::CharLeft;

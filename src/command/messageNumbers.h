@@ -53,7 +53,7 @@ constexpr int IntegerOutOfRange = 72;           // "Integerzahl außerhalb Berei
 constexpr int MacroNotApplicableHere = 73;      // "Makro hier nicht anwendbar"
 constexpr int DiskReadError = 100;              // "Lesefehler Diskette/Platte"
 constexpr int DiskWriteError = 101;             // "Schreibfehler Diskette/Platte"
-constexpr int CannotDeleteOldBackup = 103;      // no text: shows as " Meldung 103"
+constexpr int CannotDeleteOldBackup = 103;      // "Alte .BAK-Datei nicht löschbar"
 constexpr int CannotCreateBackup = 104;         // "Kann .BAK-Datei nicht erstellen"
 constexpr int MainMenuMustComeFirst = 106;      // "Hauptmenü muß als erstes in der Datei definiert sein"
 constexpr int TooManySubmenus = 107;            // "Zu viele Untermenüs angegeben"
@@ -232,6 +232,10 @@ constexpr int TextIncomplete = 700;             // "Text unvollständig - Datei 
 constexpr int NoWildcardsInFileName = 701;      // "Keine Platzhalter (* ?) im Dateinamen erlaubt"
 constexpr int NamesDoNotFit = 702;              // "Dateinamen zu lang - nicht alle Dateien geöffnet"
 constexpr int CharacterNotStorable = 703;       // "Zeichen in dieser Datei nicht speicherbar"
+constexpr int TextChangedByLoad = 710;          // "Text beim Lesen verändert (Tabs, lange Zeilen oder Binärdaten)"
+constexpr int SaveChangedTextQuestion = 711;    // "Datei beim Lesen verändert - trotzdem überschreiben? (J/N)"
+constexpr int FileChangedOnDisk = 712;          // "Datei wurde inzwischen verändert - überschreiben? (J/N)"
+constexpr int HelpFileUnreadable = 713;         // "Hilfedatei MERIDOX.HLP nicht lesbar"
 constexpr int OutputIsPrintFile = 770;          // "Ausgabedatei und Druckdatei sind dieselbe Datei"
 
 // DOS error codes up to this one are shown as the message of their number.

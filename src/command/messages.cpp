@@ -68,6 +68,7 @@ constexpr MessageEntry messageEntries[] = {
     {73, "Makro hier nicht anwendbar"_cp},
     {100, "Lesefehler Diskette/Platte"_cp},
     {101, "Schreibfehler Diskette/Platte"_cp},
+    {103, "Alte .BAK-Datei nicht löschbar"_cp},
     {104, "Kann .BAK-Datei nicht erstellen"_cp},
     {106, "Hauptmenü muß als erstes in der Datei definiert sein"_cp},
     {107, "Zu viele Untermenüs angegeben"_cp},
@@ -248,6 +249,10 @@ constexpr MessageEntry messageEntries[] = {
     {701, "Keine Platzhalter (* ?) im Dateinamen erlaubt"_cp},
     {702, "Dateinamen zu lang - nicht alle Dateien geöffnet"_cp},
     {703, "Zeichen in dieser Datei nicht speicherbar"_cp},
+    {710, "Text beim Lesen verändert (Tabs, lange Zeilen oder Binärdaten)"_cp},
+    {711, "Datei beim Lesen verändert - trotzdem überschreiben? (J/N)"_cp},
+    {712, "Datei wurde inzwischen verändert - überschreiben? (J/N)"_cp},
+    {713, "Hilfedatei MERIDOX.HLP nicht lesbar"_cp},
     {770, "Ausgabedatei und Druckdatei sind dieselbe Datei"_cp},
 };
 

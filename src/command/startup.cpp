@@ -30,6 +30,7 @@
 #include "dos/dosCommand.h"
 #include "edit/pasteText.h"
 #include "files/pickList.h"
+#include "files/crashSave.h"
 #include "files/textFiles.h"
 #include "macro/macroFile.h"
 #include "macro/macroPlayback.h"
@@ -40,6 +41,7 @@
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/heap.h"
+#include "platform/fileSaving.h"
 #include "platform/homeFiles.h"
 #include "platform/host.h"
 #include "platform/hostNames.h"
@@ -80,7 +82,8 @@ void reportRefusedArgument(std::string_view hostName) {
     std::string shown;
     for (char c : hostName.substr(0, 60))
         shown.push_back(uint8_t(c) < 0x20 || uint8_t(c) == 0x7F ? '?' : c);
-    std::string text("MERIDOX: Der Dateiname \""_cp);
+    std::string text;
+    text += "MERIDOX: Der Dateiname \""_cp;  // Clang 14 crashes on a string made from the literal
     text += editorNameOf(shown);
     if (hostName.size() > 60) text += "..."_cp;
     text += "\" wird übergangen (Steuerzeichen oder länger als 255 Zeichen).\r\n"_cp;
@@ -328,6 +331,7 @@ int startProgram(int argc, char** argv) {
 
     initialiseSubsystems();
     setEmergencyHandler(emergencySave);
+    setCrashSaver(crashSave);
 
     initialiseEditor();
     queueCommandLineFiles();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/fileSaving.h"
+
 #include "core/line.h"
 
 namespace meridox {
@@ -71,6 +73,12 @@ struct Window {
     TextEncoding encoding = TextEncoding::Cp437;  // the text is written back in UTF-8 when it was read so
     // The load of the text stopped early: its file holds more than the text.
     bool incomplete = false;
+    // The load changed what a save would write back (tabs expanded, long
+    // lines cut, binary bytes): the first save over the file asks.
+    bool changedByLoad = false;
+    // The file as it was loaded or last saved: a save over it first checks
+    // that nobody else has written it since.
+    FileStamp loadedFile;
 };
 
 struct WindowState {

@@ -115,6 +115,8 @@ bool giveNewText(Window* window) {
     window->lineEnds = LineEnds::Dos;
     window->encoding = TextEncoding::Cp437;
     window->incomplete = false;
+    window->changedByLoad = false;
+    window->loadedFile = FileStamp{};
     return true;
 }
 

@@ -9,7 +9,10 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/textWriter.h"
+#include "platform/environment.h"
 #include "platform/homeFiles.h"
+#include "platform/fileSaving.h"
+#include "platform/host.h"
 #include "search/fileNames.h"
 
 namespace meridox {
@@ -35,7 +38,40 @@ std::string unusedName(std::string name, const std::vector<std::string>& written
 
 }  // namespace
 
+namespace {
+
+// The per-user configuration folder, the last named place for a save file.
+std::string configFolder() {
+    const std::string xdg = getEnvironment("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return xdg + "/meridox/";
+    return getEnvironment("HOME") + "/.config/meridox/";
+}
+
+// The text to the first place that takes it: beside its file, the home
+// directory, the configuration folder, a private name in the temporary
+// folder. The name it went to, or "" when none took it.
+std::string saveSomewhere(const Window* w, std::string name, const std::vector<std::string>& written) {
+    auto write = [&](const std::string& to) { return writeWholeText(to, w->topLine, kindOf(w), false, true, false); };
+    if (write(name)) return name;
+    const std::string base(fileNamePart(name));
+    for (const std::string& folder : {homeFile(""), configFolder()}) {
+        if (folder.empty()) continue;
+        dosCreateDirectories(folder);
+        const std::string candidate = unusedName(folder + base, written);
+        if (candidate != name && write(candidate)) return candidate;
+    }
+    const std::string temporary = dosPrivateTemporaryFile();
+    if (temporary.empty()) return {};
+    if (write(temporary)) return temporary;
+    dosDelete(temporary);
+    return {};
+}
+
+}  // namespace
+
 void emergencySave() {
+    // The screen goes first, so that what is told below stays readable.
+    hostStop();
     std::array<int, WindowRecords> saved{};
     int savedCount = 0;
     std::vector<std::string> written;
@@ -44,16 +80,11 @@ void emergencySave() {
         if (std::find(saved.begin(), saved.begin() + savedCount, w->textId) != saved.begin() + savedCount) return;
         if (savedCount < WindowRecords) saved[size_t(savedCount++)] = w->textId;
         const bool noName = w->fileName == "NONAME";
-        std::string name = noName ? homeFile("NONAME.SAV") : w->fileName + std::string(SaveExtension);
-        name = unusedName(name, written);
-        if (!writeWholeText(name, w->topLine, kindOf(w), false, true, false)) {
-            // Beside the file it cannot be: the home directory takes it.
-            const std::string fallback =
-                unusedName(homeFile(std::string(fileNamePart(name))), written);
-            if (fallback == name || !writeWholeText(fallback, w->topLine, kindOf(w), false, true, false)) return;
-            name = fallback;
-        }
-        written.push_back(name);
+        const std::string name = unusedName(noName ? homeFile("NONAME.SAV") : w->fileName + std::string(SaveExtension), written);
+        const std::string where = saveSomewhere(w, name, written);
+        if (where.empty()) return;
+        written.push_back(where);
+        reportSaveLocation(where, "", "");
     });
 }
 

@@ -21,6 +21,7 @@
 #include "menu/choiceList.h"
 #include "platform/dos.h"
 #include "platform/dosFiles.h"
+#include "platform/fileSaving.h"
 #include "screen/keyboard.h"
 #include "screen/messageLine.h"
 #include "screen/prompts.h"
@@ -69,6 +70,8 @@ bool takeFreshText(Window* window) {
     window->lineEnds = LineEnds::Dos;
     window->encoding = TextEncoding::Cp437;
     window->incomplete = false;
+    window->changedByLoad = false;
+    window->loadedFile = FileStamp{};
     forgetTextState(window);
     editor.screenDirty = true;
     return true;
@@ -91,6 +94,8 @@ void shareText(Window* window, const Window* other) {
     window->lineEnds = other->lineEnds;
     window->encoding = other->encoding;
     window->incomplete = other->incomplete;
+    window->changedByLoad = other->changedByLoad;
+    window->loadedFile = other->loadedFile;
     forgetTextState(window);
     editor.screenDirty = true;
 }
@@ -105,28 +110,42 @@ Window* otherWindowOn(std::string_view name, const Window* except) {
 
 bool failedOrCancelled() { return editor.commandFailed || editor.escPressed; }
 
+// Before the text replaces its own file: a file that holds more than the
+// text, a text the load changed, or a file someone else has written since
+// is replaced only on request. True when the save may go ahead.
+bool mayReplaceOwnFile(const Window* window, std::string_view name) {
+    if (name != window->fileName) return true;
+    if (window->incomplete) return askYesNo(messageText(Msg::OverwriteFileQuestion));
+    if (window->changedByLoad && !askYesNo(messageText(Msg::SaveChangedTextQuestion))) return false;
+    if (!window->loadedFile.known) return true;
+    FileStamp now;
+    // A file that is gone is simply written again.
+    if (dosFileStamp(name, now) != DosOk || (now.inode == 0 && !now.known)) return true;
+    return sameFile(now, window->loadedFile) || askYesNo(messageText(Msg::FileChangedOnDisk));
+}
+
 // The whole current text to name. askedAlready: the user has agreed to
-// overwrite the file, so an incomplete text is not asked about again.
+// overwrite the file, so nothing is asked again.
 void writeCurrentText(std::string_view name, bool silent, bool askedAlready) {
     Window* window = windows.currentWindow;
     editor.longOperation = true;
     setMessageLine(messageText(Msg::BusyWorking));
-    if (window->incomplete && name == window->fileName && !askedAlready) {
-        // The file holds more than the text: only on request is it replaced.
-        if (!askYesNo(messageText(Msg::OverwriteFileQuestion))) {
-            editor.commandFailed = true;
-            return;
-        }
+    if (!askedAlready && !mayReplaceOwnFile(window, name)) {
+        editor.commandFailed = true;
+        return;
     }
     if (!writeWholeText(name, window->topLine, kindOf(window), !silent, false, true)) {
         editor.commandFailed = true;
         return;
     }
+    FileStamp saved;
+    dosFileStamp(name, saved);
     const int textId = window->textId;
     forEachWindow([&](Window* w) {
         if (w->textId != textId) return;
         w->modified = false;
-        if (w->fileName == name) w->incomplete = false;
+        w->loadedFile = saved;
+        if (w->fileName == name) w->incomplete = w->changedByLoad = false;
     });
     editor.screenDirty = true;
 }
@@ -213,6 +232,8 @@ void loadFile(std::string_view requested) {
         window->lineEnds = LineEnds::Dos;
         window->encoding = TextEncoding::Cp437;
         window->incomplete = false;
+        window->changedByLoad = false;
+        window->loadedFile = FileStamp{};
         setMessageLine(messageText(Msg::NewFileCreated));
         redrawAndPause(NewFilePause);
         return;
@@ -224,6 +245,10 @@ void loadFile(std::string_view requested) {
         // What was read stays in the window, marked: the load is not undone.
         editor.commandFailed = false;
         editor.escPressed = false;
+    } else if (window->changedByLoad) {
+        // Said as a new file is: on the message line, until a key or a while.
+        setMessageLine(messageText(Msg::TextChangedByLoad));
+        redrawAndPause(NewFilePause);
     }
 }
 
@@ -236,9 +261,10 @@ void writeBlock(std::string_view name, bool exists, bool append) {
     // The block goes out in the kind of its text.
     TextWriter writer = makeWriter(holder ? kindOf(holder) : TextKind{}, true, false);
     Replacement replacement;
+    AppendStart appendStart;
     const bool appending = exists && append;
     if (appending) {
-        if (!openForAppend(name, writer)) {
+        if (!openForAppend(name, writer, appendStart)) {
             editor.commandFailed = true;
             return;
         }
@@ -259,6 +285,8 @@ void writeBlock(std::string_view name, bool exists, bool append) {
     if (!writer.failed) finishWriter(writer);
     bool ok = !writer.failed;
     if (appending) {
+        // A failed append leaves the file as it was before.
+        if (!ok) takeBackAppend(writer, appendStart);
         const int closed = dosClose(writer.handle);
         if (ok && closed != DosOk) {
             checkIoError(closed);
@@ -288,7 +316,7 @@ bool saveAs() {
     renameText(name);
     const int textId = windows.currentWindow->textId;
     forEachWindow([&](Window* w) {
-        if (w->textId == textId) w->incomplete = false;
+        if (w->textId == textId) w->incomplete = w->changedByLoad = false;
     });
     editor.screenDirty = true;
     return true;

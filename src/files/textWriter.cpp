@@ -13,6 +13,7 @@
 #include "files/textWriter.h"
 #include "platform/dos.h"
 #include "platform/dosFiles.h"
+#include "platform/fileSaving.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "search/fileNames.h"
@@ -64,28 +65,82 @@ std::string directoryOf(std::string_view path) {
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
-// Moves the file to its backup name, replacing an older backup. The old
-// backup stays as it was when the file cannot be moved.
-bool moveToBackup(std::string_view name, bool quiet) {
+// The hidden name beside a file that its save writes first; always the
+// same for a name, so that one left by a killed save is found. A name too
+// long to take the additions gets a number made from it instead.
+std::string temporaryNameOf(std::string_view name) {
+    const std::string directory = directoryOf(name);
+    const std::string_view base = name.substr(directory.size());
+    // Host names take at most 255 bytes, and a cell up to 3 of them.
+    constexpr size_t LongestPlainBase = 80;
+    if (base.size() <= LongestPlainBase) return directory + "." + std::string(base) + ".MERIDOX.TMP";
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a: the same in every run
+    for (char ch : base) hash = (hash ^ uint8_t(ch)) * 1099511628211ull;
+    return directory + ".MERIDOX-" + std::to_string(hash) + ".TMP";
+}
+
+void failWith(int message, bool quiet) {
+    if (!quiet) showMessage(message);
+    else editor.commandFailed = true;
+}
+
+// The old file under its backup name, the older backup replaced only once
+// the new one is complete: a second link to the file where the host has
+// them, else a synced copy. `copy` forces the copy (the file is about to be
+// rewritten in place). A directory that takes no new name gets no backup.
+bool backUp(std::string_view name, bool copy, bool quiet, bool folderTakesNoName = false) {
     const std::string backup = backupNameOf(name);
-    if (backup == name) return true;
     FileStatus status;
     if (dosFileStatus(backup, status) == DosOk && status.exists && status.directory) {
-        if (!quiet) showMessage(Msg::CannotDeleteOldBackup);
+        failWith(Msg::CannotDeleteOldBackup, quiet);
         return false;
     }
-    if (dosRename(name, backup) == DosOk) return true;
-    // A layer that will not rename over an existing name: the old backup
-    // goes first.
-    if (dosFileStatus(backup, status) == DosOk && status.exists) {
-        if (dosDelete(backup) != DosOk) {
-            if (!quiet) showMessage(Msg::CannotDeleteOldBackup);
-            return false;
-        }
-        if (dosRename(name, backup) == DosOk) return true;
+    const std::string temporary = temporaryNameOf(backup);
+    dosDelete(temporary);  // left by a save that was killed
+    int result = copy ? DosAccessDenied : dosLink(name, temporary);
+    if (result != DosOk) result = dosCopyFile(name, temporary);
+    if (result == DosOk) {
+        result = dosRename(temporary, backup);
+        if (result != DosOk) dosDelete(temporary);
     }
-    if (!quiet) showMessage(Msg::CannotCreateBackup);
+    if (result == DosOk) return true;
+    if (copy && folderTakesNoName && result == DosAccessDenied && dosFileStatus(backup, status) != DosOk) {
+        // Nothing can be made in this directory: the rewrite goes ahead
+        // with the whole text in memory.
+        return true;
+    }
+    failWith(Msg::CannotCreateBackup, quiet);
     return false;
+}
+
+// The new text over the old file: everything is in memory, so the old
+// bytes are touched only by writes that cannot fail for want of text.
+bool rewriteInPlace(Replacement& replacement, TextWriter& writer) {
+    FileHandle handle = NoFile;
+    int result = dosOpen(replacement.target, OpenMode::Write, handle);
+    if (result != DosOk) {
+        reportDosError(result, writer.quiet);
+        return false;
+    }
+    const std::string& bytes = replacement.memory;
+    bool shortWrite = false;
+    for (size_t at = 0; result == DosOk && at < bytes.size() && !shortWrite;) {
+        const uint32_t piece = uint32_t(std::min<size_t>(bytes.size() - at, size_t(1) << 20));
+        uint32_t written = 0;
+        result = dosWrite(handle, bytes.data() + at, piece, written);
+        shortWrite = written < piece;
+        at += written;
+    }
+    if (result == DosOk && !shortWrite) result = dosTruncate(handle, int64_t(bytes.size()));
+    if (result == DosOk && !shortWrite) result = dosCommit(handle);
+    const int closed = dosClose(handle);
+    if (result == DosOk && !shortWrite) result = closed;
+    if (shortWrite && result == DosOk) {
+        failWith(Msg::ShortWrite, writer.quiet);
+        return false;
+    }
+    reportDosError(result, writer.quiet);
+    return result == DosOk;
 }
 
 }  // namespace
@@ -111,7 +166,10 @@ TextWriter makeWriter(TextKind kind, bool pollKeys, bool quiet) {
 
 bool flushWriter(TextWriter& writer) {
     if (writer.failed) return false;
-    if (writer.used > 0) {
+    if (writer.used > 0 && writer.memory) {
+        writer.memory->append(reinterpret_cast<const char*>(&fileState.transferBuffer[1]), size_t(writer.used));
+        writer.used = 0;
+    } else if (writer.used > 0) {
         uint32_t written = 0;
         const int result = dosWrite(writer.handle, &fileState.transferBuffer[1], uint32_t(writer.used), written);
         if (result != DosOk) {
@@ -159,7 +217,8 @@ void putUtf8Piece(TextWriter& writer, const uint8_t* cells, int length, int limi
 
 void putPiece(TextWriter& writer, const uint8_t* cells, int length) {
     if (writer.failed) return;
-    const int limit = TransferBufferSize - int(lineEndOf(writer.lineEnds).size());
+    // Room stays for the longest line end putLineEnd may add.
+    const int limit = TransferBufferSize - 2;
     if (writer.encoding == TextEncoding::Utf8) {
         putUtf8Piece(writer, cells, std::max(length, 0), limit);
         return;
@@ -177,6 +236,13 @@ void putPiece(TextWriter& writer, const uint8_t* cells, int length) {
 
 void putLineEnd(TextWriter& writer) {
     if (writer.failed) return;
+    // The first line end tells the kind: a Unix text whose first line ends
+    // in CR keeps a blank behind it, or it would read as a DOS text.
+    auto& buffer = fileState.transferBuffer;
+    if (writer.lineEnds == LineEnds::Unix && !writer.lineEndWritten && writer.used > 0 &&
+        buffer[size_t(writer.used)] == '\r')
+        buffer[size_t(1 + writer.used++)] = ' ';
+    writer.lineEndWritten = true;
     // putPiece left room for it.
     for (char ch : lineEndOf(writer.lineEnds)) fileState.transferBuffer[size_t(1 + writer.used++)] = uint8_t(ch);
 }
@@ -194,7 +260,8 @@ bool finishWriter(TextWriter& writer) {
     return ok;
 }
 
-bool openForAppend(std::string_view name, TextWriter& writer) {
+bool openForAppend(std::string_view name, TextWriter& writer, AppendStart& start) {
+    start = AppendStart{};
     int result = dosOpen(name, OpenMode::ReadWrite, writer.handle);
     if (result != DosOk) {
         writer.handle = NoFile;
@@ -216,10 +283,16 @@ bool openForAppend(std::string_view name, TextWriter& writer) {
         result = dosSeek(writer.handle, from, SeekFrom::Start, at);
         if (result == DosOk) result = dosRead(writer.handle, &fileState.transferBuffer[1], uint32_t(size - from), got);
         if (result == DosOk) {
-            const auto* eof = static_cast<const uint8_t*>(std::memchr(&fileState.transferBuffer[1], CtrlZ, got));
-            if (eof) position = from + (eof - &fileState.transferBuffer[1]);
+            const auto* record = &fileState.transferBuffer[1];
+            const auto* eof = static_cast<const uint8_t*>(std::memchr(record, CtrlZ, got));
+            if (eof) {
+                position = from + (eof - record);
+                start.tail.assign(reinterpret_cast<const char*>(eof), size_t(size - position));
+            }
         }
     }
+    start.size = size;
+    start.position = position;
     int64_t at = 0;
     if (result == DosOk) result = dosSeek(writer.handle, position, SeekFrom::Start, at);
     if (result != DosOk) {
@@ -231,6 +304,52 @@ bool openForAppend(std::string_view name, TextWriter& writer) {
     return true;
 }
 
+namespace {
+
+// The new file beside the target; false (with inPlace set) where the
+// target must be rewritten in place after all.
+bool openTemporary(Replacement& replacement, TextWriter& writer) {
+    replacement.temporary = temporaryNameOf(replacement.target);
+    const int result = dosCreateNew(replacement.temporary, writer.handle);
+    if (result == DosOk && replacement.old.exists && dosTakeOwnerOf(writer.handle, replacement.target) != DosOk) {
+        // Saved by another user (root): the file keeps its owner only in place.
+        dosClose(writer.handle);
+        dosDelete(replacement.temporary);
+        replacement.temporary.clear();
+        writer.handle = NoFile;
+        replacement.inPlace = true;
+        return true;
+    }
+    if (result == DosOk) {
+        rememberTemporary(replacement.temporary);
+        return true;
+    }
+    replacement.temporary.clear();
+    writer.handle = NoFile;
+    // A directory that takes no new name: a writable file is rewritten.
+    if (result == DosAccessDenied && replacement.old.exists && replacement.old.regular) {
+        replacement.inPlace = true;
+        replacement.folderTakesNoName = true;
+        return true;
+    }
+    reportDosError(result, writer.quiet);
+    return false;
+}
+
+}  // namespace
+
+void takeBackAppend(TextWriter& writer, const AppendStart& start) {
+    if (writer.device || writer.handle == NoFile) return;
+    // Cut first: on a full disk the old bytes then go back into room the
+    // file already has.
+    dosTruncate(writer.handle, start.size);
+    int64_t at = 0;
+    uint32_t written = 0;
+    if (dosSeek(writer.handle, start.position, SeekFrom::Start, at) == DosOk && !start.tail.empty())
+        dosWrite(writer.handle, start.tail.data(), uint32_t(start.tail.size()), written);
+    dosCommit(writer.handle);
+}
+
 bool beginReplacement(std::string_view name, Replacement& replacement, TextWriter& writer) {
     replacement = Replacement{};
     replacement.target = dosResolveLinks(name);
@@ -238,8 +357,7 @@ bool beginReplacement(std::string_view name, Replacement& replacement, TextWrite
     if (result != DosOk) replacement.old = FileStatus{};
     if (replacement.old.exists) {
         if (replacement.old.directory) {
-            if (!writer.quiet) showMessage(Msg::AccessDenied);
-            else editor.commandFailed = true;
+            failWith(Msg::AccessDenied, writer.quiet);
             return false;
         }
         if (replacement.old.device) {
@@ -261,19 +379,16 @@ bool beginReplacement(std::string_view name, Replacement& replacement, TextWrite
             return false;
         }
         dosClose(probe);
+        replacement.inPlace = dosMustRewriteInPlace(replacement.target);
     }
-    const std::string directory = directoryOf(replacement.target);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        replacement.temporary = directory + ".MERIDOX" + std::to_string(attempt) + ".TMP";
-        result = dosCreateNew(replacement.temporary, writer.handle);
-        if (result != DosFileExists) break;
-    }
-    if (result != DosOk) {
-        replacement.temporary.clear();
-        writer.handle = NoFile;
-        reportDosError(result, writer.quiet);
-        return false;
-    }
+    // A temporary file of a save that was killed goes first, whichever way
+    // this one writes (one killed between its two renames leaves the file
+    // linked to its backup, and so rewritten in place).
+    FileStatus stale;
+    const std::string staleName = temporaryNameOf(replacement.target);
+    if (dosFileStatus(staleName, stale) == DosOk && stale.exists && stale.regular) dosDelete(staleName);
+    if (!replacement.inPlace && !openTemporary(replacement, writer)) return false;
+    if (replacement.inPlace) writer.memory = &replacement.memory;
     return true;
 }
 
@@ -282,6 +397,8 @@ void abandonReplacement(Replacement& replacement, TextWriter& writer) {
     writer.handle = NoFile;
     if (!replacement.direct && !replacement.temporary.empty()) dosDelete(replacement.temporary);
     replacement.temporary.clear();
+    replacement.memory.clear();
+    forgetTemporary();
 }
 
 bool completeReplacement(Replacement& replacement, TextWriter& writer, bool backup) {
@@ -291,13 +408,16 @@ bool completeReplacement(Replacement& replacement, TextWriter& writer, bool back
         reportDosError(result, writer.quiet);
         return result == DosOk;
     }
-    int result = dosCommit(writer.handle);
-    if (result != DosOk) {
-        reportDosError(result, writer.quiet);
+    const bool backedUp = backup && replacement.old.exists;
+    if (replacement.inPlace) {
+        const bool ok = (!backedUp || backUp(replacement.target, true, writer.quiet, replacement.folderTakesNoName)) &&
+                        rewriteInPlace(replacement, writer);
         abandonReplacement(replacement, writer);
-        return false;
+        return ok;
     }
-    result = dosClose(writer.handle);
+    int result = dosCommit(writer.handle);
+    if (result == DosOk) result = dosClose(writer.handle);
+    else dosClose(writer.handle);
     writer.handle = NoFile;
     if (result != DosOk) {
         reportDosError(result, writer.quiet);
@@ -305,23 +425,18 @@ bool completeReplacement(Replacement& replacement, TextWriter& writer, bool back
         return false;
     }
     if (replacement.old.exists) dosSetPermissions(replacement.temporary, replacement.old.permissions);
-    const bool backedUp = backup && replacement.old.exists;
-    if (backedUp && !moveToBackup(replacement.target, writer.quiet)) {
+    if (backedUp && !backUp(replacement.target, false, writer.quiet)) {
         abandonReplacement(replacement, writer);
         return false;
     }
     result = dosRename(replacement.temporary, replacement.target);
-    if (result != DosOk && !backedUp && replacement.old.exists) {
-        // A layer that will not rename over an existing name.
-        if (dosDelete(replacement.target) == DosOk) result = dosRename(replacement.temporary, replacement.target);
-    }
     if (result != DosOk) {
-        if (backedUp) dosRename(backupNameOf(replacement.target), replacement.target);
         reportDosError(result, writer.quiet);
         abandonReplacement(replacement, writer);
         return false;
     }
     replacement.temporary.clear();
+    forgetTemporary();
     return true;
 }
 
@@ -348,14 +463,11 @@ bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool po
     return completeReplacement(replacement, writer, backup);
 }
 
-std::string backupNameOf(std::string_view name) {
-    const ExtensionPosition extension = findExtension(name);
-    if (extension.found) return std::string(name.substr(0, size_t(extension.position))) + "BAK";
-    return std::string(name) + ".BAK";
-}
+// The whole name with ".BAK" added, so that two files never share a backup.
+std::string backupNameOf(std::string_view name) { return std::string(name) + ".BAK"; }
 
 bool makeBackup(std::string_view name) {
-    const bool ok = moveToBackup(name, false);
+    const bool ok = backUp(name, false, false);
     if (!ok) editor.commandFailed = true;
     return ok;
 }

@@ -1,5 +1,6 @@
 // Writing texts: the writer that fills the transfer buffer, the safe
-// replacement of a file through a temporary file beside it, whole texts and
+// replacement of a file (through a temporary file beside it, or rewritten
+// in place where a new file would not be the same file), whole texts and
 // backups.
 #pragma once
 
@@ -35,6 +36,8 @@ struct TextWriter {
     bool failed = false;    // an error, a short write or the abort key
     int used = 0;           // bytes waiting in the buffer
     int flushes = 0;        // buffer loads written so far
+    bool lineEndWritten = false;  // the first line end is out (it tells the kind)
+    std::string* memory = nullptr;  // set: buffer loads collect here instead of going to handle
 };
 
 // The writer set up for a text of the given kind with the tab settings.
@@ -49,24 +52,42 @@ void putLineEnd(TextWriter& writer);
 // Writes the rest and the end-of-file marker of a DOS text.
 bool finishWriter(TextWriter& writer);
 
+// Where an append began, so that a failed one can be taken back.
+struct AppendStart {
+    int64_t size = 0;      // the file's length before
+    int64_t position = 0;  // where the block went (the old Ctrl-Z, or the end)
+    std::string tail;      // the bytes from position to the old end
+};
 // Opens an existing file for appending a block: a Ctrl-Z in its last
 // 128-byte record is overwritten, else writing goes on at its end.
-bool openForAppend(std::string_view name, TextWriter& writer);
+bool openForAppend(std::string_view name, TextWriter& writer, AppendStart& start);
+// After a failed append: the file back to its old length and last bytes.
+void takeBackAppend(TextWriter& writer, const AppendStart& start);
 
 // A file written under another name first and renamed into place when
 // complete, so a failure leaves the old file and its backup as they were.
+// Where a new file would not be the same file (more hard links, extended
+// attributes, an owner it cannot get, a directory that takes no new name)
+// the text is collected in memory instead and the file rewritten in place
+// after a synced copy went to the backup.
 struct Replacement {
     std::string target;      // the file the name finally names (links followed)
     std::string temporary;   // the new contents until they are complete
     FileStatus old;          // the target as it was
     bool direct = false;     // a device: written in place
+    bool inPlace = false;    // the old file is rewritten (writer collects in memory)
+    bool folderTakesNoName = false;  // no temporary file could be made beside it (no backup either)
+    std::string memory;      // in place: the whole new file before the old one is touched
 };
 
-// Opens the temporary file beside the target (or the device itself).
+// Opens the temporary file beside the target (or the device itself), or
+// prepares the rewrite in place.
 bool beginReplacement(std::string_view name, Replacement& replacement, TextWriter& writer);
 // After a complete write: forces the data out, keeps the old permission
-// bits, moves the old file to its backup name when asked and the new one
-// into place. False when anything failed; the temporary file is then gone.
+// bits, makes the backup when asked (a second link to the old file, or a
+// synced copy) and puts the new file in place with one rename, so the name
+// is never missing. False when anything failed; the temporary file is then
+// gone.
 bool completeReplacement(Replacement& replacement, TextWriter& writer, bool backup);
 // Closes and removes the temporary file of a failed or aborted write.
 void abandonReplacement(Replacement& replacement, TextWriter& writer);
@@ -78,10 +99,11 @@ bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool po
 // The DOS result of an operation reported as a message (unless quiet).
 void reportDosError(int result, bool quiet);
 
-// The backup name of a file: NAME.EXT gives NAME.BAK, NAME gives NAME.BAK.
+// The backup name of a file: its whole name with ".BAK" added (notes.txt
+// gives notes.txt.BAK, README gives README.BAK).
 std::string backupNameOf(std::string_view name);
-// Moves an existing file to its backup name; false (message shown) when
-// that failed and nothing may be written.
+// Makes the backup of an existing file (a second link to it, or a synced
+// copy); false (message shown) when that failed and nothing may be written.
 bool makeBackup(std::string_view name);
 
 }  // namespace meridox

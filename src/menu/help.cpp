@@ -103,7 +103,10 @@ bool openHelpFile() {
     // Only a plain file: a pipe of that name would hang the first F1.
     if (dosFileStatus(path, status) != DosOk || !status.exists || !status.regular) return false;
     FileHandle file = NoFile;
-    if (dosOpen(path, OpenMode::Read, file) != DosOk) return false;
+    if (dosOpen(path, OpenMode::Read, file) != DosOk) {
+        help.unreadable = true;
+        return false;
+    }
     help.file = file;
     editor.helpAvailable = true;
     return true;
@@ -168,7 +171,7 @@ void drawHelpPage(std::span<const uint8_t> text, const HelpPageTable& table, int
 
 void showHelp(Command topic) {
     if (!editor.helpAvailable || help.file == NoFile) {
-        showMessage(Msg::HelpFileNotFound);
+        showMessage(help.unreadable ? Msg::HelpFileUnreadable : Msg::HelpFileNotFound);
         return;
     }
     editor.longOperation = false;
@@ -232,7 +235,7 @@ void showHelp(Command topic) {
 
 void helpTopicList() {
     if (!editor.helpAvailable) {
-        showMessage(Msg::HelpFileNotFound);
+        showMessage(help.unreadable ? Msg::HelpFileUnreadable : Msg::HelpFileNotFound);
         return;
     }
     int entry = 1;

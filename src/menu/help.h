@@ -33,6 +33,7 @@ constexpr uint8_t HelpEnd = 0x1A;
 
 struct HelpState {
     FileHandle file = NoFile;  // open for the whole run
+    bool unreadable = false;   // the file is there but cannot be read (set at start)
 };
 extern HelpState help;
 

@@ -15,6 +15,7 @@
 
 #include "platform/dos.h"
 #include "platform/dosErrors.h"
+#include "platform/hostFaults.h"
 #include "platform/hostNames.h"
 #include "platform/writeBehind.h"
 
@@ -23,6 +24,19 @@ namespace meridox {
 namespace {
 
 bool validHandle(FileHandle handle) { return handle >= 0; }
+
+// A write the tests made fail. What earlier writes gathered reaches the
+// file first, as it would have without gathering; a full disk (or a size
+// limit) then refuses only writes that make the file grow.
+int failedWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& written, int fault) {
+    if (const int rc = flushWriteBehind(handle); rc != DosOk) return rc;
+    if (fault != ENOSPC && fault != EDQUOT && fault != EFBIG) return dosErrorOf(fault, FileCall::Write);
+    struct stat st;
+    const off_t at = ::lseek(handle, 0, SEEK_CUR);
+    const bool grows = at < 0 || fstat(handle, &st) != 0 || !S_ISREG(st.st_mode) || at + off_t(count) > st.st_size;
+    if (grows) return DosOk;  // a short write, as a full disk gives
+    return writeAll(handle, buffer, count, written);
+}
 
 // Files opened for reading are read ahead in large pieces, as a disk cache
 // would: the editor reads through its 4096-byte buffer, and one system call
@@ -63,6 +77,7 @@ int openHost(const std::string& path, int flags, FileHandle& handle) {
 int readHost(FileHandle handle, char* p, uint32_t count, uint32_t& got) {
     got = 0;
     while (got < count) {
+        if (const int fault = injectedReadFault()) return dosErrorOf(fault, FileCall::Read);
         const ssize_t n = ::read(handle, p + got, count - got);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -163,6 +178,7 @@ int dosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& got) {
 int dosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& written) {
     written = 0;
     if (!validHandle(handle)) return DosInvalidHandle;
+    if (const int fault = injectedWriteFault()) return failedWrite(handle, buffer, count, written, fault);
     if (int rc = DosOk; writeBehind(handle, buffer, count, written, rc)) return rc;
     return writeAll(handle, buffer, count, written);
 }

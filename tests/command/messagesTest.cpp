@@ -31,7 +31,7 @@ TEST(Messages, ArrowGlyphsAreTheirControlBytes) {
 }
 
 TEST(Messages, MissingNumbersFallBack) {
-    EXPECT_EQ(messageText(103), " Meldung 103");
+    EXPECT_EQ(messageText(102), " Meldung 102");
     EXPECT_EQ(messageText(0), " Meldung 0");
     EXPECT_EQ(messageText(1), " Meldung 1");
     EXPECT_EQ(messageText(615), " Meldung 615");
@@ -66,7 +66,7 @@ TEST(Messages, StoredTableIsWellFormed) {
         at += 3 + length;
     }
     EXPECT_EQ(at + 2, table.size());
-    EXPECT_EQ(count, 228u);
+    EXPECT_EQ(count, 233u);
     EXPECT_EQ(longest, 65u);
 }
 

@@ -114,3 +114,22 @@ launch() {
   done
   "${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
 }
+
+# expect_saved_on_signal SIGNAL BYTES: the editor (started on notiz.txt,
+# which held "Zeile eins" CR LF) gets SIGNAL; it ends with a non-zero exit
+# code, notiz.txt is as it was, notiz.txt.SAV holds BYTES (printf form) and
+# the terminal is as it was.
+expect_saved_on_signal() {
+  local signal="$1" bytes="$2" pid code expected actual
+  pid="$(editor_pid)"
+  [ -n "$pid" ] || fail "no editor process"
+  kill -"$signal" "$pid"
+  code="$(wait_exit 10)"
+  [ "$code" != "0" ] || fail "SIG$signal ended with exit code 0"
+  [ -f "$WORK/notiz.txt.SAV" ] || fail "SIG$signal: no notiz.txt.SAV"
+  expected="$(printf "$bytes" | od -An -tx1)"
+  actual="$(od -An -tx1 < "$WORK/notiz.txt.SAV")"
+  [ "$actual" = "$expected" ] || fail "SIG$signal: .SAV bytes:$actual"
+  [ "$(cat "$WORK/notiz.txt")" = "$(printf 'Zeile eins\r')" ] || fail "SIG$signal changed notiz.txt"
+  expect_terminal_restored
+}

@@ -40,6 +40,10 @@ pdf_after_mark() {
 }
 
 if cups_ready; then
+  # One job at a time in the spooler's folder: the build legs run this test
+  # side by side, and a PDF is known only by its time.
+  exec 9>"${TMPDIR:-/tmp}/meridox-e2e-cups.lock"
+  flock 9
   pdfdir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
   touch "$WORK/mark"
   E2E_LPT1="" E2E_ENV="PRINTER=MERIDOXPDF" start brief.txt
@@ -95,6 +99,7 @@ if cups_ready; then
   "${TMUX_CMD[@]}" kill-server >/dev/null 2>&1 || true
   sleep 1
   rm -f "$WORK/exit-code" "$WORK"/*.SAV
+  exec 9>&-
 else
   echo "skipped: CUPS with a PDF printer cannot run on this machine; the job is checked printed to a file"
 fi

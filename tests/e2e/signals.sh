@@ -14,17 +14,6 @@ for signal in TERM HUP; do
   wait_for "^neu Zeile eins" 3 || fail "typing not shown"
   send_text "x"
   sleep 0.3
-  pid="$(editor_pid)"
-  [ -n "$pid" ] || fail "no editor process"
-  kill -"$signal" "$pid"
-  code="$(wait_exit 10)"
-  [ "$code" != "0" ] || fail "SIG$signal ended with exit code 0"
-  [ -f "$WORK/notiz.txt.SAV" ] || fail "SIG$signal: no notiz.txt.SAV"
-  expected="$(printf 'neu xZeile eins\r\n\x1a' | od -An -tx1)"
-  actual="$(od -An -tx1 < "$WORK/notiz.txt.SAV")"
-  [ "$actual" = "$expected" ] || fail "SIG$signal: .SAV bytes:$actual"
-  # The file itself is as it was.
-  [ "$(cat "$WORK/notiz.txt")" = "$(printf 'Zeile eins\r')" ] || fail "SIG$signal changed notiz.txt"
-  expect_terminal_restored
+  expect_saved_on_signal "$signal" 'neu xZeile eins\r\n\x1a'
 done
 echo "ok"

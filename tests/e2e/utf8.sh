@@ -12,14 +12,14 @@ wait_for "grüße\.txt +Zl" 5 || fail "the status line does not show the name"
 send_text "ä"
 send F2
 for ((i = 0; i < 100; i++)); do
-  [ -f "$WORK/grüße.BAK" ] && break
+  [ -f "$WORK/grüße.txt.BAK" ] && break
   sleep 0.05
 done
 wait_for "^ää ö ü ß" 5 || fail "the typed umlaut is not shown"
 bytes="$(od -An -tx1 "$WORK/grüße.txt" | tr -d ' \n')"
 [ "$bytes" = "c3a4c3a420c3b620c3bc20c39f0d0a1a" ] || fail "saved as $bytes"
 files="$(cd "$WORK" && ls -d -- *.txt *.BAK)"
-[ "$files" = "$(printf 'grüße.BAK\ngrüße.txt')" ] || fail "files: $files"
+[ "$files" = "$(printf 'grüße.txt\ngrüße.txt.BAK')" ] || fail "files: $files"
 
 send C-k C-q
 [ "$(wait_exit)" = "0" ] || fail "the editor did not end cleanly"

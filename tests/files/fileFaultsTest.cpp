@@ -1,9 +1,7 @@
 // Files never lose data: failed loads, failed and aborted saves, and texts
 // that were not read completely.
-#include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,31 +10,13 @@
 
 #include "files/fileCommands.h"
 #include "tests/files/filesFixture.h"
+#include "tests/files/permissionsEnforced.h"
 #include "platform/heap.h"
 #include "screen/keyboard.h"
 
 using namespace meridox;
 
 namespace {
-
-// Permission bits count for this thread even when it runs as root: the
-// capabilities that override them are dropped for the scope.
-struct PermissionsEnforced {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved[2]{};
-    bool changed = false;
-    PermissionsEnforced() {
-        if (syscall(SYS_capget, &header, saved) != 0) return;
-        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        changed = syscall(SYS_capset, &header, reduced) == 0;
-    }
-    ~PermissionsEnforced() {
-        if (changed) syscall(SYS_capset, &header, saved);
-    }
-    PermissionsEnforced(const PermissionsEnforced&) = delete;
-    PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
-};
 
 // A small file system of its own, when this process may mount one.
 struct SmallDisk {
@@ -57,12 +37,6 @@ std::vector<std::string> bigText(int lines) {
     std::vector<std::string> text;
     for (int i = 0; i < lines; ++i) text.push_back("Zeile " + std::to_string(i) + std::string(60, 'x'));
     return text;
-}
-
-int entriesIn(const std::string& directory) {
-    int n = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(directory)) ++n;
-    return n;
 }
 
 }  // namespace
@@ -140,7 +114,7 @@ TEST_F(FilesTest, ALoadStoppedByLackOfMemoryKeepsWhatWasReadMarkedIncomplete) {
     replies({"j"});
     save();
     EXPECT_NE(readFile("gross.txt"), bytes);
-    EXPECT_EQ(readFile("gross.BAK"), bytes);
+    EXPECT_EQ(readFile("gross.txt.BAK"), bytes);
     EXPECT_FALSE(current()->modified);
     EXPECT_FALSE(current()->incomplete);
 }
@@ -182,7 +156,7 @@ TEST_F(FilesTest, AFullDiskLeavesTheFileAndTheTextAsTheyWere) {
     SmallDisk disk(path("klein"), "size=16k");
     if (!disk.mounted) GTEST_SKIP() << "cannot mount a small file system here";
     writeFile("klein/brief.txt", "alt\r\n");
-    writeFile("klein/brief.BAK", "uralt\r\n");
+    writeFile("klein/brief.txt.BAK", "uralt\r\n");
     load("klein/brief.txt");
     setText(bigText(1000));
     current()->modified = true;
@@ -191,7 +165,7 @@ TEST_F(FilesTest, AFullDiskLeavesTheFileAndTheTextAsTheyWere) {
     EXPECT_TRUE(shownMessage(Msg::ShortWrite));
     EXPECT_TRUE(current()->modified);
     EXPECT_EQ(readFile("klein/brief.txt"), "alt\r\n");
-    EXPECT_EQ(readFile("klein/brief.BAK"), "uralt\r\n");
+    EXPECT_EQ(readFile("klein/brief.txt.BAK"), "uralt\r\n");
     EXPECT_EQ(entriesIn(path("klein")), 2);
 
     // J to the not-saved question keeps the window and its text.
@@ -212,7 +186,10 @@ TEST_F(FilesTest, AShortWriteIsReported) {
     EXPECT_TRUE(current()->modified);
 }
 
-TEST_F(FilesTest, AReadOnlyDirectoryOrFileIsNotWrittenInto) {
+// A folder that takes no new name: the writable file in it is rewritten in
+// place (no backup can be made there); a file without write permission is
+// not written at all.
+TEST_F(FilesTest, AReadOnlyDirectoryKeepsItsNamesAndAReadOnlyFileStays) {
     std::filesystem::create_directory(path("fest"));
     writeFile("fest/a.txt", "alt\r\n");
     load("fest/a.txt");
@@ -224,20 +201,24 @@ TEST_F(FilesTest, AReadOnlyDirectoryOrFileIsNotWrittenInto) {
         save();
     }
     chmod(path("fest").c_str(), 0755);
-    EXPECT_TRUE(shownMessage(Msg::AccessDenied));
-    EXPECT_TRUE(current()->modified);
-    EXPECT_EQ(readFile("fest/a.txt"), "alt\r\n");
+    EXPECT_FALSE(editor.commandFailed);
+    EXPECT_FALSE(current()->modified);
+    EXPECT_EQ(readFile("fest/a.txt"), "neu\x1A");
     EXPECT_EQ(entriesIn(path("fest")), 1);
 
-    // A file without write permission in a writable folder stays too.
     forgetSnapshots();
-    chmod(path("fest/a.txt").c_str(), 0444);
+    writeFile("fest/b.txt", "alt\r\n");
+    load("fest/b.txt");
+    setText({"neu"});
+    current()->modified = true;
+    chmod(path("fest/b.txt").c_str(), 0444);
     {
         PermissionsEnforced enforced;
         save();
     }
     EXPECT_TRUE(shownMessage(Msg::AccessDenied));
-    EXPECT_EQ(readFile("fest/a.txt"), "alt\r\n");
+    EXPECT_TRUE(current()->modified);
+    EXPECT_EQ(readFile("fest/b.txt"), "alt\r\n");
 }
 
 TEST_F(FilesTest, AFileThatVanishedIsWrittenAgainAndAVanishedFolderIsReported) {
@@ -248,7 +229,7 @@ TEST_F(FilesTest, AFileThatVanishedIsWrittenAgainAndAVanishedFolderIsReported) {
     save();
     EXPECT_FALSE(editor.commandFailed);
     EXPECT_EQ(readFile("weg.txt"), "alt\r\n\x1A");
-    EXPECT_FALSE(exists("weg.BAK"));
+    EXPECT_FALSE(exists("weg.txt.BAK"));
 
     std::filesystem::create_directory(path("sub"));
     writeFile("sub/b.txt", "b\r\n");
@@ -263,7 +244,7 @@ TEST_F(FilesTest, AFileThatVanishedIsWrittenAgainAndAVanishedFolderIsReported) {
 
 TEST_F(FilesTest, ABackupThatCannotBeMadeStopsTheSave) {
     writeFile("c.txt", "alt\r\n");
-    std::filesystem::create_directory(path("c.BAK"));
+    std::filesystem::create_directory(path("c.txt.BAK"));
     load("c.txt");
     setText({"neu"});
     current()->modified = true;
@@ -271,7 +252,7 @@ TEST_F(FilesTest, ABackupThatCannotBeMadeStopsTheSave) {
     EXPECT_TRUE(editor.commandFailed);
     EXPECT_TRUE(shownMessage(Msg::CannotDeleteOldBackup));
     EXPECT_EQ(readFile("c.txt"), "alt\r\n");
-    EXPECT_EQ(entriesIn(folder), 3);  // home, c.txt, c.BAK
+    EXPECT_EQ(entriesIn(folder), 3);  // home, c.txt, c.txt.BAK
 }
 
 TEST_F(FilesTest, ASavedFileKeepsItsPermissionsAndItsLink) {
@@ -285,7 +266,7 @@ TEST_F(FilesTest, ASavedFileKeepsItsPermissionsAndItsLink) {
     EXPECT_FALSE(editor.commandFailed);
     EXPECT_TRUE(std::filesystem::is_symlink(path("verweis.txt")));
     EXPECT_EQ(readFile("verweis.txt"), "neu\x1A");
-    EXPECT_EQ(readFile("ziel.BAK"), "alt\r\n");
+    EXPECT_EQ(readFile("ziel.txt.BAK"), "alt\r\n");
     struct stat st;
     ASSERT_EQ(stat(path("ziel.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -303,6 +284,6 @@ TEST_F(FilesTest, AnAbortedSaveLeavesTheFile) {
     EXPECT_TRUE(shownMessage(Msg::CommandAborted));
     EXPECT_TRUE(current()->modified);
     EXPECT_EQ(readFile("d.txt"), "alt\r\n");
-    EXPECT_FALSE(exists("d.BAK"));
+    EXPECT_FALSE(exists("d.txt.BAK"));
     EXPECT_EQ(entriesIn(folder), 2);
 }

@@ -24,7 +24,7 @@ TEST(FileScenario, SavingWritesTheTextAndKeepsTheOldFileAsBackup) {
     ASSERT_EQ(h.windowCount(), 1) << h.screenDump();
     h.keys("Liebe <F2>");
     EXPECT_EQ(h.readFile("brief.txt"), "Liebe Hallo\r\nWelt\r\n\x1A");
-    EXPECT_EQ(h.readFile("brief.BAK"), "Hallo\r\nWelt");
+    EXPECT_EQ(h.readFile("brief.txt.BAK"), "Hallo\r\nWelt");
     EXPECT_FALSE(h.window()->modified);
 }
 
@@ -104,7 +104,7 @@ TEST(FileScenario, WritingTheBlockToAnExistingFileAppendsOrOverwrites) {
     EXPECT_EQ(h.readFile("ziel.txt"), "alt\r\nZeile eins\x1A");
     h.keys("^K^W<Enter><Dn><Enter>");
     EXPECT_EQ(h.readFile("ziel.txt"), "Zeile eins\x1A");
-    EXPECT_EQ(h.readFile("ziel.BAK"), "alt\r\nZeile eins\x1A");
+    EXPECT_EQ(h.readFile("ziel.txt.BAK"), "alt\r\nZeile eins\x1A");
 }
 
 TEST(FileScenario, AnEmptyNameOpensAnEmptyTextCalledNoname) {

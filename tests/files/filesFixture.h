@@ -77,6 +77,11 @@ struct FilesTest : EditorTest {
         out << in.rdbuf();
         return out.str();
     }
+    static int entriesIn(const std::string& directory) {
+        int n = 0;
+        for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(directory)) ++n;
+        return n;
+    }
     bool exists(std::string_view name) const {
         struct stat st;
         return lstat(path(name).c_str(), &st) == 0;

@@ -137,7 +137,7 @@ TEST_F(FilesTest, AppendingABlockOverwritesTheCtrlZAtTheEnd) {
         writeBlock(path("ziel.txt"), true, true);
         EXPECT_FALSE(editor.commandFailed);
         EXPECT_EQ(readFile("ziel.txt"), c.after);
-        EXPECT_FALSE(exists("ziel.BAK"));
+        EXPECT_FALSE(exists("ziel.txt.BAK"));
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(FilesTest, OverwritingWithTheBlockKeepsABackup) {
     nextCommand();
     writeBlock(path("ziel.txt"), true, false);
     EXPECT_EQ(readFile("ziel.txt"), "neu\x1A");
-    EXPECT_EQ(readFile("ziel.BAK"), "alt\r\n");
+    EXPECT_EQ(readFile("ziel.txt.BAK"), "alt\r\n");
 }
 
 TEST_F(FilesTest, WritingTheBlockWithoutABlockSaysSo) {

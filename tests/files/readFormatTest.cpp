@@ -93,8 +93,12 @@ TEST_F(FilesTest, ReadingTurnsBytesIntoLines) {
         EXPECT_FALSE(editor.commandFailed);
         EXPECT_EQ(text(), c.lines) << joined(text());
         EXPECT_EQ(current()->lineEnds, c.kind);
-        EXPECT_FALSE(current()->modified);
-        EXPECT_FALSE(current()->incomplete);
+        // Text behind a DOS text's Ctrl-Z is left out: the text is marked
+        // incomplete, so that it does not replace its file unasked.
+        const size_t eof = c.bytes.find('\x1A');
+        const bool cut = c.kind == LineEnds::Dos && eof != std::string::npos && eof + 1 < c.bytes.size();
+        EXPECT_EQ(current()->modified, cut);
+        EXPECT_EQ(current()->incomplete, cut);
         EXPECT_EQ(current()->cursorColumn, 1);
         EXPECT_EQ(current()->currentLine, firstLineOf(current()));
     }

@@ -72,6 +72,8 @@ TEST_F(FilesTest, FilesOfThisMachineRoundTripAsTheRulesPredict) {
             load("sample");
             ASSERT_FALSE(editor.commandFailed);
             current()->modified = true;
+            // The bytes are the point here, not the questions before a save.
+            current()->incomplete = current()->changedByLoad = false;
             save();
             ASSERT_FALSE(editor.commandFailed);
             const std::string saved = readFile("sample");

@@ -59,6 +59,8 @@ struct RoundTripTest : FilesTest {
         ASSERT_EQ(current()->encoding, predicted.utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437);
         ASSERT_EQ(current()->lineEnds, predicted.unix ? LineEnds::Unix : LineEnds::Dos);
         current()->modified = true;
+        // The bytes are the point here, not the questions before a save.
+        current()->incomplete = current()->changedByLoad = false;
         save();
         ASSERT_FALSE(editor.commandFailed);
         const std::string saved = readFile("sample");

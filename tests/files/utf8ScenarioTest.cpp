@@ -39,7 +39,7 @@ TEST(Utf8Scenario, AUtf8LetterShowsItsUmlautsAndTypedOnesAreSavedInUtf8) {
     EXPECT_EQ(h.window()->encoding, TextEncoding::Utf8);
     h.keys("ä<F2>");
     EXPECT_EQ(h.readFile("brief.txt"), "\xC3\xA4\xC3\xA4 \xC3\xB6 \xC3\xBC \xC3\x9F\r\n\x1A");
-    EXPECT_EQ(h.readFile("brief.BAK"), "\xC3\xA4 \xC3\xB6 \xC3\xBC \xC3\x9F\r\n");
+    EXPECT_EQ(h.readFile("brief.txt.BAK"), "\xC3\xA4 \xC3\xB6 \xC3\xBC \xC3\x9F\r\n");
 }
 
 TEST(Utf8Scenario, ACodePage437TextStaysCodePage437) {
@@ -71,7 +71,7 @@ TEST(Utf8Scenario, AnUmlautNameFromTheCommandLineIsShownAskedAboutAndSaved) {
     h.keys("j");
     EXPECT_TRUE(h.finished());
     EXPECT_EQ(h.readFile("grüße.txt"), "xHallo\r\n\x1A");
-    EXPECT_EQ(filesIn(h), (std::set<std::string>{"grüße.txt", "grüße.BAK"}));
+    EXPECT_EQ(filesIn(h), (std::set<std::string>{"grüße.txt", "grüße.txt.BAK"}));
 }
 
 TEST(Utf8Scenario, AnUmlautNameTypedInThePromptsOpensAndSavesThatFile) {
@@ -112,7 +112,7 @@ TEST(Utf8Scenario, ANameWithACharacterCodePage437LacksStillOpensAndSaves) {
     EXPECT_EQ(h.row(3).substr(0, 5), "Stadt") << h.screenDump();
     h.keys("gro\xC3\x9F" "e <F2>");
     EXPECT_EQ(h.readFile("łódź.txt"), "gro\xE1" "e Stadt\n");
-    EXPECT_EQ(filesIn(h), (std::set<std::string>{"łódź.txt", "łódź.BAK"}));
+    EXPECT_EQ(filesIn(h), (std::set<std::string>{"łódź.txt", "łódź.txt.BAK"}));
 }
 
 TEST(Utf8Scenario, TheEmergencySaveWritesEachTextInItsOwnKind) {
@@ -132,8 +132,8 @@ TEST(Utf8Scenario, ARawHostNameKeepsItsBytesThroughSaveBackupAndEmergency) {
     Harness h({stem + ".txt"}, {{stem + ".txt", "Hallo\r\n"}});
     h.keys("x<F2>");
     EXPECT_EQ(h.readFile(stem + ".txt"), "xHallo\r\n\x1A");
-    EXPECT_EQ(h.readFile(stem + ".BAK"), "Hallo\r\n");
+    EXPECT_EQ(h.readFile(stem + ".txt.BAK"), "Hallo\r\n");
     h.keys("y");
     h.emergency();
-    EXPECT_EQ(filesIn(h), (std::set<std::string>{stem + ".txt", stem + ".BAK", stem + ".txt.SAV"}));
+    EXPECT_EQ(filesIn(h), (std::set<std::string>{stem + ".txt", stem + ".txt.BAK", stem + ".txt.SAV"}));
 }

@@ -104,6 +104,10 @@ inline Prediction predictSaved(const std::string& bytes) {
     out.reserve(text.size() + text.size() / 4 + 8);
     bool firstLine = true;
     auto emit = [&](const char* cells, size_t count) {
+        // A Unix text's first line ending in CR keeps a blank, so that the
+        // first line end stays a lone LF.
+        if (!firstLine && p.unix && out.find('\n') == std::string::npos && !out.empty() && out.back() == '\r')
+            out += ' ';
         if (!firstLine) out += end;
         firstLine = false;
         while (count > 0 && cells[count - 1] == ' ') --count;

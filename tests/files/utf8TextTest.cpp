@@ -58,8 +58,8 @@ TEST_F(FilesTest, Utf8TextsAreDecodedAndGoBackAsTheyCame) {
          Gruesse + "\r\n\xE2\x94\x80\xE2\x94\xBC\r\n\x1A"},
         {"DosTextWithoutLastLineEnd", "\xC3\xA4", {"\x84", ""}, LineEnds::Dos, "\xC3\xA4\r\n\x1A"},
         {"UnixText", Gruesse + "\nzwei\n", {GruesseCells, "zwei", ""}, LineEnds::Unix, Gruesse + "\nzwei\n"},
-        // The Ctrl-Z of a DOS text ends it as a byte; behind it nothing counts.
-        {"DosTextEndsAtCtrlZ", Gruesse + "\r\n\x1A\xFF\xFE", {GruesseCells, ""}, LineEnds::Dos,
+        // The Ctrl-Z of a DOS text ends it as a byte.
+        {"DosTextEndsAtCtrlZ", Gruesse + "\r\n\x1A", {GruesseCells, ""}, LineEnds::Dos,
          Gruesse + "\r\n\x1A"},
         // Characters whose cells are control cells: the arrow of Ctrl-Z ends
         // no text, the section sign is no abort key.
@@ -346,10 +346,10 @@ TEST_F(FilesTest, ARawNameWithAControlByteKeepsItsBytes) {
     current()->modified = true;
     save();
     EXPECT_EQ(readFile("ctl\x01.txt"), "alt\r\n\x1A");
-    EXPECT_EQ(readFile("ctl\x01.BAK"), "alt\r\n");
+    EXPECT_EQ(readFile("ctl\x01.txt.BAK"), "alt\r\n");
     current()->modified = true;
     emergencySave();
     EXPECT_TRUE(exists("ctl\x01.txt.SAV"));
     EXPECT_FALSE(exists("ctl\xE2\x98\xBA.txt"));
-    EXPECT_FALSE(exists("ctl\xE2\x98\xBA.BAK"));
+    EXPECT_FALSE(exists("ctl\xE2\x98\xBA.txt.BAK"));
 }

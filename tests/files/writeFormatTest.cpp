@@ -66,8 +66,9 @@ TEST_F(FilesTest, SavingOverAFileKeepsTheOldOneAsItsBackup) {
         const char* file;
         const char* backup;
     };
-    for (const Case& c : {Case{"LETTER.TXT", "LETTER.BAK"}, Case{"README", "README.BAK"},
-                          Case{"notes.", "notes.BAK"}, Case{".profile", ".profile.BAK"}}) {
+    for (const Case& c : {Case{"LETTER.TXT", "LETTER.TXT.BAK"}, Case{"README", "README.BAK"},
+                          Case{"notes.txt", "notes.txt.BAK"}, Case{"notes.md", "notes.md.BAK"},
+                          Case{".profile", ".profile.BAK"}}) {
         SCOPED_TRACE(c.file);
         writeFile(c.file, "old\r\n");
         writeFile(c.backup, "older\r\n");
@@ -79,9 +80,7 @@ TEST_F(FilesTest, SavingOverAFileKeepsTheOldOneAsItsBackup) {
         EXPECT_EQ(readFile(c.backup), "old\r\n");
     }
     // No temporary file is left behind.
-    int entries = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder)) ++entries;
-    EXPECT_EQ(entries, 1 + 8);  // home + four files + four backups
+    EXPECT_EQ(entriesIn(folder), 1 + 10);  // home + five files + five backups, notes.txt and notes.md each its own
 }
 
 TEST_F(FilesTest, SavingANewFileMakesNoBackup) {
@@ -90,7 +89,7 @@ TEST_F(FilesTest, SavingANewFileMakesNoBackup) {
     current()->modified = true;
     save();
     EXPECT_EQ(readFile("neu.txt"), "x\x1A");
-    EXPECT_FALSE(exists("neu.BAK"));
+    EXPECT_FALSE(exists("neu.txt.BAK"));
 }
 
 TEST_F(FilesTest, SavingToADeviceWritesNoCtrlZ) {

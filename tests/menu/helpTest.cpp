@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "command/editorState.h"
+#include "tests/files/permissionsEnforced.h"
 #include "menu/help.h"
 #include "tests/menu/menuFixture.h"
 #include "tests/support/tempDir.h"
@@ -287,4 +288,16 @@ TEST_F(HelpTest, TheHelpFileIsAPlainFileKeptOpenButNotInherited) {
     ASSERT_EQ(mkfifo((home.path + "meridox.hlp").c_str(), 0600), 0);
     EXPECT_FALSE(openHelpFile());
     EXPECT_FALSE(editor.helpAvailable);
+    std::filesystem::remove(home.path + "meridox.hlp");
+
+    // A help file that is there but may not be read says so.
+    std::ofstream(home.path + "MERIDOX.HLP") << "x";
+    chmod((home.path + "MERIDOX.HLP").c_str(), 0);
+    {
+        PermissionsEnforced enforced;
+        EXPECT_FALSE(openHelpFile());
+    }
+    auto screens = showWith(175, {"<Esc>"});
+    ASSERT_FALSE(screens.empty());
+    EXPECT_TRUE(shows(screens[0], "Hilfedatei MERIDOX.HLP nicht lesbar"));
 }

@@ -10,6 +10,8 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dosFiles.h"
+#include "platform/fileSaving.h"
+#include "platform/hostFaults.h"
 #include "tests/support/tempDir.h"
 
 using namespace meridox;
@@ -91,6 +93,47 @@ TEST_F(DosFiles, WritesAreGatheredAndSeenByEveryLaterCall) {
     struct stat st {};
     ASSERT_EQ(stat((dir.path + "big.txt").c_str(), &st), 0);
     EXPECT_LT(st.st_blocks * 512, st.st_size + 2 * 4096);
+}
+
+// A write that fails at the n-th call finds the earlier calls' gathered
+// bytes in the file; a full disk still lets a write go that does not make
+// the file grow; a cut comes after what waits.
+TEST_F(DosFiles, GatheredWritesMeetFaultsAndCutsInOrder) {
+    struct Case {
+        const char* name;
+        int error;
+        int result;            // of the failing write
+        const char* expected;  // the file at the end
+    };
+    const Case cases[] = {
+        {"IoError", EIO, DosCriticalError, "aaaabbbb"},
+        {"DiskFull", ENOSPC, DosOk, "aaaXbbbb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileHandle h = NoFile;
+        ASSERT_EQ(dosCreate(dir.path + "f.txt", h), DosOk);
+        uint32_t moved = 0;
+        ASSERT_EQ(dosWrite(h, "aaaa", 4, moved), DosOk);
+        ASSERT_EQ(dosWrite(h, "bbbb", 4, moved), DosOk);
+        hostFaults.writesUntilFailure = 1;
+        hostFaults.writeError = c.error;
+        EXPECT_EQ(dosWrite(h, "cccc", 4, moved), c.result);
+        EXPECT_EQ(moved, 0u);
+        int64_t pos = 0;
+        ASSERT_EQ(dosSeek(h, 3, SeekFrom::Start, pos), DosOk);
+        dosWrite(h, "X", 1, moved);
+        resetHostFaults();
+        dosClose(h);
+        EXPECT_EQ(dir.read("f.txt"), c.expected);
+    }
+    FileHandle h = NoFile;
+    ASSERT_EQ(dosCreate(dir.path + "f.txt", h), DosOk);
+    uint32_t moved = 0;
+    ASSERT_EQ(dosWrite(h, "abcdef", 6, moved), DosOk);
+    EXPECT_EQ(dosTruncate(h, 2), DosOk);
+    EXPECT_EQ(dosClose(h), DosOk);
+    EXPECT_EQ(dir.read("f.txt"), "ab");
 }
 
 TEST_F(DosFiles, ReadingAheadKeepsPositionsExact) {

@@ -13,6 +13,8 @@
 #include "platform/consoleInput.h"
 #include "platform/dos.h"
 #include "platform/dosFind.h"
+#include "platform/fileSaving.h"
+#include "platform/hostFaults.h"
 #include "platform/host.h"
 #include "platform/hostNames.h"
 #include "platform/mouseDriver.h"
@@ -76,6 +78,8 @@ void headlessReset(int rows, bool colour) {
     mouse.reporting = false;
     resetMouse();
     resetFileServices();
+    prepareFileServices();
+    resetHostFaults();
     resetPrinterPorts();
 }
 

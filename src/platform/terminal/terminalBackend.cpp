@@ -15,6 +15,7 @@
 #include "platform/consoleInput.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/fileSaving.h"
 #include "platform/host.h"
 #include "platform/mouseDriver.h"
 #include "platform/printerPorts.h"
@@ -62,8 +63,14 @@ void restoreInSignal() {
     }
 }
 
-void onFatalSignal(int sig) {
+// A crash: the terminal back, then the texts written as .SAV files.
+void restoreAndSave() {
     restoreInSignal();
+    runCrashSaverInSignal();
+}
+
+void onFatalSignal(int sig) {
+    restoreAndSave();
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -73,7 +80,8 @@ void onFatalSignal(int sig) {
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 void installSignals() {
-    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(restoreInSignal);
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(restoreAndSave);
+    prepareFileServices();
     struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = onEndSignal;
@@ -165,6 +173,13 @@ void writeToTerminal(const std::string& bytes) {
 
 bool hostStart(int, char**) {
     if (terminal.started) return true;
+    // A terminal that cannot place the cursor would show the editor as one
+    // garbled line while the keys still change the text.
+    const char* term = std::getenv("TERM");
+    if (term && std::string_view(term) == "dumb") {
+        consoleWrite("MERIDOX braucht ein Terminal mit Bildschirmsteuerung: mit TERM=dumb läuft es nicht.\r\n"_cp);
+        return false;
+    }
     terminal.ttyFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (terminal.ttyFd < 0 || tcgetattr(terminal.ttyFd, &terminal.original) != 0) {
         if (terminal.ttyFd >= 0) close(terminal.ttyFd);

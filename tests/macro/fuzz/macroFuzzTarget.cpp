@@ -1,7 +1,7 @@
 // libFuzzer's entry points for the macro code, built with -DMERIDOX_FUZZ=ON
 // by Clang:
 //   cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DMERIDOX_FUZZ=ON -DMERIDOX_SANITIZE=ON
-//   cmake --build build/fuzz --target macro_fuzz && build/fuzz/tests/macro_fuzz -max_total_time=60
+//   or: tools/fuzz macroFile 60
 #include <cstdint>
 
 #include "tests/macro/macroFuzz.h"
