@@ -169,6 +169,6 @@ int main(int argc, char** argv) {
     std::filesystem::remove(source);
     std::filesystem::remove(copy);
     std::filesystem::remove(saved);
-    std::filesystem::remove(folder + "/meridox-speed-saved.BAK");
+    std::filesystem::remove(saved + ".BAK");
     return 0;
 }

@@ -1,13 +1,16 @@
 // Loading and saving a 50 MB UTF-8 text beside a code page 437 text of the
-// same size and words (German prose, and a text dense with umlauts), an
-// ASCII text, and a UTF-8 text that turns out not to be one at its very end
-// (read twice). Prints the figures; never fails on them.
+// same size and words (German prose, and a text dense with umlauts), a
+// letter with "€" and „“ in every line (characters code page 437 lacks,
+// three bytes each) beside code page 437 prose of that size, an ASCII
+// text, and a UTF-8 text that turns out to need more than a table at its
+// very end (read twice). Prints the figures; never fails on them.
 //
 //   utf8Speed [folder]     (default: $TMPDIR or /tmp)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,6 +31,14 @@ constexpr int64_t TargetBytes = 50 * 1000 * 1000;
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The processor time of this thread: on a machine others share, it varies
+// far less than the clock on the wall.
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // German prose, with an umlaut or ß in about one character of forty (real
 // prose has one in sixty or so), and a dense text with one in eight.
@@ -84,8 +95,35 @@ void generate(const std::string& path, const std::vector<std::string_view>& list
     out.write(tail.data(), std::streamsize(tail.size()));
 }
 
+// A letter: every line quotes a word „so“ and ends with an amount in
+// euro, the rest German prose; CR LF line ends.
+void generateLetter(const std::string& path, int64_t bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string line;
+    uint32_t seed = 54321;
+    auto word = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return ProseWords[(seed >> 16) % ProseWords.size()];
+    };
+    int64_t written = 0;
+    while (written < bytes) {
+        line = "\xE2\x80\x9E";
+        line += word();
+        line += "\xE2\x80\x9C ";
+        while (line.size() < 56) {
+            line += word();
+            line += ' ';
+        }
+        line += std::to_string(seed % 1000) + " \xE2\x82\xAC\r\n";
+        if (int64_t(line.size()) > bytes - written) line.resize(size_t(bytes - written));
+        out.write(line.data(), std::streamsize(line.size()));
+        written += int64_t(line.size());
+    }
+}
+
 struct Timing {
     double load = 1e9;
+    double loadCpu = 1e9;  // processor time of the fastest load
     double save = 1e9;
     bool utf8 = false;
     bool failed = false;
@@ -97,7 +135,9 @@ Timing measure(const std::string& source, const std::string& saved) {
     for (int run = 0; run < 5; ++run) {
         startBenchEditor(uint64_t(4) << 30);
         auto start = Clock::now();
+        const double cpuStart = cpuSeconds();
         loadFile(source);
+        t.loadCpu = std::min(t.loadCpu, cpuSeconds() - cpuStart);
         t.load = std::min(t.load, secondsSince(start));
         t.utf8 = windows.currentWindow->encoding == TextEncoding::Utf8;
         editor.commandFailed = false;
@@ -126,10 +166,22 @@ int main(int argc, char** argv) {
         generate(cp437, *words, Form::Cp437, TargetBytes);
         const Timing u = measure(utf8, saved);
         const Timing c = measure(cp437, saved);
-        std::printf("%s: load UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f (target <= 2)\n", what, u.load, c.load,
-                    u.load / c.load);
+        std::printf("%s: load UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f (target <= 1.5); processor time %.2f\n",
+                    what, u.load, c.load, u.load / c.load, u.loadCpu / c.loadCpu);
         std::printf("%s: save UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f\n", what, u.save, c.save,
                     u.save / c.save);
+        unexpected = unexpected || !u.utf8 || c.utf8;
+        failed = failed || u.failed || c.failed;
+    }
+    generateLetter(utf8, TargetBytes);
+    generate(cp437, ProseWords, Form::Cp437, TargetBytes);
+    {
+        const Timing u = measure(utf8, saved);
+        const Timing c = measure(cp437, saved);
+        std::printf("letter with \xE2\x82\xAC and \xE2\x80\x9E\xE2\x80\x9C in every line: load UTF-8 %.3f s, code page 437 "
+                    "prose %.3f s: ratio %.2f (target <= 1.5); processor time %.2f\n",
+                    u.load, c.load, u.load / c.load, u.loadCpu / c.loadCpu);
+        std::printf("letter: save UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f\n", u.save, c.save, u.save / c.save);
         unexpected = unexpected || !u.utf8 || c.utf8;
         failed = failed || u.failed || c.failed;
     }
@@ -138,19 +190,20 @@ int main(int argc, char** argv) {
     generate(cp437, ProseWords, Form::Cp437, TargetBytes);
     const Timing c = measure(cp437, saved);
     std::printf("ASCII: load %.3f s (the UTF-8 check runs over all of it), code page 437 %.3f s\n", a.load, c.load);
-    // A euro sign at the very end: no code page 437 cell, so the file is
-    // read again as it is.
-    generate(utf8, ProseWords, Form::Utf8, TargetBytes, "\xE2\x82\xAC\r\n");
+    // A character no cell can stand for at the very end (two columns
+    // wide), so the file is read again as it is, and checked for UTF-8.
+    generate(utf8, ProseWords, Form::Utf8, TargetBytes, "\xF0\x9F\x98\x80\r\n");
     const Timing l = measure(utf8, saved);
-    std::printf("prose with a euro sign at its end: load %.3f s (read twice: %.2f x code page 437)\n", l.load,
+    std::printf("prose with an emoji at its end: load %.3f s (read twice: %.2f x code page 437)\n", l.load,
                 l.load / c.load);
-    unexpected = unexpected || a.utf8 || c.utf8 || l.utf8;
+    // An ASCII file is a UTF-8 text (with MERIDOX_NEWTEXT=dos it would not be).
+    unexpected = unexpected || !a.utf8 || c.utf8 || l.utf8;
     failed = failed || a.failed || c.failed || l.failed;
     if (unexpected) std::printf("a text was not taken in its expected kind\n");
     if (failed) std::printf("a save reported a failure\n");
 
     resetEditorState();
     for (const std::string& f : {utf8, cp437, saved}) std::filesystem::remove(f);
-    std::filesystem::remove(folder + "/meridox-utf8-saved.BAK");
+    std::filesystem::remove(saved + ".BAK");
     return 0;
 }

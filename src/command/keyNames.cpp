@@ -102,6 +102,14 @@ std::string_view bareKeyName(uint8_t scanCode) {
     return std::string_view(reinterpret_cast<const char*>(keyNameTable.data()) + at + 1, keyNameTable[at]);
 }
 
+std::string characterKeyName(char32_t c) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text = "<U+";
+    for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) text += digits[(c >> shift) & 15];
+    text += '>';
+    return text;
+}
+
 std::string keyNameOf(uint8_t scanCode) {
     std::string text = "<";
     text += bareKeyName(scanCode);
@@ -114,7 +122,12 @@ KeyText keyDisplayText(std::string_view sequence, size_t& index, bool keyCodeMod
     if (index >= sequence.size()) return piece;
     const uint8_t b = uint8_t(sequence[index++]);
     piece.bracketed = true;
-    if (b == 0 && index < sequence.size() && keyCodeMode) {
+    if (b == 0 && index + CharacterPayloadBytes < sequence.size() && keyCodeMode && uint8_t(sequence[index]) == ScanCharacter) {
+        // A character key: its code point, as the key name.
+        const char32_t c = characterOfPayload(reinterpret_cast<const uint8_t*>(sequence.data()) + index + 1);
+        index += 1 + CharacterPayloadBytes;
+        piece.text = characterKeyName(c);
+    } else if (b == 0 && index < sequence.size() && keyCodeMode) {
         piece.text = keyNameOf(uint8_t(sequence[index++]));
     } else if (b == 0) {
         piece.text = "<Null>";

@@ -17,6 +17,8 @@ namespace meridox {
 
 // "<" + the name of the scan code + ">"; "<?>" for an unnamed code.
 std::string keyNameOf(uint8_t scanCode);
+// A character key's name: "<U+20AC>" for "€".
+std::string characterKeyName(char32_t c);
 // The name without brackets.
 std::string_view bareKeyName(uint8_t scanCode);
 

@@ -236,6 +236,7 @@ constexpr int TextChangedByLoad = 710;          // "Text beim Lesen verändert (
 constexpr int SaveChangedTextQuestion = 711;    // "Datei beim Lesen verändert - trotzdem überschreiben? (J/N)"
 constexpr int FileChangedOnDisk = 712;          // "Datei wurde inzwischen verändert - überschreiben? (J/N)"
 constexpr int HelpFileUnreadable = 713;         // "Hilfedatei MERIDOX.HLP nicht lesbar"
+constexpr int TextKeptAsBytes = 721;            // "Zu viele verschiedene Zeichen - Text bleibt Byte für Byte"
 constexpr int OutputIsPrintFile = 770;          // "Ausgabedatei und Druckdatei sind dieselbe Datei"
 
 // DOS error codes up to this one are shown as the message of their number.

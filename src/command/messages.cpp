@@ -253,6 +253,7 @@ constexpr MessageEntry messageEntries[] = {
     {711, "Datei beim Lesen verändert - trotzdem überschreiben? (J/N)"_cp},
     {712, "Datei wurde inzwischen verändert - überschreiben? (J/N)"_cp},
     {713, "Hilfedatei MERIDOX.HLP nicht lesbar"_cp},
+    {721, "Zu viele verschiedene Zeichen - Text bleibt Byte für Byte"_cp},
     {770, "Ausgabedatei und Druckdatei sind dieselbe Datei"_cp},
 };
 

@@ -22,6 +22,7 @@
 #include "core/lineStore.h"
 #include "core/restoreLine.h"
 #include "core/textHooks.h"
+#include "core/typedText.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windowLayout.h"
@@ -214,34 +215,41 @@ void queueCommandLineFiles() {
     pushKeysFront(queue);
 }
 
+namespace {
+
+// A character typed as text: a printable key byte, or (key 0) c.
+void typeAsText(uint8_t key, char32_t c) {
+    Window* w = windows.currentWindow;
+    editor.previousPosition = {w->currentLine, w->cursorColumn};
+    const Line* before = w->currentLine;
+    if (key != 0) typeKeyByte(key, true);
+    else typeTextCharacter(c, true);
+    if (editor.macroKeysPending == 0 && windows.currentWindow->currentLine != before) saveLineForRestore();
+    // A typed character is a command of its own: its failure or escape
+    // must not reach the next one.
+    editor.escPressed = false;
+    editor.commandFailed = false;
+    editor.longOperation = false;
+}
+
+}  // namespace
+
 void handleNextKey() {
-    uint8_t key = takeKey();
+    const uint8_t key = takeKey();
     if (takeDroppedScanCode()) return;
-    // A character typed as text on a control byte (§ on 15h, the abort
-    // key's byte) is 00h and a text scan code: typed, never matched.
-    const bool glyph = keySequenceLength() == 1 && currentKeySequence()[0] == KeyExtended && isTextScanCode(key);
-    if (glyph) {
-        forgetKeySequence();
-        key = textOfScanCode(key);
-        if (!textHoldsTypedControl(windows.currentWindow, key)) {
-            // Saved, it would come back as something else.
-            showMessage(Msg::CharacterNotStorable);
-            editor.commandFailed = false;
+    if (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace) {
+        typeAsText(key, 0);
+        return;
+    }
+    // A character typed as text with a scan code of its own (§ on 15h, the
+    // abort key's byte; a character code page 437 lacks) is typed, never
+    // matched.
+    if (keySequenceLength() == 1 && currentKeySequence()[0] == char(KeyExtended)) {
+        if (const char32_t c = characterOfTextKey(key); c != 0) {
+            forgetKeySequence();
+            typeAsText(0, c);
             return;
         }
-    }
-    if (glyph || (keySequenceLength() == 0 && key >= KeySpace && key != KeyCtrlBackspace)) {
-        Window* w = windows.currentWindow;
-        editor.previousPosition = {w->currentLine, w->cursorColumn};
-        const Line* before = w->currentLine;
-        typeCharacter(key, true);
-        if (editor.macroKeysPending == 0 && windows.currentWindow->currentLine != before) saveLineForRestore();
-        // A typed character is a command of its own: its failure or escape
-        // must not reach the next one.
-        editor.escPressed = false;
-        editor.commandFailed = false;
-        editor.longOperation = false;
-        return;
     }
     appendKey(key);
     Command command = Command::NoChoice;

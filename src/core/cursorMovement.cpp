@@ -82,14 +82,9 @@ void showColumnAtOnce() {
 }  // namespace
 
 bool isWordCharacter(uint8_t ch) {
-    switch (ch) {
-    case 34: case 37: case 59: case 63: case 64: case 95: case 124:
-        return true;
-    default:
-        break;
-    }
-    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-           (ch >= 128 && ch <= 254);
+    // The current text's cells: a text of its own follows its characters.
+    const Window* w = windows.currentWindow;
+    return cachedClassesOf(w ? ownCellTable(w) : nullptr).word[ch];
 }
 
 void charLeft() {

@@ -8,7 +8,9 @@
 #include "core/cursorMovement.h"
 #include "core/editState.h"
 #include "core/lineStore.h"
+#include "core/textKind.h"
 #include "core/window.h"
+#include "screen/prompts.h"
 
 namespace meridox {
 
@@ -21,6 +23,7 @@ void dropOldest() {
     if (editState.deletedOldest) editState.deletedOldest->next = nullptr;
     else editState.deletedNewest = nullptr;
     --editState.deletedCount;
+    editState.deletedTables.pop_back();
     freeLine(oldest);
 }
 
@@ -30,13 +33,29 @@ Line* popNewest() {
     if (editState.deletedNewest) editState.deletedNewest->prev = nullptr;
     else editState.deletedOldest = nullptr;
     --editState.deletedCount;
+    editState.deletedTables.pop_front();
     line->next = line->prev = nullptr;
     return line;
 }
 
+// Cells of another text's table become the current text's; false (message
+// shown, nothing changed) when it cannot hold one of them.
+bool translateKeptLine(Window* w, Line* kept, const CellTable& from) {
+    std::bitset<HighCells> used;
+    noteUsedCells(used, kept->text + 1, kept->capacity);
+    if (used.none()) return true;
+    const CellTranslation t = translationInto(w, from, used);
+    if (t.missing.any()) {
+        showMessage(Msg::CharacterNotStorable);
+        return false;
+    }
+    applyTranslation(t, kept->text + 1, kept->capacity);
+    return true;
+}
+
 }  // namespace
 
-void discardLine(Line* line) {
+void discardLine(Line* line, CellTableRef table) {
     if (editState.undeleteLimit > 0)
         while (editState.deletedCount >= editState.undeleteLimit && editState.deletedOldest) dropOldest();
     clearMarkersOn(line);
@@ -50,12 +69,21 @@ void discardLine(Line* line) {
     else editState.deletedOldest = line;
     editState.deletedNewest = line;
     ++editState.deletedCount;
+    editState.deletedTables.push_front(std::move(table));
+}
+
+void noteDeletedLineCells(std::bitset<HighCells>& used, const CellTable& table) {
+    size_t i = 0;
+    for (const Line* line = editState.deletedNewest; line; line = line->next, ++i)
+        if (i < editState.deletedTables.size() && editState.deletedTables[i].get() == &table)
+            noteUsedCells(used, line->text + 1, line->capacity);
 }
 
 void freeDeletedLines() {
     while (editState.deletedNewest) freeLine(popNewest());
     editState.deletedOldest = nullptr;
     editState.deletedCount = 0;
+    editState.deletedTables.clear();
 }
 
 void undeleteLine() {
@@ -67,6 +95,8 @@ void undeleteLine() {
     // Grow first: a failure leaves the line on the stack and the text as
     // it was.
     if (onlyEmptyLine && !growLineTo(here, kept->capacity)) return;
+    const CellTableRef from = editState.deletedTables.front();
+    if (from && !translateKeptLine(w, kept, *from)) return;
 
     popNewest();
     kept->flags = LineHasFontCodes;

@@ -12,6 +12,7 @@
 #include "core/editState.h"
 #include "core/lineStore.h"
 #include "core/textHooks.h"
+#include "core/textKind.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
@@ -181,10 +182,10 @@ void deleteLine() {
         // An empty last line is not worth keeping.
         const int limit = editState.undeleteLimit;
         editState.undeleteLimit = 0;
-        discardLine(line);
+        discardLine(line, cellTableRef(w));
         editState.undeleteLimit = limit;
     } else {
-        discardLine(line);
+        discardLine(line, cellTableRef(w));
     }
 
     w->cursorColumn = 1;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
+#include "core/cellTable.h"
 #include "core/line.h"
 
 namespace meridox {
@@ -14,6 +16,7 @@ struct EditState {
     Line* deletedNewest = nullptr;  // set by discardLine and undeleteLine
     Line* deletedOldest = nullptr;  // the next to be dropped when the stack is full
     int deletedCount = 0;           // lines on the stack
+    std::deque<CellTableRef> deletedTables;  // the table of each kept line's text, newest first (discardLine)
     int undeleteLimit = 20;         // most lines kept; 0 keeps none (settings, its dialog)
     // The restore-line copy (restoreLine.cpp), taken by saveLineForRestore.
     Line* restoreBuffer = nullptr;          // capacity 999, created at start-up; holds the copy

@@ -14,6 +14,7 @@
 #include "core/deletions.h"
 #include "core/lineStore.h"
 #include "core/textHooks.h"
+#include "core/typedText.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "core/wordWrap.h"
@@ -113,8 +114,7 @@ int wrapTypedCharacter(Window* w, Line* line, int s) {
 void showTypedLine(Window* w) {
     keepCursorVisibleHorizontally(w);
     placeCursor();
-    composeTextLine(w->currentLine, w->firstTextRow + w->cursorRow - 1, w->leftColumn, w->gutterWidth,
-                    w->showFonts);
+    composeTextLine(w->currentLine, w->firstTextRow + w->cursorRow - 1, w);
     drawWindowStatusLine(w);
     editor.screenDirty = true;
 }
@@ -169,7 +169,6 @@ bool textHoldsTypedControl(const Window* window, uint8_t ch) {
     // Tab, line feed and carriage return shape the lines when the file is
     // read again.
     if (ch == KeyTab || ch == KeyCtrlJ || ch == KeyEnter) return false;
-    if (window->encoding == TextEncoding::Utf8) return utf8TextGlyphCell(ch);
     // A Ctrl-Z ends a DOS text.
     return ch != KeyCtrlZ || window->lineEnds != LineEnds::Dos;
 }
@@ -181,12 +180,18 @@ void literalChar() {
     if (editor.escPressed) return;
     if (key == KeyExtended) {
         // An extended key is no character: its scan code goes with it. A
-        // character typed as text is its byte.
+        // character typed as text goes in as text.
         const uint8_t scan = readKey();
-        if (editor.escPressed || !isTextScanCode(scan)) return;
-        key = textOfScanCode(scan);
+        if (editor.escPressed) return;
+        if (const char32_t c = characterOfTextKey(scan); c != 0) typeTextCharacter(c, true);
+        return;
     }
-    typeCharacter(key, true);
+    // Any other key is its byte, control codes included; a character
+    // beyond ASCII goes through the text's table.
+    Window* w = windows.currentWindow;
+    if (key >= FirstHighCell) typeKeyByte(key, true);
+    else if (w->encoding != TextEncoding::Cp437 && !utf8TextKeepsControl(key)) showMessage(Msg::CharacterNotStorable);
+    else typeCharacter(key, true);
 }
 
 void marginReleaseToggle() {

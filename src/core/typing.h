@@ -9,9 +9,9 @@ namespace meridox {
 struct Window;
 
 void typeCharacter(uint8_t ch, bool redraw);
-// Whether the window's text can hold the control byte ch as the character
-// code page 437 shows for it (typed as text: § for 15h), so that saved and
-// read again it is that character once more.
+// Whether the window's code page 437 text can hold the control byte ch as
+// the character code page 437 shows for it (typed as text: § for 15h), so
+// that saved and read again it is that character once more.
 bool textHoldsTypedControl(const Window* window, uint8_t ch);
 void literalChar();
 void newLine();

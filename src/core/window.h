@@ -9,6 +9,7 @@
 
 #include "platform/fileSaving.h"
 
+#include "core/cellTable.h"
 #include "core/line.h"
 
 namespace meridox {
@@ -19,7 +20,15 @@ constexpr int TabStopCount = 20;
 
 // How a text is stored on disk; shared by all windows on the text.
 enum class LineEnds : uint8_t { Dos, Unix };
-enum class TextEncoding : uint8_t { Cp437, Utf8 };
+// Cp437: cells are the file's bytes, shown and typed in code page 437.
+// Utf8: cells through the text's table, written back in UTF-8. Utf8Bytes:
+// a UTF-8 file with more characters than a table holds, taken byte for
+// byte; what is typed into it goes in as UTF-8 bytes.
+enum class TextEncoding : uint8_t { Cp437, Utf8, Utf8Bytes };
+// Whether a line end follows the text's last line in its file: as in the
+// file a Unix text came from (a DOS text's load leaves an empty last line
+// instead), or for a new text whenever it holds anything.
+enum class FinalLineEnd : uint8_t { UnlessEmpty, Present, Absent };
 
 struct Window {
     Window* next = nullptr;  // the next window in the ring, or in the pool's free list
@@ -70,7 +79,11 @@ struct Window {
     // Host additions: the text's kind on disk (equal in all windows with the
     // same textId).
     LineEnds lineEnds = LineEnds::Dos;
-    TextEncoding encoding = TextEncoding::Cp437;  // the text is written back in UTF-8 when it was read so
+    TextEncoding encoding = TextEncoding::Cp437;  // how its cells meet the file (see TextEncoding)
+    FinalLineEnd finalLineEnd = FinalLineEnd::UnlessEmpty;  // a line end after the last line, set by loading
+    // What the cells stand for: a UTF-8 text's own table, the same object
+    // in every window on the text (set with the kind); none for code page 437.
+    SharedCellTable cellTable;
     // The load of the text stopped early: its file holds more than the text.
     bool incomplete = false;
     // The load changed what a save would write back (tabs expanded, long
@@ -95,5 +108,22 @@ struct WindowState {
 extern WindowState windows;
 
 inline int textHeight(const Window* w) { return w->bottomRow - w->firstTextRow + 1; }
+
+// What the window's cells stand for.
+inline const CellTable& cellsOf(const Window* w) {
+    if (w->encoding == TextEncoding::Utf8 && w->cellTable) return *w->cellTable;
+    return w->encoding == TextEncoding::Utf8Bytes ? utf8BytesTable() : cp437Table();
+}
+// The same, kept for as long as its holder needs it.
+inline CellTableRef cellTableRef(const Window* w) {
+    if (w->encoding == TextEncoding::Utf8 && w->cellTable) return w->cellTable;
+    return fixedTableRef(cellsOf(w));
+}
+// A table of the text's own (not one of the fixed ones), or nullptr.
+inline const CellTable* ownCellTable(const Window* w) {
+    return w->encoding == TextEncoding::Utf8 ? w->cellTable.get() : nullptr;
+}
+// A UTF-8 text kept byte for byte: what is typed goes in as UTF-8 bytes.
+inline bool storesUtf8Bytes(const Window* w) { return w->encoding == TextEncoding::Utf8Bytes; }
 
 }  // namespace meridox

@@ -9,6 +9,7 @@
 #include "core/corrections.h"
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
+#include "core/textKind.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
 
@@ -112,8 +113,7 @@ bool giveNewText(Window* window) {
     window->cursorRow = 1;
     window->cursorColumn = 1;
     window->textId = nextTextId();
-    window->lineEnds = LineEnds::Dos;
-    window->encoding = TextEncoding::Cp437;
+    giveNewTextKind(window);
     window->incomplete = false;
     window->changedByLoad = false;
     window->loadedFile = FileStamp{};

@@ -13,6 +13,7 @@
 #include "core/deletions.h"
 #include "core/lineStore.h"
 #include "core/textHooks.h"
+#include "core/textKind.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "screen/prompts.h"
@@ -318,6 +319,31 @@ bool moveLines(Line* line, int column) {
 
 namespace {
 
+// The cells of the block, a line at a time: its part of each line.
+template <typename F>
+void forEachBlockPiece(F&& f) {
+    for (Line* line = block.blockBegin.line; line; line = line->next) {
+        const bool endLine = line == block.blockEnd.line;
+        const int first = line == block.blockBegin.line ? block.blockBegin.column : 1;
+        const int last = std::min<int>(endLine ? block.blockEnd.column - 1 : lineLength(line), line->capacity);
+        if (last >= first) f(line->text + first, last - first + 1);
+        if (endLine) break;
+    }
+}
+
+// A block that goes into another text takes that text's cells; false
+// (message shown) when the text cannot hold one of its characters.
+bool translationForCarry(Window* window, CellTranslation& translation) {
+    const Window* holder = holderOfBlock();
+    if (!holder || &cellsOf(holder) == &cellsOf(window)) return true;
+    std::bitset<HighCells> used;
+    forEachBlockPiece([&](const uint8_t* cells, int count) { noteUsedCells(used, cells, count); });
+    translation = translationInto(window, cellsOf(holder), used);
+    if (translation.missing.none()) return true;
+    showMessage(Msg::CharacterNotStorable);
+    return false;
+}
+
 // Copy and move: the block goes to the cursor, which may not stand inside
 // it (with its ends counted as inside or not).
 void carryBlockToCursor(bool endsInside, int reserveBytes, bool (*withinLine)(Line*, int),
@@ -327,11 +353,15 @@ void carryBlockToCursor(bool endsInside, int reserveBytes, bool (*withinLine)(Li
     Line* line = window->currentLine;
     const int column = window->cursorColumn;
     if (positionInBlock(line, column, endsInside)) return;
+    CellTranslation translation;
+    if (!translationForCarry(window, translation)) return;
     ScopedValue<int> reserve(lineStore.heapReserve, reserveBytes);
     pageBreaksOutdated();
     const bool done = block.blockBegin.line == line && block.blockEnd.line == line ? withinLine(line, column)
                                                                                   : acrossLines(line, column);
-    if (done) finishCopyOrMove(window);
+    if (!done) return;
+    forEachBlockPiece([&](uint8_t* cells, int count) { applyTranslation(translation, cells, count); });
+    finishCopyOrMove(window);
 }
 
 }  // namespace
@@ -390,6 +420,7 @@ void deleteBlock() {
             block.blockEnd.clear();
             // First to last onto the deleted-line stack, so undelete brings
             // back the last piece first.
+            const CellTableRef table = cellTableRef(holder);
             for (Line* gone = firstGone;;) {
                 Line* const next = gone->next;
                 const bool lastOne = gone == endLine;
@@ -398,7 +429,7 @@ void deleteBlock() {
                 next->prev = beginLine;
                 gone->next = nullptr;
                 gone->prev = nullptr;
-                discardLine(gone);
+                discardLine(gone, table);
                 if (lastOne) break;
                 gone = next;
             }

@@ -10,9 +10,11 @@
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
 #include "core/textHooks.h"
+#include "core/textKind.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "menu/menu.h"
+#include "platform/characters.h"
 #include "print/pagination.h"
 #include "print/textStatistics.h"
 #include "screen/cursor.h"
@@ -47,9 +49,27 @@ uint8_t toLower(uint8_t c) {
     return c;
 }
 
-void convertCells(Line* line, int from, int to, CaseMode mode) {
+// A text with a table of its own follows its characters: é and É, œ and
+// Œ (the other case given a cell where it has none yet; where the table is
+// full the character stays). Code page 437 texts keep their pairs.
+uint8_t caseOfCell(Window* w, uint8_t ch, CaseMode mode) {
+    const CellTable* own = ownCellTable(w);
+    if (!own || ch < FirstHighCell) return changeCase(ch, mode);
+    const char32_t c = characterOfCell(*own, ch);
+    char32_t other = c;
+    switch (mode) {
+    case CaseMode::Upper: other = upperCaseOf(c); break;
+    case CaseMode::Lower: other = lowerCaseOf(c); break;
+    case CaseMode::Swap: other = isLowerCase(c) ? upperCaseOf(c) : lowerCaseOf(c); break;
+    }
+    if (other == c) return ch;
+    const int cell = holdInText(w, other);
+    return cell < 0 ? ch : uint8_t(cell);
+}
+
+void convertCells(Window* w, Line* line, int from, int to, CaseMode mode) {
     to = std::min<int>(to, line->capacity);
-    for (int c = std::max(from, 1); c <= to; ++c) line->text[c] = changeCase(line->text[c], mode);
+    for (int c = std::max(from, 1); c <= to; ++c) line->text[c] = caseOfCell(w, line->text[c], mode);
 }
 
 void convertCase(CaseMode mode) {
@@ -57,12 +77,12 @@ void convertCase(CaseMode mode) {
     w->modified = true;
     if (noValidBlock() || !positionInBlock(w->currentLine, w->cursorColumn, true)) {
         if (w->cursorColumn <= w->currentLine->capacity)
-            w->currentLine->text[w->cursorColumn] = changeCase(w->currentLine->text[w->cursorColumn], mode);
+            w->currentLine->text[w->cursorColumn] = caseOfCell(w, w->currentLine->text[w->cursorColumn], mode);
     } else {
         for (Line* l = block.blockBegin.line; l; l = l->next) {
             const int from = l == block.blockBegin.line ? block.blockBegin.column : 1;
             const int to = l == block.blockEnd.line ? block.blockEnd.column - 1 : l->capacity;
-            convertCells(l, from, to, mode);
+            convertCells(w, l, from, to, mode);
             if (l == block.blockEnd.line) break;
         }
     }

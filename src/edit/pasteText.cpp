@@ -5,7 +5,7 @@
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
-#include "files/textEncoding.h"
+#include "core/textKind.h"
 #include "screen/pastedText.h"
 #include "screen/scopedValue.h"
 
@@ -45,14 +45,10 @@ void pasteIntoText(std::string_view utf8) {
         beepForPaste();
         return;
     }
-    // The text's own encoding decides which characters it can hold.
-    const CellOfCharacter cellOf = [w](char32_t c) {
-        const int cell = w->encoding == TextEncoding::Utf8 ? int(utf8TextCellOf(c)) : cp437CellOf(c);
-        if (cell <= 0) return -1;
-        // A character on a control byte only where the file gives it back.
-        if ((cell < 0x20 || cell == 0x7F) && !textHoldsTypedControl(w, uint8_t(cell))) return -1;
-        return cell;
-    };
+    // The text's table decides which characters it can hold; a UTF-8 text
+    // kept byte for byte takes them as their bytes.
+    CellOfCharacter cellOf;
+    if (!storesUtf8Bytes(w)) cellOf = [w](char32_t c) { return holdInText(w, c); };
     const PastedCells pasted = pastedCells(utf8, cellOf);
     editor.previousPosition = {w->currentLine, w->cursorColumn};
     bool complete = true;

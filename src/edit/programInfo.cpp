@@ -13,6 +13,7 @@
 #include "core/window.h"
 #include "edit/paginationLink.h"
 #include "files/textEncoding.h"
+#include "files/textWriter.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dosClock.h"
@@ -67,12 +68,13 @@ struct TextSize {
 std::optional<TextSize> measureText(const Window* w) {
     TextSize size;
     const bool utf8 = w->encoding == TextEncoding::Utf8;
+    const Utf8Forms forms = utf8FormsOf(cellsOf(w));
     const int lineEnd = w->lineEnds == LineEnds::Dos ? 2 : 1;
     for (const Line* l = firstLineOf(w); l; l = l->next) {
         if (++size.lines % LinesPerPoll == 0 && keyWaiting()) return std::nullopt;
         const int length = lineLength(l);
-        size.bytes += utf8 ? utf8LengthOfCells(l->text + 1, length) : length;
-        if (l->next) size.bytes += lineEnd;
+        size.bytes += utf8 ? utf8LengthOfCells(l->text + 1, length, forms) : length;
+        if (l->next || finalLineEndWritten(w->finalLineEnd, size.lines == 1 && length == 0)) size.bytes += lineEnd;
     }
     return size;
 }
@@ -80,9 +82,11 @@ std::optional<TextSize> measureText(const Window* w) {
 std::optional<int64_t> countWords(const Window* w) {
     int64_t words = 0;
     int64_t lines = 0;
+    const CellTable* own = ownCellTable(w);
+    const CellClasses classes = classesOf(own);
     for (const Line* l = firstLineOf(w); l; l = l->next) {
         if (++lines % LinesPerPoll == 0 && keyWaiting()) return std::nullopt;
-        words += wordsInLine(l);
+        words += own ? wordsInLine(l, classes) : wordsInLine(l);
     }
     return words;
 }
@@ -142,15 +146,26 @@ void waitForEsc() {
 
 }  // namespace
 
-int64_t wordsInLine(const Line* line) {
+namespace {
+
+template <typename IsLetter>
+int64_t countWordsOf(const Line* line, IsLetter isLetter) {
     int64_t words = 0;
     bool inWord = false;
     for (int c = 1; c <= line->capacity; ++c) {
-        const bool letter = isWordLetter(line->text[c]);
+        const bool letter = isLetter(line->text[c]);
         if (letter && !inWord) ++words;
         inWord = letter;
     }
     return words;
+}
+
+}  // namespace
+
+int64_t wordsInLine(const Line* line) { return countWordsOf(line, isWordLetter); }
+
+int64_t wordsInLine(const Line* line, const CellClasses& classes) {
+    return countWordsOf(line, [&](uint8_t ch) { return isWordLetter(ch) || (ch >= FirstHighCell && classes.word[ch]); });
 }
 
 std::string timeAndDateText(const DosTime& time, const DosDate& date) {

@@ -2,6 +2,8 @@
 // free-memory note.
 #pragma once
 
+#include "core/cellTable.h"
+
 #include <cstdint>
 #include <string>
 
@@ -19,6 +21,9 @@ void showFreeMemory();  // 105
 // Words of a line: runs of A-Z, a-z, apostrophe and hyphen; umlauts, "ß"
 // and digits split words.
 int64_t wordsInLine(const Line* line);
+// The same in a text with a table of its own: its letters beyond ASCII
+// are letters too.
+int64_t wordsInLine(const Line* line, const CellClasses& classes);
 // " 3:07:45 PM  Mär 5, 1992": 12-hour clock, German month names.
 std::string timeAndDateText(const DosTime& time, const DosDate& date);
 

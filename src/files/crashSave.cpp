@@ -9,6 +9,7 @@
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/textEncoding.h"
+#include "files/textWriter.h"
 #include "platform/fileSaving.h"
 
 namespace meridox {
@@ -20,9 +21,9 @@ constexpr std::string_view SaveSuffix = ".SAV";
 
 // Buffered writes to the save file.
 struct CrashFile {
-    int fd = -1;       // the save file
-    size_t used = 0;   // bytes waiting in crashBuffer
-    bool ok = true;    // every write so far went through
+    int fd = -1;      // the save file
+    size_t used = 0;  // bytes waiting in crashBuffer
+    bool ok = true;   // every write so far went through
 };
 std::array<uint8_t, 64 * 1024> crashBuffer;
 
@@ -37,30 +38,42 @@ void put(CrashFile& f, const uint8_t* bytes, size_t count) {
     f.used += count;
 }
 
-void putLine(CrashFile& f, const Line* line, TextEncoding encoding) {
+// forms: the UTF-8 forms of a UTF-8 text's cells; none: the cells are the bytes.
+void putLine(CrashFile& f, const Line* line, const Utf8Forms* forms) {
     const int length = lineLength(line);
-    if (encoding != TextEncoding::Utf8) {
+    if (!forms) {
         put(f, line->text + 1, size_t(length));
         return;
     }
     std::array<uint8_t, MaxLineCells * MaxUtf8BytesPerCell> encoded;
-    put(f, encoded.data(), size_t(encodeUtf8Cells(line->text + 1, length, encoded.data())));
+    put(f, encoded.data(), size_t(encodeUtf8Cells(line->text + 1, length, encoded.data(), *forms)));
 }
 
 // More lines than the far heap can hold records for: a list that long is
 // a damaged one, and the crash save must end.
 constexpr uint32_t MostLines = uint32_t(1) << 28;
 
+// Built here rather than on the stack of a signal handler that may run on
+// a small alternate stack.
+Utf8Forms crashForms;
+
 bool writeLines(int fd, const Window* w) {
     CrashFile f;
     f.fd = fd;
     const Line* line = w->topLine;
     for (uint32_t n = 0; line->prev && n < MostLines; ++n) line = line->prev;
+    const Utf8Forms* forms = nullptr;
+    if (w->encoding == TextEncoding::Utf8) {
+        crashForms = utf8FormsOf(w->cellTable ? *w->cellTable : cp437Table());
+        forms = &crashForms;
+    }
     const std::string_view end = w->lineEnds == LineEnds::Unix ? "\n" : "\r\n";
+    const bool onlyLine = line && !line->next;
     uint32_t written = 0;
     for (; line && f.ok && written++ < MostLines; line = line->next) {
-        putLine(f, line, w->encoding);
-        if (line->next) put(f, reinterpret_cast<const uint8_t*>(end.data()), end.size());
+        putLine(f, line, forms);
+        if (line->next || finalLineEndWritten(w->finalLineEnd, onlyLine && lineLength(line) == 0))
+            put(f, reinterpret_cast<const uint8_t*>(end.data()), end.size());
     }
     if (w->lineEnds == LineEnds::Dos) put(f, reinterpret_cast<const uint8_t*>("\x1A"), 1);
     flush(f);
@@ -88,7 +101,8 @@ void saveOne(const Window* w) {
         }
     }
     char path[4096];
-    if (int fd = crashCreateTemporary(path, sizeof path); fd >= 0 && writeLines(fd, w)) reportSaveLocationHostPath(path);
+    if (int fd = crashCreateTemporary(path, sizeof path); fd >= 0 && writeLines(fd, w))
+        reportSaveLocationHostPath(path);
 }
 
 }  // namespace

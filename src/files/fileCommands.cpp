@@ -11,9 +11,11 @@
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
 #include "core/textHooks.h"
+#include "core/textKind.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/fileNamePrompt.h"
+#include "files/blockAppend.h"
 #include "files/textFiles.h"
 #include "files/textReader.h"
 #include "files/textWriter.h"
@@ -67,8 +69,7 @@ bool takeFreshText(Window* window) {
     window->leftColumn = 1;
     window->cursorRow = 1;
     window->cursorColumn = 1;
-    window->lineEnds = LineEnds::Dos;
-    window->encoding = TextEncoding::Cp437;
+    giveNewTextKind(window);
     window->incomplete = false;
     window->changedByLoad = false;
     window->loadedFile = FileStamp{};
@@ -91,8 +92,7 @@ void shareText(Window* window, const Window* other) {
     window->cursorRow = 1;
     window->cursorColumn = 1;
     window->lineNumber = std::max(1, other->lineNumber - other->cursorRow + 1);
-    window->lineEnds = other->lineEnds;
-    window->encoding = other->encoding;
+    copyTextKind(window, other);
     window->incomplete = other->incomplete;
     window->changedByLoad = other->changedByLoad;
     window->loadedFile = other->loadedFile;
@@ -229,8 +229,7 @@ void loadFile(std::string_view requested) {
         }
         window->fileName = name;
         window->modified = false;
-        window->lineEnds = LineEnds::Dos;
-        window->encoding = TextEncoding::Cp437;
+        giveNewTextKind(window);
         window->incomplete = false;
         window->changedByLoad = false;
         window->loadedFile = FileStamp{};
@@ -241,6 +240,11 @@ void loadFile(std::string_view requested) {
     window->fileName = name;
     editor.screenDirty = true;
     readTextFile(name, false);
+    if (storesUtf8Bytes(window) && !editor.commandFailed && !editor.escPressed) {
+        // Said once, when the text comes.
+        setMessageLine(messageText(Msg::TextKeptAsBytes));
+        redrawAndPause(NewFilePause);
+    }
     if (window->incomplete) {
         // What was read stays in the window, marked: the load is not undone.
         editor.commandFailed = false;
@@ -258,11 +262,15 @@ void writeBlock(std::string_view name, bool exists, bool append) {
     editor.longOperation = true;
     setMessageLine(messageText(Msg::BusyWorking));
     const Window* holder = findWindowShowing(block.blockBegin.line);
-    // The block goes out in the kind of its text.
-    TextWriter writer = makeWriter(holder ? kindOf(holder) : TextKind{}, true, false);
+    // The block goes out in the kind of its text, or appended in its file's.
+    const bool appending = exists && append;
+    TextKind kind = holder ? kindOf(holder) : TextKind{};
+    CellTranslation translation;
+    if (appending && !kindForAppend(name, holder, kind, translation)) return;
+    TextWriter writer = makeWriter(kind, true, false);
+    if (!translation.identity) writer.translation = &translation;
     Replacement replacement;
     AppendStart appendStart;
-    const bool appending = exists && append;
     if (appending) {
         if (!openForAppend(name, writer, appendStart)) {
             editor.commandFailed = true;

@@ -12,11 +12,13 @@
 #include "core/cursorMovement.h"
 #include "core/lineStore.h"
 #include "core/textHooks.h"
+#include "core/textKind.h"
 #include "core/typing.h"
 #include "core/window.h"
 #include "core/windows.h"
 #include "files/textEncoding.h"
 #include "files/textFiles.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dosFiles.h"
 #include "platform/fileSaving.h"
@@ -116,18 +118,23 @@ bool storePiece(LineSink& sink, const uint8_t* piece, int count, bool ended, boo
 }
 
 // How the file's bytes become cells: decoded from UTF-8 while every
-// character so far has a cell, else taken as they are.
+// character so far has a cell, else taken as they are (and then, after a
+// character without a cell, checked for being UTF-8 still).
 struct Decoding {
     bool trying = true;
-    bool converted = false;             // cells were decoded from UTF-8
-    std::array<uint8_t, 4> pending{};   // a sequence cut by the end of a load
+    bool converted = false;            // cells were decoded from UTF-8
+    std::array<uint8_t, 4> pending{};  // a sequence cut by the end of a load
     int pendingCount = 0;
+    Utf8Decoder decoder;       // the text's table as it grows
+    bool withoutCell = false;  // decoding ended at a valid character without a cell
+    bool checking = false;     // the bytes taken as they are go through check
+    Utf8Check check;
 };
 
 enum class ReadEnd {
     Complete,
-    Stopped,   // abort key, read error or memory: the text holds less than the file
-    NotUtf8,   // decoded cells were stored before the file turned out not to be UTF-8
+    Stopped,  // abort key, read error or memory: the text holds less than the file
+    NotUtf8,  // decoded cells were stored before the file turned out not to be UTF-8
 };
 
 // Decodes the bytes of this load behind the carried cells. False when the
@@ -135,20 +142,26 @@ enum class ReadEnd {
 bool decodeLoad(Decoding& decoding, int rawStart, int& filled, bool lastPass) {
     auto& buffer = fileState.transferBuffer;
     const int count = filled - rawStart + 1;
-    const Utf8Decoding d = decodeUtf8Cells(&buffer[size_t(rawStart)], count);
+    const Utf8Decoding d = decodeUtf8Cells(decoding.decoder, &buffer[size_t(rawStart)], count);
     decoding.converted = decoding.converted || d.converted;
     const int tail = count - d.consumed;
     bool rejected = d.rejected;
+    bool invalid = d.invalid;
     if (!rejected && tail > 0) {
         // A sequence cut short by the end of the text is no character.
-        if (lastPass) rejected = true;
+        if (lastPass) rejected = invalid = true;
         else std::memcpy(decoding.pending.data(), &buffer[size_t(rawStart + d.consumed)], size_t(tail));
         decoding.pendingCount = rejected ? 0 : tail;
     }
     if (rejected) {
+        decoding.withoutCell = !invalid;
         if (decoding.converted) return false;
-        // Nothing decoded yet, so the bytes are still as they came.
+        // Nothing decoded yet, so the bytes are still as they came; what
+        // follows the character without a cell may still be UTF-8.
         decoding.trying = false;
+        decoding.checking = decoding.withoutCell;
+        for (int i = rawStart + d.consumed; decoding.checking && i <= filled; ++i)
+            decoding.check.take(buffer[size_t(i)]);
         return true;
     }
     filled = rawStart - 1 + d.cells;
@@ -213,6 +226,8 @@ ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decod
         }
         if (settings.readWordStarFormat)
             for (int i = 1; i <= filled; ++i) buffer[size_t(i)] &= 0x7F;
+        if (decoding.checking)
+            for (int i = rawStart; i <= filled; ++i) decoding.check.take(buffer[size_t(i)]);
         // A NUL marks a binary file, which a save would not write back as it came.
         if (!sink.changed && filled > 0 && std::memchr(&buffer[1], 0, size_t(filled))) sink.changed = true;
         if (decoding.trying && filled >= rawStart && !decodeLoad(decoding, rawStart, filled, lastPass))
@@ -227,7 +242,8 @@ ReadEnd readLines(FileHandle handle, LineSink& sink, Kind& kind, Decoding& decod
         const bool expandTabs = settings.readTabsAsSpaces;
         int nextTab = 0;
         auto findTab = [&](int from) {
-            const auto* tab = static_cast<const uint8_t*>(std::memchr(&buffer[size_t(from)], '\t', size_t(filled - from + 1)));
+            const auto* tab =
+                static_cast<const uint8_t*>(std::memchr(&buffer[size_t(from)], '\t', size_t(filled - from + 1)));
             nextTab = tab ? int(tab - buffer.data()) : filled + 1;
         };
         if (expandTabs) findTab(1);
@@ -299,12 +315,38 @@ struct SplitPoint {
 
 // What a load found out about the file.
 struct LoadResult {
-    bool complete = true;  // every line of the file is in the text
-    bool changed = false;  // a save would not write back what was read
-    bool utf8 = false;     // the file was UTF-8 and its text is held in cells
+    bool complete = true;                         // every line of the file is in the text
+    bool changed = false;                         // a save would not write back what was read
+    TextEncoding encoding = TextEncoding::Cp437;  // what the file turned out to be
+    bool ascii = false;                           // UTF-8 and code page 437 alike
+    CellTable cells = freshCellTable();           // the table a UTF-8 file's cells are in
     Kind kind = Kind::Undecided;
-    FileStamp stamp;       // the file as it was read
+    FileStamp stamp;  // the file as it was read
 };
+
+// What the decoding found the file to be.
+void noteEncoding(const Decoding& decoding, LoadResult& result) {
+    result.ascii = false;
+    if (decoding.trying) {
+        result.encoding = TextEncoding::Utf8;
+        result.ascii = !decoding.converted;
+        result.cells = decoding.decoder.table;
+    } else if (decoding.withoutCell && decoding.check.complete()) {
+        result.encoding = TextEncoding::Utf8Bytes;
+    } else {
+        result.encoding = TextEncoding::Cp437;
+    }
+}
+
+// The table the read cells are in.
+const CellTable& cellsFound(const LoadResult& result) {
+    switch (result.encoding) {
+    case TextEncoding::Utf8: return result.cells;
+    case TextEncoding::Utf8Bytes: return utf8BytesTable();
+    case TextEncoding::Cp437: break;
+    }
+    return cp437Table();
+}
 
 // The file opened for reading, with the message line saying so; NoFile
 // after a refusal or a failure, which was shown.
@@ -341,20 +383,29 @@ bool splitForLoad(Window* window, SplitPoint& split) {
 // as it is; one that cannot be read again (a pipe) keeps the lines decoded
 // so far, as after a read error, and the message of an incomplete load
 // says it all.
-LoadResult readAllLines(FileHandle handle, LineSink& sink, Line* splitLine) {
+//
+// asBytes: the bytes are taken as they are from the start (and checked
+// for being UTF-8), for a text kept byte for byte in UTF-8.
+LoadResult readAllLines(FileHandle handle, LineSink& sink, Line* splitLine, bool asBytes) {
     LoadResult result;
     result.kind = settings.readWordStarFormat ? Kind::Dos : Kind::Undecided;
     ScopedValue<bool> exact(lineStore.exactAllocation, true);
     const Kind startKind = result.kind;
+    const auto start = [&](Decoding& d, bool withoutCell) {
+        d.trying = !settings.readWordStarFormat && !asBytes;
+        d.withoutCell = d.checking = !settings.readWordStarFormat && (asBytes || withoutCell);
+    };
     Decoding decoding;
-    decoding.trying = !settings.readWordStarFormat;
+    start(decoding, false);
     ReadEnd end = readLines(handle, sink, result.kind, decoding);
     if (end == ReadEnd::NotUtf8) {
         int64_t at = 0;
         if (dosSeek(handle, 0, SeekFrom::Start, at) == DosOk) {
             discardReadLines(sink, splitLine);
             result.kind = startKind;
+            const bool withoutCell = decoding.withoutCell;
             decoding = Decoding{};
+            start(decoding, withoutCell);
             decoding.trying = false;
             end = readLines(handle, sink, result.kind, decoding);
         } else {
@@ -363,9 +414,27 @@ LoadResult readAllLines(FileHandle handle, LineSink& sink, Line* splitLine) {
     }
     result.complete = end == ReadEnd::Complete && !sink.cutAtEof;
     result.changed = sink.changed;
-    result.utf8 = decoding.trying && decoding.converted;
+    noteEncoding(decoding, result);
     dosFileStamp(handle, result.stamp);
     return result;
+}
+
+// The lines read for an insertion take the cells of the window's text;
+// false (message shown) when it cannot hold a character of them.
+bool translateInsertedLines(Window* window, const LineSink& sink, Line* splitLine, const CellTable& from) {
+    std::bitset<HighCells> used;
+    Line* line = splitLine->next;
+    for (int i = 0; i < sink.created && line; ++i, line = line->next)
+        noteUsedCells(used, line->text + 1, line->capacity);
+    const CellTranslation t = translationInto(window, from, used);
+    if (t.missing.any()) {
+        showMessage(Msg::CharacterNotStorable);
+        return false;
+    }
+    line = splitLine->next;
+    for (int i = 0; i < sink.created && line; ++i, line = line->next)
+        applyTranslation(t, line->text + 1, line->capacity);
+    return true;
 }
 
 // An inserted file becomes the block, from the cursor to the end of what
@@ -391,14 +460,35 @@ void markInsertedBlock(Window* window, const LineSink& sink, const SplitPoint& s
     block.blockHidden = false;
 }
 
+// A loaded text takes what its file turned out to be (a file without any
+// line end a new text's kind; with MERIDOX_NEWTEXT=dos an ASCII file is a
+// code page 437 text). A Unix text drops the empty line the load left
+// behind its last line (rest): it remembers instead whether its file ended
+// with a line end.
+void settleLoadedKind(Window* window, const LoadResult& result, const LineSink& sink, Line* rest) {
+    const bool unix = result.kind == Kind::Unix || (result.kind == Kind::Undecided && !newTextsAreDos());
+    window->lineEnds = unix ? LineEnds::Unix : LineEnds::Dos;
+    window->encoding = result.ascii && newTextsAreDos() ? TextEncoding::Cp437 : result.encoding;
+    window->cellTable = nullptr;
+    if (window->encoding == TextEncoding::Utf8)
+        window->cellTable = std::make_shared<CellTable>(result.ascii ? freshCellTable() : result.cells);
+    window->finalLineEnd = unix ? FinalLineEnd::UnlessEmpty : FinalLineEnd::Absent;
+    if (!unix) return;
+    if (sink.created > 0) window->finalLineEnd = sink.lastEnded ? FinalLineEnd::Present : FinalLineEnd::Absent;
+    if (rest && !rest->next && rest->prev && lineLength(rest) == 0) {
+        rest->prev->next = nullptr;
+        freeLine(rest);
+    }
+}
+
 // A loaded text's kind goes to every window on it; the joins of the load
 // count as changes, a complete load is none.
-void setTextKind(const Window* window, const LoadResult& result) {
+void setTextKind(Window* window, const LoadResult& result, const LineSink& sink, Line* rest) {
+    settleLoadedKind(window, result, sink, rest);
     const int textId = window->textId;
     forEachWindow([&](Window* w) {
         if (w->textId != textId) return;
-        w->lineEnds = result.kind == Kind::Unix ? LineEnds::Unix : LineEnds::Dos;
-        w->encoding = result.utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+        copyTextKind(w, window);
         w->incomplete = !result.complete;
         w->changedByLoad = result.changed;
         w->loadedFile = result.stamp;
@@ -417,12 +507,15 @@ void readTextFile(std::string_view name, bool insert) {
     LineSink sink;
     SplitPoint split;
     LoadResult result;
+    Line* rest = nullptr;
     {
         ScopedValue<int> reserve(lineStore.heapReserve, LoadReserve);
         if (!splitForLoad(window, split)) {
             dosClose(handle);
             return;
         }
+        // The second half of the split: a loaded text's empty last line.
+        rest = split.line->next;
         if (insert) {
             window->modified = true;
             pageBreaksOutdated();
@@ -431,8 +524,12 @@ void readTextFile(std::string_view name, bool insert) {
             window->lineNumber = 1;
         }
         sink.last = split.line;
-        result = readAllLines(handle, sink, split.line);
+        // A text kept byte for byte in UTF-8 takes another UTF-8 file's
+        // bytes as they are.
+        result = readAllLines(handle, sink, split.line, insert && storesUtf8Bytes(window));
         dosClose(handle);
+        if (insert && sink.created > 0 && !translateInsertedLines(window, sink, split.line, cellsFound(result)))
+            discardReadLines(sink, split.line);
         window->currentLine = sink.last;
     }
     editor.redrawMayBeInterrupted = false;
@@ -445,7 +542,7 @@ void readTextFile(std::string_view name, bool insert) {
         window->cursorColumn = split.column;
         joinAtCursor();
     }
-    if (!insert) setTextKind(window, result);
+    if (!insert) setTextKind(window, result, sink, rest);
 
     syncAllWindows();
     editor.screenDirty = true;

@@ -151,12 +151,15 @@ void reportDosError(int result, bool quiet) {
     else checkIoError(result);
 }
 
-TextKind kindOf(const Window* window) { return TextKind{window->lineEnds, window->encoding}; }
+TextKind kindOf(const Window* window) {
+    return TextKind{window->lineEnds, window->encoding, window->finalLineEnd, cellTableRef(window)};
+}
 
 TextWriter makeWriter(TextKind kind, bool pollKeys, bool quiet) {
     TextWriter writer;
     writer.lineEnds = kind.lineEnds;
     writer.encoding = kind.encoding;
+    if (kind.encoding == TextEncoding::Utf8) writer.forms = utf8FormsOf(kind.cells ? *kind.cells : cp437Table());
     writer.pollKeys = pollKeys;
     writer.quiet = quiet;
     writer.compress = settings.writeSpacesAsTabs;
@@ -208,15 +211,23 @@ void putUtf8Piece(TextWriter& writer, const uint8_t* cells, int length, int limi
     }
     // The exact length is counted only when the worst case might not fit.
     if (writer.used + length * MaxUtf8BytesPerCell > limit &&
-        writer.used + utf8LengthOfCells(from, length) > limit && !flushWriter(writer))
+        writer.used + utf8LengthOfCells(from, length, writer.forms) > limit && !flushWriter(writer))
         return;
-    writer.used += encodeUtf8Cells(from, length, &fileState.transferBuffer[size_t(1 + writer.used)]);
+    writer.used += encodeUtf8Cells(from, length, &fileState.transferBuffer[size_t(1 + writer.used)], writer.forms);
 }
 
 }  // namespace
 
 void putPiece(TextWriter& writer, const uint8_t* cells, int length) {
     if (writer.failed) return;
+    std::array<uint8_t, MaxLineCells + 1> translated;
+    if (writer.translation && length > 0) {
+        const int count = std::min(length, MaxLineCells);
+        std::copy(cells + 1, cells + 1 + count, translated.begin() + 1);
+        applyTranslation(*writer.translation, translated.data() + 1, count);
+        cells = translated.data();
+        length = count;
+    }
     // Room stays for the longest line end putLineEnd may add.
     const int limit = TransferBufferSize - 2;
     if (writer.encoding == TextEncoding::Utf8) {
@@ -440,6 +451,15 @@ bool completeReplacement(Replacement& replacement, TextWriter& writer, bool back
     return true;
 }
 
+bool finalLineEndWritten(FinalLineEnd finalLineEnd, bool emptyText) {
+    switch (finalLineEnd) {
+    case FinalLineEnd::Present: return true;
+    case FinalLineEnd::Absent: return false;
+    case FinalLineEnd::UnlessEmpty: break;
+    }
+    return !emptyText;
+}
+
 bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool pollKeys, bool quiet, bool backup) {
     TextWriter writer = makeWriter(kind, pollKeys, quiet);
     Replacement replacement;
@@ -450,10 +470,12 @@ bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool po
         pollKeyboard();
         if (editor.escPressed) writer.failed = true;
     }
+    const bool onlyLine = line && !line->next;
     while (line && !writer.failed) {
-        putPiece(writer, line->text, lineLength(line));
+        const int length = lineLength(line);
+        putPiece(writer, line->text, length);
         line = line->next;
-        if (line) putLineEnd(writer);
+        if (line || finalLineEndWritten(kind.finalLineEnd, onlyLine && length == 0)) putLineEnd(writer);
     }
     if (!writer.failed) finishWriter(writer);
     if (writer.failed) {

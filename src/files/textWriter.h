@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/window.h"
+#include "files/textEncoding.h"
 #include "platform/dos.h"
 #include "platform/dosFiles.h"
 
@@ -20,23 +21,33 @@ struct Line;
 struct TextKind {
     LineEnds lineEnds = LineEnds::Dos;
     TextEncoding encoding = TextEncoding::Cp437;
+    FinalLineEnd finalLineEnd = FinalLineEnd::UnlessEmpty;  // a line end after the last line
+    CellTableRef cells;                                     // what the cells stand for (UTF-8)
 };
 TextKind kindOf(const Window* window);
+// Whether a line end follows the last line: a Unix text's as its file had
+// one, a new text's when it holds anything. A loaded DOS text has none:
+// the empty line its load leaves at its end gives its file the last one.
+bool finalLineEndWritten(FinalLineEnd finalLineEnd, bool emptyText);
 
 // A file being written through the transfer buffer.
 struct TextWriter {
     FileHandle handle = NoFile;
     LineEnds lineEnds = LineEnds::Dos;
     TextEncoding encoding = TextEncoding::Cp437;  // UTF-8: cells from 80h on take 2 or 3 bytes
-    bool device = false;    // a character device: no end-of-file marker
-    bool quiet = false;     // failures are not shown (emergency save)
-    bool pollKeys = true;   // the abort key is honoured
-    bool compress = false;  // runs of blanks become tabs
+    Utf8Forms forms;                              // UTF-8: the bytes of each cell from 80h on
+    bool device = false;                          // a character device: no end-of-file marker
+    bool quiet = false;                           // failures are not shown (emergency save)
+    bool pollKeys = true;                         // the abort key is honoured
+    bool compress = false;                        // runs of blanks become tabs
     int tabWidth = 8;
-    bool failed = false;    // an error, a short write or the abort key
-    int used = 0;           // bytes waiting in the buffer
-    int flushes = 0;        // buffer loads written so far
-    bool lineEndWritten = false;  // the first line end is out (it tells the kind)
+    bool failed = false;  // an error, a short write or the abort key
+    int used = 0;         // bytes waiting in the buffer
+    int flushes = 0;      // buffer loads written so far
+    // The cells turned into another table's before they go out (a block
+    // appended to a file in another encoding); none: as they are.
+    const CellTranslation* translation = nullptr;
+    bool lineEndWritten = false;    // the first line end is out (it tells the kind)
     std::string* memory = nullptr;  // set: buffer loads collect here instead of going to handle
 };
 
@@ -71,13 +82,13 @@ void takeBackAppend(TextWriter& writer, const AppendStart& start);
 // the text is collected in memory instead and the file rewritten in place
 // after a synced copy went to the backup.
 struct Replacement {
-    std::string target;      // the file the name finally names (links followed)
-    std::string temporary;   // the new contents until they are complete
-    FileStatus old;          // the target as it was
-    bool direct = false;     // a device: written in place
-    bool inPlace = false;    // the old file is rewritten (writer collects in memory)
+    std::string target;              // the file the name finally names (links followed)
+    std::string temporary;           // the new contents until they are complete
+    FileStatus old;                  // the target as it was
+    bool direct = false;             // a device: written in place
+    bool inPlace = false;            // the old file is rewritten (writer collects in memory)
     bool folderTakesNoName = false;  // no temporary file could be made beside it (no backup either)
-    std::string memory;      // in place: the whole new file before the old one is touched
+    std::string memory;              // in place: the whole new file before the old one is touched
 };
 
 // Opens the temporary file beside the target (or the device itself), or

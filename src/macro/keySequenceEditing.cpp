@@ -11,7 +11,12 @@ namespace {
 
 int keyWidth(const KeySequenceEdit& edit, size_t key) {
     const size_t at = edit.starts[key];
-    if (keyLengthAt(edit.text, at, edit.keyCodeMode) == 2) return edit.widths.scanWidths[uint8_t(edit.text[at + 1])];
+    const size_t length = keyLengthAt(edit.text, at, edit.keyCodeMode);
+    if (length == 2) return edit.widths.scanWidths[uint8_t(edit.text[at + 1])];
+    if (length > 2) {
+        size_t index = at;
+        return int(keyDisplayText(edit.text, index, edit.keyCodeMode).text.size());
+    }
     return edit.widths.byteWidths[uint8_t(edit.text[at])];
 }
 
@@ -39,6 +44,11 @@ void insertKey(KeySequenceEdit& edit, KeyPress press) {
     else if (edit.keyCodeMode) bytes = {char(KeyExtended), char(press.code)};
     else if (press.code == ScanCtrlAt) bytes.push_back(char(KeyExtended));  // Ctrl-2: the byte 0
     else return;
+    if (press.extended && edit.keyCodeMode && press.code == ScanCharacter) {
+        // A character key carries its character.
+        if (press.character == 0) return;
+        for (int k = 0; k < CharacterPayloadBytes; ++k) bytes.push_back(char(characterPayloadByte(press.character, k)));
+    }
     if (int(edit.text.size() + bytes.size()) >= edit.maxLength) return;
     if (!edit.insertMode) deleteKey(edit, edit.current);
     const size_t at = byteOfKey(edit, edit.current);

@@ -29,6 +29,7 @@ struct KeyPlace {
 struct KeyPress {
     bool extended = false;
     uint8_t code = 0;
+    char32_t character = 0;  // of a character key (extended, ScanCharacter)
 };
 
 struct KeySequenceEdit {

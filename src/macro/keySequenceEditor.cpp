@@ -77,7 +77,8 @@ bool waitWatchingScrollLock(const KeyBox& box, ModeLabel& label) {
 KeyPress readKeyPress() {
     const uint8_t first = takeKey();
     if (first != KeyExtended) return {false, first};
-    return {true, readKey()};
+    const uint8_t scan = readKey();
+    return {true, scan, scan == ScanCharacter ? characterOfTextKey(scan) : 0};
 }
 
 }  // namespace

@@ -7,7 +7,11 @@ namespace meridox {
 size_t keyLengthAt(std::string_view text, size_t index, bool keyCodeMode) {
     if (index >= text.size()) return 0;
     const bool extended = keyCodeMode && uint8_t(text[index]) == KeyExtended && index + 1 < text.size();
-    return extended ? 2 : 1;
+    if (!extended) return 1;
+    // A character key carries its character behind the scan code.
+    const size_t character = 2 + CharacterPayloadBytes;
+    if (uint8_t(text[index + 1]) == ScanCharacter && index + character <= text.size()) return character;
+    return 2;
 }
 
 std::vector<size_t> keyStarts(std::string_view text, bool keyCodeMode) {

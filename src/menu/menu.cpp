@@ -270,7 +270,7 @@ void redrawOpenMenus() {
     // The boxes were painted over: what lies under them now is the new
     // screen, so the old saved cells are dropped, not put back.
     for (MenuLevelStyle& s : menus.levels) {
-        SavedCells().swap(s.savedCells);
+        s.savedCells = SavedCells{};
         s.boxOwner = nullptr;
     }
     drawMenu(*menus.rootMenu);

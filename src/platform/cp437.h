@@ -66,16 +66,6 @@ constexpr int unicodeToCp437(char32_t c) {
     return -1;
 }
 
-// In a UTF-8 text the control cells stand for the characters code page 437
-// shows for them (§ for 15h, → for 1Ah, ⌂ for 7Fh) and are written as
-// those, except NUL, tab, line feed, form feed, carriage return and Esc,
-// which texts hold as control bytes.
-constexpr bool utf8TextGlyphCell(uint8_t cell) {
-    if (cell == 0x7F) return true;
-    if (cell >= 0x20) return false;
-    return cell != 0x00 && cell != 0x09 && cell != 0x0A && cell != 0x0C && cell != 0x0D && cell != 0x1B;
-}
-
 // Decodes one UTF-8 character at s[i]; advances i. Returns -1 for a
 // malformed sequence (i then advances by one byte).
 constexpr long decodeUtf8(std::string_view s, size_t& i) {
@@ -99,6 +89,46 @@ constexpr long decodeUtf8(std::string_view s, size_t& i) {
     i += size_t(extra) + 1;
     return c;
 }
+
+// Checks UTF-8 byte by byte, across buffer boundaries: `need` continuation
+// bytes are still expected from the bytes before.
+struct Utf8Check {
+    int need = 0;
+    uint32_t value = 0;
+    int length = 0;
+    bool valid = true;
+
+    constexpr void take(uint8_t b) {
+        if (need > 0) {
+            if ((b & 0xC0) != 0x80) {
+                valid = false;
+                return;
+            }
+            value = (value << 6) | (b & 0x3F);
+            if (--need == 0) finish();
+            return;
+        }
+        if (b < 0x80) return;
+        if (b >= 0xC2 && b <= 0xDF) start(1, b & 0x1F, 2);
+        else if (b >= 0xE0 && b <= 0xEF) start(2, b & 0x0F, 3);
+        else if (b >= 0xF0 && b <= 0xF4) start(3, b & 0x07, 4);
+        else valid = false;
+    }
+    constexpr void start(int n, uint32_t v, int len) {
+        need = n;
+        value = v;
+        length = len;
+    }
+    constexpr void finish() {
+        // Overlong forms, surrogates and values beyond Unicode are no UTF-8.
+        const uint32_t least = length == 3 ? 0x800 : 0x10000;
+        if (length > 2 && value < least) valid = false;
+        if (value >= 0xD800 && value <= 0xDFFF) valid = false;
+        if (value > 0x10FFFF) valid = false;
+    }
+    // Valid and no character cut off at the end.
+    constexpr bool complete() const { return valid && need == 0; }
+};
 
 // Appends the UTF-8 form of a Unicode character.
 inline void appendUtf8(std::string& out, char32_t c) {

@@ -28,6 +28,24 @@ constexpr bool isControlByte(uint8_t byte) { return byte < 0x20 || byte == 0x7F;
 constexpr uint8_t textScanCodeOf(uint8_t byte) { return byte == 0x7F ? ScanTextFirst : uint8_t(ScanTextFirst + byte); }
 constexpr uint8_t textOfScanCode(uint8_t scan) { return scan == ScanTextFirst ? uint8_t(0x7F) : uint8_t(scan - ScanTextFirst); }
 
+// A character typed as text that code page 437 lacks (€, „, œ ...):
+// KeyExtended, ScanCharacter and its code point in three bytes of seven
+// bits each, high bits first, each with bit 7 set, so that none of them is
+// ever taken for a control key or an extended key's start. The ring, the
+// macros and the key sequence editor carry the five bytes as they carry
+// any key; the keyboard reader takes the three with the scan code.
+constexpr uint8_t ScanCharacter = 0xDF;
+constexpr int CharacterPayloadBytes = 3;
+constexpr uint8_t characterPayloadByte(char32_t c, int index) {
+    return uint8_t(0x80 | ((c >> (7 * (CharacterPayloadBytes - 1 - index))) & 0x7F));
+}
+constexpr bool isCharacterPayloadByte(uint8_t b) { return (b & 0x80) != 0; }
+constexpr char32_t characterOfPayload(const uint8_t* payload) {
+    char32_t c = 0;
+    for (int i = 0; i < CharacterPayloadBytes; ++i) c = (c << 7) | (payload[i] & 0x7F);
+    return c;
+}
+
 // The control key of a letter: ctrlKey('K') is Ctrl-K.
 constexpr uint8_t ctrlKey(char letter) { return uint8_t(letter & 0x1F); }
 

@@ -148,20 +148,24 @@ struct Decoder {
         else out.keys.push_back(char(b));
     }
 
+    // A character with a code page 437 cell from 80h on is that byte, as
+    // on a PC; one that code page 437 shows on a control byte comes with a
+    // text scan code; any other goes as a character key, for the text's
+    // own table to take or refuse.
     void character(long c) {
         if (c < 0x80) { plainByte(uint8_t(c)); return; }
-        int b = cp437FormOf(char32_t(c));
-        if (b < 0) {
-            switch (c) {  // the usual stand-ins for code page 437's Greek letters
-            case 0x03B2: b = 0xE1; break;
-            case 0x03BC: b = 0xE6; break;
-            case 0x2126: b = 0xEA; break;
-            default: break;
-            }
+        const int b = cp437FormOf(char32_t(c));
+        if (b >= 0x80) {
+            out.keys.push_back(char(b));
+            return;
         }
-        if (b < 0) ++out.beeps;
-        else if (isControlByte(uint8_t(b))) out.keys += std::string{'\0', char(textScanCodeOf(uint8_t(b)))};
-        else out.keys.push_back(char(b));
+        if (b > 0 && isControlByte(uint8_t(b))) {
+            out.keys += std::string{'\0', char(textScanCodeOf(uint8_t(b)))};
+            return;
+        }
+        out.keys.push_back(char(KeyExtended));
+        out.keys.push_back(char(ScanCharacter));
+        for (int k = 0; k < CharacterPayloadBytes; ++k) out.keys.push_back(char(characterPayloadByte(char32_t(c), k)));
     }
 
     // A key code of the extended forms (CSI u, modifyOtherKeys) with its

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+
 namespace meridox {
 
 VideoBiosState videoBios;
@@ -40,6 +42,7 @@ void blankMemory() {
         videoBios.memory[i] = ' ';
         videoBios.memory[i + 1] = 0x07;
     }
+    videoBios.glyphs.fill(CellGlyph{});
 }
 
 void setMode(uint8_t al) {
@@ -85,17 +88,23 @@ void scroll(Registers& r, bool up) {
     if (lines == 0 || lines > height) lines = height;
     const uint8_t fill = r.bh();
     auto cell = [](int row, int col) { return &videoBios.memory[size_t((row * ScreenColumns + col) * 2)]; };
-    const size_t width = size_t(right - left + 1) * 2;
+    auto glyph = [](int row, int col) { return &videoBios.glyphs[size_t(row * ScreenColumns + col)]; };
+    const size_t width = size_t(right - left + 1);
+    auto moveRow = [&](int from, int to) {
+        std::copy_n(cell(from, left), width * 2, cell(to, left));
+        std::copy_n(glyph(from, left), width, glyph(to, left));
+    };
     if (up) {
-        for (int row = top; row + lines <= bottom; ++row) std::copy_n(cell(row + lines, left), width, cell(row, left));
+        for (int row = top; row + lines <= bottom; ++row) moveRow(row + lines, row);
     } else {
-        for (int row = bottom; row - lines >= top; --row) std::copy_n(cell(row - lines, left), width, cell(row, left));
+        for (int row = bottom; row - lines >= top; --row) moveRow(row - lines, row);
     }
     const int clearFrom = up ? bottom - lines + 1 : top;
     for (int row = clearFrom; row < clearFrom + lines; ++row)
         for (int col = left; col <= right; ++col) {
             cell(row, col)[0] = ' ';
             cell(row, col)[1] = fill;
+            *glyph(row, col) = CellGlyph{};
         }
 }
 
@@ -104,6 +113,12 @@ void scroll(Registers& r, bool up) {
 int rowsOf25LineMode() { return videoBios.terminalRows >= 25 ? 25 : 24; }
 
 int rowsOfTallMode() { return std::clamp(videoBios.terminalRows, 24, MaxScreenRows); }
+
+char32_t shownCharacter(size_t offset) {
+    const uint8_t byte = videoBios.memory[offset * 2];
+    const CellGlyph& g = videoBios.glyphs[offset];
+    return g.character != 0 && g.byte == byte ? g.character : cp437ToUnicode[byte];
+}
 
 int videoMode() { return bda(BdaVideoMode); }
 int cursorRow() { return bda(BdaCursorPos + 1); }

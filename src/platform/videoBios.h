@@ -10,9 +10,18 @@
 
 namespace meridox {
 
+// Host addition: the character a cell of a text row shows instead of its
+// byte's code page 437 glyph (its text's own table gave it), for as long as
+// the cell holds that byte.
+struct CellGlyph {
+    char32_t character = 0;  // 0: the code page 437 glyph
+    uint8_t byte = 0;        // the cell byte it belongs to
+};
+
 struct VideoBiosState {
     // The text video memory: character and attribute per cell.
     std::array<uint8_t, ScreenColumns * MaxScreenRows * 2> memory{};
+    std::array<CellGlyph, ScreenColumns * MaxScreenRows> glyphs{};  // per cell; moved along by the BIOS scroll
     std::array<uint8_t, 256> dataArea{};  // the BIOS data area's video and keyboard bytes
     bool colourAdapter = true;            // a colour VGA; false: monochrome (mode 7)
     int terminalRows = 25;                // height of the host screen
@@ -31,6 +40,9 @@ void videoTerminalResized(int terminalRows);
 // Rows of the 25-line mode and of the tall mode on the current host screen.
 int rowsOf25LineMode();
 int rowsOfTallMode();
+
+// What the cell at the offset (row * 80 + column, 0-based) shows.
+char32_t shownCharacter(size_t offset);
 
 int videoMode();
 int cursorRow();      // 0-based, as the BIOS keeps it

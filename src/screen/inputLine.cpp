@@ -6,6 +6,7 @@
 
 #include "command/editorState.h"
 #include "config/settings.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/keyCodes.h"
 #include "screen/cursor.h"
@@ -21,7 +22,7 @@ namespace meridox {
 namespace {
 
 constexpr int KeyIgnored = -1;
-constexpr int TypedText = 0x100;  // + the byte of a character typed as text
+constexpr int TypedText = 0x100;  // + the code point of a character typed as text
 
 // The input line's keys are control keys; the extended keys act as these.
 constexpr uint8_t EditWordLeft = ctrlKey('A');
@@ -61,7 +62,7 @@ int readEditKey() {
     if (key != KeyExtended) return key;
     const uint8_t scan = readKey();
     if (editor.escPressed) return KeyEsc;
-    if (isTextScanCode(scan)) return TypedText | textOfScanCode(scan);
+    if (const char32_t c = characterOfTextKey(scan); c != 0) return TypedText + int(c);
     return translateEditKey(scan);
 }
 
@@ -70,6 +71,7 @@ bool typesCharacter(int key) { return key >= TypedText || (key > ctrlKey('Z') &&
 struct LineEdit {
     int left, row, fieldWidth, maxLength;
     std::string text;
+    CellTable* cells = nullptr;  // the cells' table; none: code page 437
     int p = 1;      // cursor, 1-based; at most one past the end
     int shift = 0;  // characters hidden left of the field
 
@@ -92,9 +94,26 @@ struct LineEdit {
                 // A control character shows as its letter.
                 shown = char(ch < KeySpace ? ch + '@' : ch);
                 if (ch < KeySpace) attr = controlAttr;
+                if (cells && ch >= FirstHighCell) {
+                    writeCellShowing(ch, characterOfCell(*cells, ch), row, left + 1 + i, attr);
+                    continue;
+                }
             }
             fastWrite(std::string_view(&shown, 1), row, left + 1 + i, attr);
         }
+    }
+
+    // The cell of a character typed as text, -1 when the line's table has
+    // none for it.
+    int cellOf(char32_t c) const { return cells ? holdCharacter(*cells, c) : cp437CellOf(c); }
+
+    // A typed key: ASCII, a code page 437 byte, or TypedText and a character.
+    void typeKey(int key) {
+        int cell = key;
+        if (key >= TypedText) cell = cellOf(char32_t(key - TypedText));
+        else if (key >= FirstHighCell && cells) cell = cellOf(cp437ToUnicode[size_t(key)]);
+        if (cell <= 0) beepForPaste();
+        else type(char(cell));
     }
 
     void type(char c) {
@@ -110,7 +129,7 @@ struct LineEdit {
 
     // A paste fills the line up to its end; its first line end ends it.
     void typePasted(std::string_view utf8) {
-        const PastedCells pasted = pastedCells(utf8, cp437CellOf);
+        const PastedCells pasted = pastedCells(utf8, [this](char32_t c) { return cellOf(c); });
         const size_t lineEnd = pasted.cells.find('\n');
         const std::string_view line = std::string_view(pasted.cells).substr(0, lineEnd);
         const int room = keyboard.inputInsertMode ? maxLength - length() : maxLength - p + 1;
@@ -132,10 +151,10 @@ struct LineEdit {
 
 } // namespace
 
-void editLine(int left, int row, int width, int maxLength, bool visible, std::string& text) {
+void editLine(int left, int row, int width, int maxLength, bool visible, std::string& text, CellTable* cells) {
     maxLength = std::clamp(maxLength, 0, FileNameLength);
     const std::string proposal = text.substr(0, size_t(maxLength));
-    LineEdit e{left, row, std::max(width - 2, 1), maxLength, proposal};
+    LineEdit e{left, row, std::max(width - 2, 1), maxLength, proposal, cells};
     e.p = e.length() + 1;
     bool firstKey = true;
 
@@ -206,7 +225,7 @@ void editLine(int left, int row, int width, int maxLength, bool visible, std::st
             text.clear();
             return;
         default:
-            if (typesCharacter(key)) e.type(char(key & 0xFF));
+            if (typesCharacter(key)) e.typeKey(key);
             break;
         }
     }

@@ -1,7 +1,10 @@
 #include "screen/keyboard.h"
 
+#include <array>
+
 #include "command/editorState.h"
 #include "command/keyTable.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
 #include "screen/pastedText.h"
 #include "screen/printHooks.h"
@@ -69,12 +72,43 @@ bool keyWaiting() {
     return pollKeyboard();
 }
 
-uint8_t takeKey() {
-    if (ringEmpty()) return 0;
+namespace {
+
+uint8_t takeByte() {
     const uint8_t key = keyboard.keyRing[size_t(keyboard.ringTail)];
     keyboard.ringTail = advance(keyboard.ringTail);
     if (editor.macroKeysPending > 0) --editor.macroKeysPending;
     return key;
+}
+
+// The three bytes behind a character key's scan code, which the terminal
+// and the macros always deliver with it; whatever is not one of them stays
+// a key of its own.
+void takeCharacterPayload() {
+    std::array<uint8_t, CharacterPayloadBytes> payload{};
+    keyboard.typedCharacter = 0;
+    for (uint8_t& byte : payload) {
+        if (ringEmpty()) pollKeyboard();
+        if (ringEmpty() || !isCharacterPayloadByte(keyboard.keyRing[size_t(keyboard.ringTail)])) return;
+        byte = takeByte();
+    }
+    keyboard.typedCharacter = characterOfPayload(payload.data());
+}
+
+}  // namespace
+
+uint8_t takeKey() {
+    if (ringEmpty()) return 0;
+    const uint8_t key = takeByte();
+    const bool scanCode = keyboard.takingScanCode;
+    keyboard.takingScanCode = !scanCode && key == KeyExtended;
+    if (scanCode && key == ScanCharacter) takeCharacterPayload();
+    return key;
+}
+
+char32_t characterOfTextKey(uint8_t scanCode) {
+    if (isTextScanCode(scanCode)) return cp437ToUnicode[textOfScanCode(scanCode)];
+    return scanCode == ScanCharacter ? keyboard.typedCharacter : 0;
 }
 
 bool pushKeyFront(uint8_t key) {
@@ -101,6 +135,7 @@ int pushKeysFront(std::string_view text) {
 
 void flushKeys() {
     ++keyboard.flushCount;
+    keyboard.takingScanCode = false;
     keyboard.ringHead = keyboard.ringTail;
     editor.macroKeysPending = 0;
 }

@@ -30,6 +30,12 @@ struct KeyboardState {
     // Counts the flushes of the ring: every message box makes them, so a
     // macro run from a command can tell that one came up.
     int flushCount = 0;
+    // The last byte taken was the 0 of an extended key: the next one is
+    // its scan code.
+    bool takingScanCode = false;
+    // The character of the character key (ScanCharacter) taken last; its
+    // three bytes are taken with the scan code. 0 when they were damaged.
+    char32_t typedCharacter = 0;
 };
 extern KeyboardState keyboard;
 
@@ -61,8 +67,12 @@ bool keyWaiting();
 // The ring holds no key (the console is not asked).
 bool ringEmpty();
 int keysInRing();
-// Removes the next key byte; 0 when the ring is empty.
+// Removes the next key byte; 0 when the ring is empty. The scan code of a
+// character key takes its three further bytes with it (typedCharacter).
 uint8_t takeKey();
+// The character typed as text that the scan code just taken stands for
+// (a text scan code's, or the character key's); 0 for any other scan code.
+char32_t characterOfTextKey(uint8_t scanCode);
 // Puts a byte in front of all waiting ones; false (message 21) when the
 // ring is full.
 bool pushKeyFront(uint8_t key);

@@ -42,7 +42,12 @@ PastedCells pastedCells(std::string_view utf8, const CellOfCharacter& cellOf) {
             else ++out.dropped;
             continue;
         }
+        const size_t start = i;
         const long c = decodeUtf8(utf8, i);
+        if (c >= 0x80 && !cellOf) {
+            out.cells.append(utf8.substr(start, i - start));
+            continue;
+        }
         const int cell = c >= 0x80 ? cellOf(char32_t(c)) : -1;
         // The glyphs on tab, line feed and carriage return (○ ◙ ♪) would
         // shape lines: no text holds them.

@@ -24,7 +24,9 @@ struct PastedCells {
     int dropped = 0;    // characters left out: no cell, control codes, bad UTF-8
 };
 
-// CR LF, a lone CR and a lone LF are each one line end.
+// CR LF, a lone CR and a lone LF are each one line end. Without cellOf the
+// characters beyond ASCII stay their UTF-8 bytes (a UTF-8 text kept byte
+// for byte).
 PastedCells pastedCells(std::string_view utf8, const CellOfCharacter& cellOf);
 
 // One beep for what a paste had to leave out.

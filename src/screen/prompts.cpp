@@ -43,12 +43,15 @@ void resetPromptState() { prompts = PromptState{}; }
 SavedCells openBox(const FrameChars& frame, int left, int top, int right, int bottom, int attrSet) {
     const int width = std::max(right - left + 1, 0);
     const int height = std::max(bottom - top + 1, 0);
-    SavedCells saved(size_t(width) * size_t(height), uint16_t(0x0720));
+    SavedCells saved;
+    saved.cells.assign(size_t(width) * size_t(height), uint16_t(0x0720));
+    saved.glyphs.assign(saved.cells.size(), 0);
     const ColumnSpan span = visibleColumns(left, right);
     if (span.first <= span.last) {
-        for (int row = std::max(top, 1); row <= std::min(bottom, video.screenRows); ++row)
-            readCells(row, span.first, &saved[size_t(row - top) * size_t(width) + size_t(span.first - left)],
-                      span.last - span.first + 1);
+        for (int row = std::max(top, 1); row <= std::min(bottom, video.screenRows); ++row) {
+            const size_t at = size_t(row - top) * size_t(width) + size_t(span.first - left);
+            readCells(row, span.first, &saved.cells[at], span.last - span.first + 1, &saved.glyphs[at]);
+        }
     }
     if (width < 2 || height < 2) return saved;
 
@@ -72,15 +75,17 @@ SavedCells openBox(const FrameChars& frame, int left, int top, int right, int bo
 }
 
 void closeBox(SavedCells& saved, int left, int top, int width, int height) {
-    if (saved.size() == size_t(std::max(width, 0)) * size_t(std::max(height, 0))) {
+    if (saved.cells.size() == size_t(std::max(width, 0)) * size_t(std::max(height, 0)) &&
+        saved.glyphs.size() == saved.cells.size()) {
         const ColumnSpan span = visibleColumns(left, left + width - 1);
         if (span.first <= span.last) {
-            for (int row = std::max(top, 1); row <= std::min(top + height - 1, video.screenRows); ++row)
-                writeCells(&saved[size_t(row - top) * size_t(width) + size_t(span.first - left)], row, span.first,
-                           span.last - span.first + 1);
+            for (int row = std::max(top, 1); row <= std::min(top + height - 1, video.screenRows); ++row) {
+                const size_t at = size_t(row - top) * size_t(width) + size_t(span.first - left);
+                writeCells(&saved.cells[at], row, span.first, span.last - span.first + 1, &saved.glyphs[at]);
+            }
         }
     }
-    SavedCells().swap(saved);
+    saved = SavedCells{};
 }
 
 void openTitledBox(const FrameChars& frame, std::string_view title, int left, int top, int right, int bottom,

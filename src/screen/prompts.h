@@ -32,8 +32,13 @@ constexpr int BoxAlert = 1;
 // Longest name a file-name prompt holds.
 constexpr int FileNameLength = 255;
 
-// The cells under a box, row by row.
-using SavedCells = std::vector<uint16_t>;
+// The cells under a box, row by row, with what each showed beyond code
+// page 437 (a text row's own characters).
+struct SavedCells {
+    std::vector<uint16_t> cells;
+    std::vector<char32_t> glyphs;
+    bool empty() const { return cells.empty(); }
+};
 
 struct BoxRecord {
     int left = 0;

@@ -99,9 +99,27 @@ void showMarkers(const Line* line, int first, int width, int leftColumn, bool sh
     }
 }
 
+// The characters of a table of the text's own for the columns whose cells
+// lie from 80h on.
+void composeGlyphs(const CellTable* table) {
+    if (!table) {
+        video.lineGlyphs.fill(0);
+        return;
+    }
+    for (size_t i = 0; i < video.lineGlyphs.size(); ++i) {
+        const uint8_t ch = video.lineChars[i];
+        video.lineGlyphs[i] = ch >= FirstHighCell ? table->characters[ch - FirstHighCell] : 0;
+    }
+}
+
 }  // namespace
 
-void composeTextLine(const Line* line, int row, int leftColumn, int gutterWidth, bool showFonts) {
+void composeTextLine(const Line* line, int row, const Window* window) {
+    composeTextLine(line, row, window->leftColumn, window->gutterWidth, window->showFonts, ownCellTable(window));
+}
+
+void composeTextLine(const Line* line, int row, int leftColumn, int gutterWidth, bool showFonts,
+                     const CellTable* table) {
     const int columns = video.screenColumns;
     const int gutter = std::clamp(gutterWidth, 0, columns);
     const int width = columns - gutter;
@@ -114,10 +132,12 @@ void composeTextLine(const Line* line, int row, int leftColumn, int gutterWidth,
         composePlain(line, gutter, width, leftColumn, video.fontAttributeTable[fontStateOf(line)]);
     else composeFonts(line, gutter, width, leftColumn);
 
+    composeGlyphs(table);
     if (line && (flags & LineInBlock) && !block.blockHidden) highlightBlock(line, gutter, width, leftColumn, showFonts);
     if (line && (flags & LineHasMarker) && !block.markersHidden) showMarkers(line, gutter, width, leftColumn, showFonts);
     for (int i = 0; i < gutter; ++i) {
         video.lineChars[size_t(i)] = (flags & LineStartsPage) ? PageMark : ' ';
+        video.lineGlyphs[size_t(i)] = 0;
         video.lineAttrs[size_t(i)] = video.activeColours[ColourStatusLine];
     }
     putTextLine(row);
@@ -131,7 +151,7 @@ bool redrawWindowText(Window* window) {
     int drawn = 0;
     const auto drawRow = [&](const Line*& line, int row) {
         if (row >= firstRow && row <= lastRow)
-            composeTextLine(line, row, window->leftColumn, window->gutterWidth, window->showFonts);
+            composeTextLine(line, row, window);
         if (line) line = line->next;
         return ++drawn % 4 == 0 && keyWaiting();
     };

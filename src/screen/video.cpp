@@ -6,6 +6,7 @@
 #include "command/editorState.h"
 #include "core/window.h"
 #include "platform/host.h"
+#include "platform/videoBios.h"
 
 namespace meridox {
 
@@ -75,10 +76,15 @@ uint8_t* cellPointer(int row, int column) {
 
 bool rowOnScreen(int row) { return row >= 1 && row <= video.screenRows; }
 
+CellGlyph& glyphOf(const uint8_t* cell) { return videoBios.glyphs[size_t(cell - videoMemory()) / 2]; }
+
+// Every write shows the code page 437 glyph of its byte; a text row puts
+// its own characters back afterwards.
 void storeCell(uint8_t* cell, uint8_t ch, uint8_t attribute) {
     if (video.snowCheck) waitForRetrace();
     cell[0] = ch;
     cell[1] = attribute;
+    glyphOf(cell) = CellGlyph{};
 }
 
 // Writes columns 1..screenColumns of a row from two 0-based arrays.
@@ -298,6 +304,13 @@ void fastWrite(std::string_view text, int row, int column, uint8_t attribute) {
     }
 }
 
+void writeCellShowing(uint8_t cell, char32_t c, int row, int column, uint8_t attribute) {
+    if (!rowOnScreen(row) || column < 1 || column > ScreenColumns) return;
+    uint8_t* at = cellPointer(row, column);
+    storeCell(at, cell, attribute);
+    glyphOf(at) = CellGlyph{c, cell};
+}
+
 void changeAttribute(int count, int row, int column, uint8_t attribute) {
     if (!rowOnScreen(row) || count <= 0) return;
     const long first = std::max(long(column), 1L);
@@ -320,9 +333,10 @@ long screenOffset(int row, int column, long index) {
 
 } // namespace
 
-void readCells(int row, int column, uint16_t* destination, int count) {
+void readCells(int row, int column, uint16_t* destination, int count, char32_t* glyphs) {
     for (long i = 0; i < count; ++i) {
         const long offset = screenOffset(row, column, i);
+        if (glyphs) glyphs[i] = 0;
         if (offset < 0) {
             destination[i] = uint16_t(BlankCell | (NormalAttribute << 8));
             continue;
@@ -331,15 +345,18 @@ void readCells(int row, int column, uint16_t* destination, int count) {
         const uint8_t* cell = videoMemory() + offset * 2;
         const uint16_t word = uint16_t(cell[0] | (cell[1] << 8));
         destination[i] = word;
+        if (glyphs && glyphOf(cell).byte == cell[0]) glyphs[i] = glyphOf(cell).character;
     }
 }
 
-void writeCells(const uint16_t* source, int row, int column, int count) {
+void writeCells(const uint16_t* source, int row, int column, int count, const char32_t* glyphs) {
     for (long i = 0; i < count; ++i) {
         const long offset = screenOffset(row, column, i);
         if (offset < 0) continue;
         const uint16_t word = source[i];
-        storeCell(videoMemory() + offset * 2, uint8_t(word), uint8_t(word >> 8));
+        uint8_t* cell = videoMemory() + offset * 2;
+        storeCell(cell, uint8_t(word), uint8_t(word >> 8));
+        if (glyphs && glyphs[i] != 0) glyphOf(cell) = CellGlyph{glyphs[i], uint8_t(word)};
     }
 }
 
@@ -388,6 +405,11 @@ void putTextLine(int row) {
         attrs[i] = video.activeColours[ColourBlockCursor];
     }
     putRow(row, chars.data(), attrs.data());
+    if (!rowOnScreen(row)) return;
+    const uint8_t* cell = cellPointer(row, 1);
+    for (int i = 0; i < ScreenColumns; ++i, cell += 2)
+        if (const char32_t c = video.lineGlyphs[size_t(i)]; c != 0 && chars[size_t(i)] >= 0x80)
+            glyphOf(cell) = CellGlyph{c, chars[size_t(i)]};
 }
 
 // --- cursor ----------------------------------------------------------------

@@ -47,6 +47,10 @@ struct VideoState {
     // first screenColumns entries are shown.
     std::array<uint8_t, 82> lineChars{};
     std::array<uint8_t, 82> lineAttrs{};  // the attributes of the composed row
+    // For text rows only (putTextLine): the character a column shows when
+    // its text's table gives its cell another than code page 437's; 0
+    // where it shows the code page 437 glyph.
+    std::array<char32_t, 82> lineGlyphs{};
     int blockCursorColumn = 1;            // the cell the block cursor is painted on
     int blockCursorRow = 26;              // its row; 26: none painted
     uint8_t attrUnderBlockCursor = 0;     // that cell's own attribute, put back when the cursor leaves
@@ -100,13 +104,20 @@ void waitForRetrace();
 
 // Output primitives.
 void fastWrite(std::string_view text, int row, int column, uint8_t attribute);
+// One cell that shows c instead of its byte's code page 437 glyph (a
+// character of a text's own table).
+void writeCellShowing(uint8_t cell, char32_t c, int row, int column, uint8_t attribute);
 void changeAttribute(int count, int row, int column, uint8_t attribute);
 // Consecutive cells (character in the low byte, attribute in the high
 // byte) from (row, column) onward, running on into the next rows; cells
 // outside the screen are skipped (read as blank cells in attribute 07h).
-void readCells(int row, int column, uint16_t* destination, int count);
-void writeCells(const uint16_t* source, int row, int column, int count);
+// With glyphs, also what each cell shows beyond code page 437 (0: its
+// code page 437 glyph), so that a box puts back a text row exactly.
+void readCells(int row, int column, uint16_t* destination, int count, char32_t* glyphs = nullptr);
+void writeCells(const uint16_t* source, int row, int column, int count, const char32_t* glyphs = nullptr);
 void putComposedLine(int row);
+// A text row: control cells shown as letters, the block cursor, and the
+// characters of lineGlyphs.
 void putTextLine(int row);
 // The cell at (row, column), for callers that look at the screen.
 uint16_t cellAt(int row, int column);

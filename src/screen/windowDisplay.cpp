@@ -24,7 +24,7 @@ constexpr int PrinterWaitStep = 10; // milliseconds between printer slices
 void composeCursorRow(Window* w) {
     const int row = w->firstTextRow + w->cursorRow - 1;
     if (row < w->firstTextRow || row > w->bottomRow || row > video.screenRows) return;
-    composeTextLine(w->currentLine, row, w->leftColumn, w->gutterWidth, w->showFonts);
+    composeTextLine(w->currentLine, row, w);
 }
 
 }  // namespace
@@ -68,11 +68,11 @@ void scrollWindowOneLine() {
         step = 1;
         const Line* line = w->topLine;
         for (int i = 0; line && i < bottom - top; ++i) line = line->next;
-        if (bottom >= top) composeTextLine(line, bottom, w->leftColumn, w->gutterWidth, w->showFonts);
+        if (bottom >= top) composeTextLine(line, bottom, w);
     } else {
         scrollArea(-1, top, 1, bottom, video.screenColumns, fill);
         step = -1;
-        if (bottom >= top) composeTextLine(w->topLine, top, w->leftColumn, w->gutterWidth, w->showFonts);
+        if (bottom >= top) composeTextLine(w->topLine, top, w);
     }
     if (editor.cursorDirty) placeCursor();
     editor.pendingScroll += step;

@@ -19,6 +19,7 @@
 #include "screen/windowDisplay.h"
 #include "search/replace.h"
 #include "search/searchBox.h"
+#include "search/searchStrings.h"
 #include "search/strings.h"
 
 namespace meridox {
@@ -41,23 +42,24 @@ bool macroPlaying() { return editor.macroKeysPending > 0; }
 
 // The hit is a whole word when the cells around it are delimiters or lie
 // outside the copy.
-bool isWholeWord(std::span<const uint8_t> copy, int hit, int length, int end) {
-    if (hit > 1 && !isWordDelimiter(copy[size_t(hit - 1)])) return false;
-    if (hit + length <= end && !isWordDelimiter(copy[size_t(hit + length)])) return false;
+bool isWholeWord(std::span<const uint8_t> copy, int hit, int length, int end, const TextSearchStrings& s) {
+    if (hit > 1 && !s.delimiter[copy[size_t(hit - 1)]]) return false;
+    if (hit + length <= end && !s.delimiter[copy[size_t(hit + length)]]) return false;
     return true;
 }
 
 // Searches the copy of one line in cells 1..end; returns the hit or 0.
-int searchCopy(std::span<const uint8_t> copy, int column, int end, std::string_view pattern) {
+int searchCopy(std::span<const uint8_t> copy, int column, int end, const TextSearchStrings& s) {
+    const std::string_view pattern = s.pattern;
     const int length = int(pattern.size());
     if (!searchState.searchBackward) {
         int hit = posForward(copy, column, end, pattern);
-        while (hit > 0 && searchState.wholeWords && !isWholeWord(copy, hit, length, end))
+        while (hit > 0 && searchState.wholeWords && !isWholeWord(copy, hit, length, end, s))
             hit = posForward(copy, hit + 1, end, pattern);
         return hit;
     }
     int hit = posBackward(copy, std::min(column, end), pattern);
-    while (hit > 0 && searchState.wholeWords && !isWholeWord(copy, hit, length, end))
+    while (hit > 0 && searchState.wholeWords && !isWholeWord(copy, hit, length, end, s))
         hit = posBackward(copy, hit + length - 2, pattern);
     return hit;
 }
@@ -65,12 +67,12 @@ int searchCopy(std::span<const uint8_t> copy, int column, int end, std::string_v
 // Copies cells 1..end of the line into the transfer buffer (cells past the
 // line's capacity as blanks), with CR LF in the last two when another line
 // follows, so a pattern can end at the line end.
-void copyLine(const Line* line, int end) {
+void copyLine(const Line* line, int end, const TextSearchStrings& s) {
     uint8_t* buffer = fileState.transferBuffer.data();
     const int cells = std::min<int>(end, line->capacity);
     std::memcpy(buffer + 1, line->text + 1, size_t(cells));
     if (cells < end) std::memset(buffer + 1 + cells, ' ', size_t(end - cells));
-    if (searchState.ignoreCase) upcaseBuffer(fileState.transferBuffer, end);
+    if (searchState.ignoreCase) foldCells(fileState.transferBuffer, end, s.fold);
     if (line->next) {
         buffer[end - 1] = '\r';
         buffer[end] = '\n';
@@ -105,7 +107,8 @@ Line* runFrom(Line* line, int lines, int& count) {
 // Forward from column on line: the first hit of a pattern searched in
 // place, each run of lines with one scan of its memory; a place the scan
 // finds counts when it lies in the cells of one line.
-Line* scanForward(int& column, std::string_view pattern, Line* line, int& stepped) {
+Line* scanForward(int& column, const TextSearchStrings& s, Line* line, int& stepped) {
+    const std::string_view pattern = s.pattern;
     const int m = int(pattern.size());
     const auto first = uint8_t(pattern[0]);
     int col = column;
@@ -131,7 +134,8 @@ Line* scanForward(int& column, std::string_view pattern, Line* line, int& steppe
             const int hit = int(p - at->text);
             if (hit < col || hit + m - 1 > length || std::memcmp(p, pattern.data(), size_t(m)) != 0) continue;
             if (searchState.wholeWords &&
-                !isWholeWord(std::span<const uint8_t>(static_cast<const uint8_t*>(at->text), size_t(length) + 1), hit, m, length))
+                !isWholeWord(std::span<const uint8_t>(static_cast<const uint8_t*>(at->text), size_t(length) + 1), hit,
+                             m, length, s))
                 continue;
             column = hit;
             stepped += atIndex;
@@ -143,7 +147,7 @@ Line* scanForward(int& column, std::string_view pattern, Line* line, int& steppe
     return nullptr;
 }
 
-Line* searchLines(int& column, std::string_view pattern, Line* line, int& stepped);
+Line* searchLines(int& column, const TextSearchStrings& s, Line* line, int& stepped);
 
 }  // namespace
 
@@ -184,18 +188,18 @@ bool parseSearchOptions() {
     return true;
 }
 
-Line* searchNextMatch(int& column, std::string_view pattern, Line* line, int* stepped) {
+Line* searchNextMatch(int& column, const TextSearchStrings& strings, Line* line, int* stepped) {
     int steps = 0;
-    Line* hit = searchLines(column, pattern, line, steps);
+    Line* hit = searchLines(column, strings, line, steps);
     if (stepped) *stepped = steps;
     return hit;
 }
 
 namespace {
 
-Line* searchLines(int& column, std::string_view pattern, Line* line, int& stepped) {
-    std::string folded(pattern);
-    if (searchState.ignoreCase) upcaseString(folded);
+Line* searchLines(int& column, const TextSearchStrings& strings, Line* line, int& stepped) {
+    stepped = 0;
+    if (!strings.patternFits || strings.pattern.empty()) return nullptr;
     const bool forward = !searchState.searchBackward;
     const bool limited = searchState.withinBlock;
     const Line* limitLine = forward ? block.blockEnd.line : block.blockBegin.line;
@@ -204,9 +208,8 @@ Line* searchLines(int& column, std::string_view pattern, Line* line, int& steppe
     int col = column;
     int hit = 0;
     int linesSincePoll = 0;
-    const bool inPlace = searchesInPlace(folded);
-    if (inPlace && forward && !limited) return scanForward(column, folded, line, stepped);
-    stepped = 0;
+    const bool inPlace = searchesInPlace(strings.pattern);
+    if (inPlace && forward && !limited) return scanForward(column, strings, line, stepped);
     while (line) {
         if (linesSincePoll-- == 0) {
             pollKeyboard();
@@ -219,10 +222,11 @@ Line* searchLines(int& column, std::string_view pattern, Line* line, int& steppe
         if (!forward) col = std::min(col, end);
         if (col > 0 && end >= col) {
             if (inPlace) {
-                hit = searchCopy(std::span<const uint8_t>(static_cast<const uint8_t*>(line->text), size_t(length) + 1), col, length, folded);
+                const std::span<const uint8_t> cells(static_cast<const uint8_t*>(line->text), size_t(length) + 1);
+                hit = searchCopy(cells, col, length, strings);
             } else {
-                copyLine(line, end);
-                hit = searchCopy(std::span<const uint8_t>(fileState.transferBuffer), col, end, folded);
+                copyLine(line, end, strings);
+                hit = searchCopy(std::span<const uint8_t>(fileState.transferBuffer), col, end, strings);
             }
             if (hit > 0) break;
         }
@@ -268,7 +272,8 @@ void find() {
         SearchBox box(FindBoxRows, FindBoxMaxTop, FindBoxMenuTop, prompting && !macroPlaying());
         if (prompting) {
             box.setTitle(Msg::SearchForPrompt);
-            if (!box.edit(1, MaxSearchText, searchState.searchText)) return;
+            releaseSearchCells();
+            if (!box.edit(1, MaxSearchText, searchState.searchText, &searchState.cells)) return;
         }
         if (searchState.searchText.empty()) return;
         searchState.lastSearchKind = SearchKind::Find;
@@ -293,14 +298,15 @@ void find() {
     }
     setMessageLine(messageText(Msg::BusySearching));
 
-    const int length = int(searchState.searchText.size());
+    const TextSearchStrings strings = searchStringsFor(windows.currentWindow, false);
+    const int length = int(strings.pattern.size());
     int count = searchState.repeatCount;
     Line* hit = nullptr;
     do {
         Window* w = windows.currentWindow;
         int column = w->cursorColumn - (searchState.searchBackward ? 1 : 0);
         int stepped = 0;
-        hit = searchNextMatch(column, searchState.searchText, w->currentLine, &stepped);
+        hit = searchNextMatch(column, strings, w->currentLine, &stepped);
         --count;
         if (hit) {
             moveCursorToLine(hit, searchState.searchBackward ? column : column + length, !searchState.searchBackward,

@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/cellTable.h"
+
 namespace meridox {
 
 struct Line;
+struct TextSearchStrings;
 
 constexpr int MaxSearchText = 67;
 constexpr int MaxOptionText = 6;
@@ -15,8 +18,9 @@ constexpr int MaxOptionText = 6;
 enum class SearchKind : unsigned char { Find = 0, Replace = 1, MacroSearch = 2, Nothing = 3 };
 
 struct SearchState {
-    std::string searchText;                           // empty: no search defined
-    std::string replaceText;                          // emptied when a macro search is set up
+    std::string searchText;                           // empty: no search defined (cells of `cells`)
+    std::string replaceText;                          // emptied when a macro search is set up (cells of `cells`)
+    CellTable cells = freshCellTable();               // what the strings' cells stand for; grows as they are typed
     std::string optionText;                           // as typed; parsed again on every run
     bool ignoreCase = false;                          // U
     bool searchBackward = false;                      // B
@@ -38,11 +42,12 @@ void resetSearchState();
 bool parseSearchOptions();
 
 // The engine: searches from `column` of `line` onward (backward with B)
-// for the pattern, line by line through the transfer buffer. Returns the
-// hit's line with `column` set to its first position, or nullptr (also
-// when the abort key was pressed); `stepped`, when given, gets the number
-// of lines between line and the hit.
-Line* searchNextMatch(int& column, std::string_view pattern, Line* line, int* stepped = nullptr);
+// for the pattern (in the text's cells, folded as `strings` says), line by
+// line through the transfer buffer. Returns the hit's line with `column`
+// set to its first position, or nullptr (also when the abort key was
+// pressed); `stepped`, when given, gets the number of lines between line
+// and the hit.
+Line* searchNextMatch(int& column, const TextSearchStrings& strings, Line* line, int* stepped = nullptr);
 
 // Puts the current window's cursor on a line that lies in the given
 // direction from its current line, keeping the line number and rows right;

@@ -24,6 +24,7 @@
 #include "screen/windowDisplay.h"
 #include "search/find.h"
 #include "search/searchBox.h"
+#include "search/searchStrings.h"
 
 namespace meridox {
 
@@ -81,7 +82,7 @@ bool goToSearchStart() {
 bool askReplacement(SearchBox& box, SearchKind kind) {
     if (kind == SearchKind::Replace) {
         box.setTitle(Msg::ReplaceWithPrompt);
-        return box.edit(2, MaxSearchText, searchState.replaceText);
+        return box.edit(2, MaxSearchText, searchState.replaceText, &searchState.cells);
     }
     box.setTitle(Msg::MacroToUse);
     const int slot = chooseMacroSlot(Msg::ArrowsScrollEscAborts);
@@ -106,7 +107,8 @@ bool askReplaceStrings(int maxTop, SearchKind kind) {
         SearchBox box(ReplaceBoxRows, maxTop, ReplaceBoxMenuTop, prompting && !macroPlaying());
         if (prompting) {
             box.setTitle(Msg::SearchForPrompt);
-            if (!box.edit(1, MaxSearchText, searchState.searchText)) return false;
+            releaseSearchCells();
+            if (!box.edit(1, MaxSearchText, searchState.searchText, &searchState.cells)) return false;
         }
         if (searchState.searchText.empty()) return false;
         if (prompting && !askReplacement(box, kind)) return false;
@@ -145,7 +147,8 @@ bool playMacroAtHit() {
 struct ReplaceRun {
     bool withMacro = false;   // the macro is played at each hit instead of replacing it
     bool backward = false;
-    int searchLength = 0;
+    TextSearchStrings strings;  // the strings in the cells of the text searched now
+    int searchLength = 0;       // of the search string in those cells
     std::string question;     // the J/N/A/Q question
     int count = 1;            // hits still to replace without G or L
     bool nothingFound = true;
@@ -226,17 +229,20 @@ HitEnd handleHit(ReplaceRun& run, Window*& w, const Line* hit) {
     const int column = run.column;
     const bool act = answer == HitAnswer::Act;
     // A hit whose trailing CR LF is the line end has dealt with the line.
-    const bool tookLineEnd = searchState.searchText.ends_with(LineEnd) && hit->next &&
+    const bool tookLineEnd = std::string_view(run.strings.pattern).ends_with(LineEnd) && hit->next &&
                              column + run.searchLength - 1 == lineLength(hit) + 2;
     if (act && run.withMacro) {
         if (!playMacroAtHit()) return HitEnd::Abort;
+        // The macro may have gone on in another text.
         w = windows.currentWindow;
+        run.strings = searchStringsFor(w, false);
+        run.searchLength = int(run.strings.pattern.size());
     } else if (act && !replaceAt(column)) {
         return HitEnd::Stop;
     }
     // The macro leaves the cursor where the search goes on.
     const bool cursorPlaced = act && run.withMacro;
-    const int replaceLength = int(searchState.replaceText.size());
+    const int replaceLength = run.withMacro ? 0 : int(searchStringsFor(w, true).replacement.size());
     // A skipped hit is passed over whole, so the text right behind it is
     // still searched whatever the replacement's length; a replaced one is
     // left behind with its line end, which is never searched twice.
@@ -261,7 +267,8 @@ void replaceLoop(bool withMacro) {
     ReplaceRun run;
     run.withMacro = withMacro;
     run.backward = searchState.searchBackward;
-    run.searchLength = int(searchState.searchText.size());
+    run.strings = searchStringsFor(windows.currentWindow, false);
+    run.searchLength = int(run.strings.pattern.size());
     run.question =
         messageText(withMacro ? Msg::UseMacroQuestion : Msg::ReplaceQuestion) + messageText(Msg::ReplaceAnswers);
     run.count = searchState.repeatCount;
@@ -272,7 +279,7 @@ void replaceLoop(bool withMacro) {
         showProgress(run);
         int hitColumn = run.column;
         int stepped = 0;
-        Line* hit = searchNextMatch(hitColumn, searchState.searchText, w->currentLine, &stepped);
+        Line* hit = searchNextMatch(hitColumn, run.strings, w->currentLine, &stepped);
         if (editor.escPressed) {
             finishReplace(false);
             return;
@@ -296,8 +303,13 @@ void replaceLoop(bool withMacro) {
 bool replaceAt(int column) {
     Window* w = windows.currentWindow;
     Line* line = w->currentLine;
-    const std::string_view from = searchState.searchText;
-    const std::string_view to = searchState.replaceText;
+    const TextSearchStrings strings = searchStringsFor(w, true);
+    if (!strings.replacementFits) {
+        showMessage(Msg::CharacterNotStorable);
+        return false;
+    }
+    const std::string_view from = strings.pattern;
+    const std::string_view to = strings.replacement;
     const int length = lineLength(line);
     int s = int(from.size());
     // A line end matched by a trailing CR LF stays where it is.

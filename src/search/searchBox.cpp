@@ -48,9 +48,9 @@ void SearchBox::setTitle(int message) {
     fastWrite(title, top, BoxLeft + (BoxWidth - int(title.size())) / 2, video.activeColours[ColourMenuFrame]);
 }
 
-bool SearchBox::edit(int offset, int maxLength, std::string& text) {
+bool SearchBox::edit(int offset, int maxLength, std::string& text, CellTable* cells) {
     std::string answer = text;
-    editLine(BoxLeft, top + offset, BoxWidth, maxLength, open, answer);
+    editLine(BoxLeft, top + offset, BoxWidth, maxLength, open, answer, cells);
     if (editor.escPressed) return false;
     text = answer;
     return true;

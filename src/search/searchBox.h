@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/cellTable.h"
 #include "screen/prompts.h"
 #include "screen/scopedValue.h"
 
@@ -23,9 +24,10 @@ struct SearchBox {
 
     // The catalogue message as the box's heading.
     void setTitle(int message);
-    // Edits `text` in row `offset` of the box (1 = the row under the top
-    // line). On Esc, text keeps its old value and false is returned.
-    bool edit(int offset, int maxLength, std::string& text);
+    // Edits `text` (cells of the table) in row `offset` of the box (1 =
+    // the row under the top line). On Esc, text keeps its old value and
+    // false is returned.
+    bool edit(int offset, int maxLength, std::string& text, CellTable* cells = nullptr);
     // Shows a text in row `offset`, as the input line would (the macro's
     // description).
     void showText(int offset, std::string_view text);

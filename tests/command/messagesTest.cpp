@@ -66,7 +66,7 @@ TEST(Messages, StoredTableIsWellFormed) {
         at += 3 + length;
     }
     EXPECT_EQ(at + 2, table.size());
-    EXPECT_EQ(count, 233u);
+    EXPECT_EQ(count, 234u);
     EXPECT_EQ(longest, 65u);
 }
 

@@ -169,12 +169,30 @@ TEST_F(CursorTest, WordLeft) {
 }
 
 TEST_F(CursorTest, WordCharacters) {
-    for (int ch = 0; ch < 256; ++ch) {
-        const bool expected = ch == '"' || ch == '%' || ch == ';' || ch == '?' || ch == '@' || ch == '_' ||
-                              ch == '|' || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') ||
-                              (ch >= 'a' && ch <= 'z') || (ch >= 128 && ch <= 254);
-        EXPECT_EQ(isWordCharacter(uint8_t(ch)), expected) << ch;
+    // A code page 437 text: every cell from 80h on but FFh is a word's.
+    w->encoding = TextEncoding::Cp437;
+    w->cellTable = nullptr;
+    auto asciiWord = [](int ch) {
+        return ch == '"' || ch == '%' || ch == ';' || ch == '?' || ch == '@' || ch == '_' || ch == '|' ||
+               (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    };
+    for (int ch = 0; ch < 256; ++ch)
+        EXPECT_EQ(isWordCharacter(uint8_t(ch)), asciiWord(ch) || (ch >= 128 && ch <= 254)) << ch;
+    // A UTF-8 text follows its characters: letters (é, œ, the Greek β)
+    // make words, dashes, quotes and signs do not.
+    w->encoding = TextEncoding::Utf8;
+    w->cellTable = makeCellTable();
+    struct Case {
+        char32_t c;
+        bool word;
+    };
+    for (const Case& c : {Case{U'é', true}, Case{U'œ', true}, Case{U'β', true}, Case{U'²', true}, Case{U'„', false},
+                          Case{U'–', false}, Case{U'€', false}, Case{U'…', false}, Case{U'─', false}}) {
+        const int cell = holdCharacter(*w->cellTable, c.c);
+        ASSERT_GE(cell, 0x80) << uint32_t(c.c);
+        EXPECT_EQ(isWordCharacter(uint8_t(cell)), c.word) << uint32_t(c.c);
     }
+    for (int ch = 0; ch < 128; ++ch) EXPECT_EQ(isWordCharacter(uint8_t(ch)), asciiWord(ch)) << ch;
 }
 
 TEST_F(CursorTest, GotoPositionAboveTheWindowGetsTheLineNumberRight) {

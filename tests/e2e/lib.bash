@@ -74,6 +74,16 @@ expect_terminal_restored() {
   cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "terminal modes not restored"
 }
 
+# expect_bytes FILE FORMAT [WHAT]: FILE holds the bytes printf makes of
+# FORMAT, or the test fails showing the bytes it holds.
+expect_bytes() {
+  local expected actual
+  # shellcheck disable=SC2059 # FORMAT is the printf format
+  expected="$(printf "$2" | od -An -tx1)"
+  actual="$(od -An -tx1 < "$1")"
+  [ "$actual" = "$expected" ] || fail "${3:-file} bytes:$actual"
+}
+
 # cpu_ticks PID: user + system clock ticks used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -115,21 +125,19 @@ launch() {
   "${TMUX_CMD[@]}" set -s escape-time 10 >/dev/null
 }
 
-# expect_saved_on_signal SIGNAL BYTES: the editor (started on notiz.txt,
-# which held "Zeile eins" CR LF) gets SIGNAL; it ends with a non-zero exit
-# code, notiz.txt is as it was, notiz.txt.SAV holds BYTES (printf form) and
-# the terminal is as it was.
+# expect_saved_on_signal SIGNAL BYTES [FILE ORIGINAL]: the editor (started
+# on FILE, which held ORIGINAL; notiz.txt with "Zeile eins" CR LF unless
+# given) gets SIGNAL; it ends with a non-zero exit code, FILE is as it was,
+# FILE.SAV holds BYTES (printf forms) and the terminal is as it was.
 expect_saved_on_signal() {
-  local signal="$1" bytes="$2" pid code expected actual
+  local signal="$1" bytes="$2" file="${3:-notiz.txt}" original="${4:-Zeile eins\r\n}" pid code
   pid="$(editor_pid)"
   [ -n "$pid" ] || fail "no editor process"
   kill -"$signal" "$pid"
   code="$(wait_exit 10)"
   [ "$code" != "0" ] || fail "SIG$signal ended with exit code 0"
-  [ -f "$WORK/notiz.txt.SAV" ] || fail "SIG$signal: no notiz.txt.SAV"
-  expected="$(printf "$bytes" | od -An -tx1)"
-  actual="$(od -An -tx1 < "$WORK/notiz.txt.SAV")"
-  [ "$actual" = "$expected" ] || fail "SIG$signal: .SAV bytes:$actual"
-  [ "$(cat "$WORK/notiz.txt")" = "$(printf 'Zeile eins\r')" ] || fail "SIG$signal changed notiz.txt"
+  [ -f "$WORK/$file.SAV" ] || fail "SIG$signal: no $file.SAV"
+  expect_bytes "$WORK/$file.SAV" "$bytes" "SIG$signal: .SAV"
+  expect_bytes "$WORK/$file" "$original" "SIG$signal: $file"
   expect_terminal_restored
 }

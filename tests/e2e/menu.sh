@@ -13,8 +13,6 @@ wait_for "brief\.txt +Zl 1" 5 || fail "no window on brief.txt"
 send_text "Hallo Welt"
 wait_for "^Hallo Welt" 3 || fail "typed text not shown"
 save_and_quit
-expected="$(printf 'Hallo Welt\x1a' | od -An -tx1)"
-actual="$(od -An -tx1 < "$WORK/brief.txt")"
-[ "$actual" = "$expected" ] || fail "file bytes:$actual"
+expect_bytes "$WORK/brief.txt" 'Hallo Welt\n'
 expect_terminal_restored
 echo "ok"

@@ -2,6 +2,8 @@
 // around the block, and the fonts named at the cursor.
 #include "edit/caseAndFonts.h"
 
+#include "core/textKind.h"
+#include "platform/cp437.h"
 #include "tests/edit/editFixture.h"
 #include "screen/messageLine.h"
 
@@ -9,7 +11,22 @@ using namespace meridox;
 
 namespace {
 
-struct CaseAndFontsTest : EditFixture {};
+struct CaseAndFontsTest : EditFixture {
+    // UTF-8 as cells of the window's text, and back.
+    std::string cellsIn(std::string_view utf8) const {
+        std::string cells;
+        for (size_t i = 0; i < utf8.size();) {
+            const long c = decodeUtf8(utf8, i);
+            cells.push_back(char(holdInText(w, char32_t(c))));
+        }
+        return cells;
+    }
+    std::string utf8Of(const std::string& cells) const {
+        std::string out;
+        for (char ch : cells) appendUtf8(out, characterOfCell(cellsOf(w), uint8_t(ch)));
+        return out;
+    }
+};
 
 TEST_F(CaseAndFontsTest, CaseAtTheCursorKnowsTheUmlauts) {
     struct Case {
@@ -32,6 +49,40 @@ TEST_F(CaseAndFontsTest, CaseAtTheCursorKnowsTheUmlauts) {
         EXPECT_EQ(text()[0], c.after) << c.text;
         EXPECT_EQ(w->cursorColumn, 1);
         EXPECT_TRUE(w->modified);
+    }
+}
+
+// A UTF-8 text's case follows its characters; a code page 437 text knows
+// only A-Z and the umlauts.
+TEST_F(CaseAndFontsTest, CaseFollowsTheCharactersOfAUtf8Text) {
+    struct Case {
+        const char* text;    // UTF-8
+        void (*command)();
+        const char* after;   // UTF-8
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"\xC3\xA9x", caseUpper, "\xC3\x89x", true},         // é -> É
+        {"\xC5\x93x", caseUpper, "\xC5\x92x", true},         // œ -> Œ, a new cell
+        {"\xC5\xA0x", caseToggle, "\xC5\xA1x", true},        // Š -> š
+        {"\xCE\xB2x", caseUpper, "\xCE\x92x", true},         // β -> Β
+        {"\xC3\x9Fx", caseUpper, "\xC3\x9Fx", true},         // ß stays
+        {"\xE2\x82\xACx", caseLower, "\xE2\x82\xACx", true},  // € has no case
+        {"\xC3\xA9x", caseUpper, "\xC3\xA9x", false},        // é stays in code page 437
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.utf8) {
+            w->encoding = TextEncoding::Utf8;
+            w->cellTable = makeCellTable();
+        } else {
+            w->encoding = TextEncoding::Cp437;
+            w->cellTable = nullptr;
+        }
+        setText({cellsIn(c.text)});
+        cursorTo(1, 1);
+        run(c.command);
+        EXPECT_EQ(utf8Of(text()[0]), c.after);
     }
 }
 

@@ -43,9 +43,11 @@ struct CountCase {
 TEST(ProgramInfo, CountsTheTextAsItLiesOnDisk) {
     const CountCase cases[] = {
         {"CR LF", "M\x81ller's 2 H\x84user\r\nEr kam. Sie ging.\r\n", "", " 3 Zeilen", " 38 Bytes", " 8 Worte"},
-        {"one of each", "", "Wort", " 1 Zeilen", " 4 Bytes", " 1 Wort"},
-        {"Unix line ends", "a\nb\n", "", " 3 Zeilen", " 4 Bytes", " 2 Worte"},
-        {"UTF-8", "\xC3\xA4\n", "", " 2 Zeilen", " 3 Bytes", " 0 Worte"},
+        {"one of each", "", "Wort", " 1 Zeilen", " 5 Bytes", " 1 Wort"},
+        {"Unix line ends", "a\nb\n", "", " 2 Zeilen", " 4 Bytes", " 2 Worte"},
+        {"Unix text without the last line end", "a\nb", "", " 2 Zeilen", " 3 Bytes", " 2 Worte"},
+        {"UTF-8: letters beyond ASCII make words", "M\xC3\xBCller \xE2\x80\x93 5 \xE2\x82\xAC\n", "", " 1 Zeilen",
+         " 18 Bytes", " 1 Wort"},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.name);

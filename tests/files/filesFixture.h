@@ -45,6 +45,7 @@ struct FilesTest : EditorTest {
     TempDir work{fastTemporaryFolder()};
     const std::string folder = work.path;  // ends in "/"
     ScopedEnv home{"MERIDOX_HOME", (folder + "home").c_str()};
+    ScopedEnv newTexts{"MERIDOX_NEWTEXT", nullptr};
     std::string previousDirectory;
 
     void SetUp() override {
@@ -57,6 +58,25 @@ struct FilesTest : EditorTest {
         stop();
         std::error_code ignored;
         std::filesystem::current_path(previousDirectory, ignored);
+    }
+
+    // The window's text becomes a DOS text in code page 437.
+    static void makeDos(Window* w) {
+        w->lineEnds = LineEnds::Dos;
+        w->encoding = TextEncoding::Cp437;
+        w->finalLineEnd = FinalLineEnd::Absent;
+        w->cellTable = nullptr;
+    }
+    // The window's text becomes a UTF-8 text with a fresh table.
+    static void makeUtf8(Window* w) {
+        w->encoding = TextEncoding::Utf8;
+        w->cellTable = makeCellTable();
+    }
+    // MERIDOX_NEWTEXT=dos (or not) for the texts made from now on, until
+    // the test ends.
+    static void dosNewTexts(bool on) {
+        if (on) setenv("MERIDOX_NEWTEXT", "dos", 1);
+        else unsetenv("MERIDOX_NEWTEXT");
     }
 
     // Starts over, with the home folder of the test.

@@ -82,20 +82,21 @@ TEST_F(FilesTest, InsertingIntoAnIndentedLineAddsNoBlanks) {
 
 TEST_F(FilesTest, AnInsertedFileIsReadByItsOwnLineEndsAndTheTextKeepsItsKind) {
     writeFile("dos.txt", "x\r\ny\r\n");
-    setText({"a", ""});
+    setText({"a", "b"});
     current()->lineEnds = LineEnds::Unix;
     current()->fileName = path("unix.txt");
     cursorTo(current(), 2, 1, 1);
     nextCommand();
     readTextFile(path("dos.txt"), true);
-    EXPECT_EQ(text(), (Lines{"a", "x", "y", ""}));
+    EXPECT_EQ(text(), (Lines{"a", "x", "y", "b"}));
     EXPECT_EQ(current()->lineEnds, LineEnds::Unix);
     save();
-    EXPECT_EQ(readFile("unix.txt"), "a\nx\ny\n");
+    EXPECT_EQ(readFile("unix.txt"), "a\nx\ny\nb\n");
 }
 
 TEST_F(FilesTest, WritingTheBlockTakesExactlyItsCharacters) {
     setText({"hello world", "second", "third line"});
+    makeDos(current());
     markBlock(current(), 1, 7, 3, 6);
     nextCommand();
     writeBlock(path("block.txt"), false, false);
@@ -129,6 +130,7 @@ TEST_F(FilesTest, AppendingABlockOverwritesTheCtrlZAtTheEnd) {
         {"Empty", "", "neu\x1A"},
     };
     setText({"neu"});
+    makeDos(current());
     markBlock(current(), 1, 1, 1, 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +146,7 @@ TEST_F(FilesTest, AppendingABlockOverwritesTheCtrlZAtTheEnd) {
 TEST_F(FilesTest, OverwritingWithTheBlockKeepsABackup) {
     writeFile("ziel.txt", "alt\r\n");
     setText({"neu"});
+    makeDos(current());
     markBlock(current(), 1, 1, 1, 4);
     nextCommand();
     writeBlock(path("ziel.txt"), true, false);
@@ -188,6 +191,7 @@ TEST_F(FilesTest, ThePromptAddsTheDefaultExtensionAndHoldsLongNames) {
 TEST_F(FilesTest, AnEmergencyWritesEveryModifiedTextBesideItsFileOrAtHome) {
     // A named text, a text without a name, and a text whose folder is gone.
     setText({"eins"});
+    makeDos(current());
     current()->fileName = path("notiz.txt");
     current()->modified = true;
     ASSERT_TRUE(splitWindow(1));
@@ -200,11 +204,12 @@ TEST_F(FilesTest, AnEmergencyWritesEveryModifiedTextBesideItsFileOrAtHome) {
     ++windows.windowCount;
     Window* third = windowAt(2);
     setText(third, {"drei"});
+    makeDos(third);
     third->fileName = path("fehlt/text.txt");
     third->modified = true;
     emergencySave();
     EXPECT_EQ(readFile("notiz.txt.SAV"), "eins\x1A");
-    EXPECT_EQ(readFile("home/NONAME.SAV"), "zwei");
+    EXPECT_EQ(readFile("home/NONAME.SAV"), "zwei\n");
     EXPECT_EQ(readFile("home/text.txt.SAV"), "drei\x1A");
     EXPECT_EQ(waits(), 0);
 }

@@ -13,26 +13,31 @@ std::string repeat(char c, size_t n) { return std::string(n, c); }
 struct ReadCase {
     const char* name;
     std::string bytes;
-    std::vector<std::string> lines;  // the loaded text, its empty last line included
+    std::vector<std::string> lines;  // the loaded text; a DOS text's empty last line included
     LineEnds kind = LineEnds::Dos;
+    bool dosNewTexts = false;        // MERIDOX_NEWTEXT=dos
 };
 
 std::vector<ReadCase> readCases() {
     std::vector<ReadCase> cases = {
         {"LineEndsAfterEveryLine", "a\r\nb\r\n", {"a", "b", ""}},
         {"LastLineWithoutLineEnd", "a\r\nb", {"a", "b", ""}},
-        {"EmptyFile", "", {"", ""}},
+        {"EmptyFile", "", {""}, LineEnds::Unix},
+        {"EmptyFileWithDosNewTexts", "", {"", ""}, LineEnds::Dos, true},
         {"LoneCrAndLoneLfAfterDosLineEndAreCharacters", "a\r\nb\rc\nd\r\n", {"a", "b\rc\nd", ""}},
         {"TextAfterCtrlZIsIgnored", "a\r\nb\x1A" "c\r\nd", {"a", "b", ""}},
         {"NulAndControlBytesStay", std::string("x\0y\x01\r\n", 6), {std::string("x\0y\x01", 4), ""}},
-        {"Line2500IsCutInto998Pieces", repeat('x', 2500),
+        {"Line2500IsCutInto998Pieces", repeat('x', 2500) + "\r\n",
          {repeat('x', 998), repeat('x', 998), repeat('x', 504), ""}},
         {"Line998StaysWhole", repeat('y', 998) + "\r\n", {repeat('y', 998), ""}},
         {"Line999Is998AndOne", repeat('y', 999) + "\r\n", {repeat('y', 998), "y", ""}},
-        {"UnixText", "a\nb\n", {"a", "b", ""}, LineEnds::Unix},
-        {"UnixTextKeepsCrAndCtrlZ", "a\nb\r\n\x1A" "c\n", {"a", "b\r", "\x1A" "c", ""}, LineEnds::Unix},
+        {"UnixText", "a\nb\n", {"a", "b"}, LineEnds::Unix},
+        {"UnixTextWithoutLastLineEnd", "a\nb", {"a", "b"}, LineEnds::Unix},
+        {"UnixTextEndingInAnEmptyLine", "a\n\n", {"a", ""}, LineEnds::Unix},
+        {"UnixTextKeepsCrAndCtrlZ", "a\nb\r\n\x1A" "c\n", {"a", "b\r", "\x1A" "c"}, LineEnds::Unix},
         {"CtrlZBeforeTheFirstLineEndMakesADosText", "a\x1A\nb\n", {"a", ""}},
-        {"NoLineEndAtAllIsADosText", "abc", {"abc", ""}},
+        {"NoLineEndAtAllIsANewTextsKind", "abc", {"abc"}, LineEnds::Unix},
+        {"NoLineEndAtAllWithDosNewTextsIsADosText", "abc", {"abc", ""}, LineEnds::Dos, true},
         {"TabsExpandToTabWidth", "a\tb\r\n\tc\r\n", {"a       b", "        c", ""}},
     };
     // The CR of a line end as the last byte of a buffer load, its LF as
@@ -88,6 +93,7 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST_F(FilesTest, ReadingTurnsBytesIntoLines) {
     for (const ReadCase& c : readCases()) {
         SCOPED_TRACE(c.name);
+        dosNewTexts(c.dosNewTexts);
         writeFile("in.txt", c.bytes);
         load("in.txt");
         EXPECT_FALSE(editor.commandFailed);

@@ -55,7 +55,10 @@ std::vector<fs::path> sampleFiles() {
 TEST_F(FilesTest, PredictorKnowsTheRules) {
     EXPECT_EQ(predictSaved("a\r\nb"), "a\r\nb\r\n\x1A");
     EXPECT_EQ(predictSaved("a\nb\n"), "a\nb\n");
-    EXPECT_EQ(predictSaved(""), "\r\n\x1A");
+    EXPECT_EQ(predictSaved("a\nb"), "a\nb");
+    EXPECT_EQ(predictSaved(""), "");
+    EXPECT_EQ(predictSaved("\n"), "\n");
+    EXPECT_EQ(predictSaved("x\x1A"), "x\r\n\x1A");
     EXPECT_EQ(predictSaved("x\tb  \r\n"), "x       b\r\n\x1A");
 }
 

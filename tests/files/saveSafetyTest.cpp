@@ -123,7 +123,7 @@ TEST_F(FilesTest, AUnixLineEndingInCrStaysAUnixLine) {
         EXPECT_EQ(readFile("u.txt"), bytes);
         load("u.txt");
         EXPECT_EQ(current()->lineEnds, LineEnds::Unix);
-        EXPECT_EQ(text(), (std::vector<std::string>{"Titel\r", "zwei", "drei", ""}));
+        EXPECT_EQ(text(), (std::vector<std::string>{"Titel\r", "zwei", "drei"}));
     }
 }
 

@@ -1,6 +1,7 @@
 // Decoding a buffer load of UTF-8 into cells and encoding cells back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,19 +16,25 @@ struct Decoded {
     std::string cells;
     int consumed;
     bool rejected;
+    bool invalid;
     bool converted;
 };
 
-Decoded decode(std::string bytes) {
+// Decodes with a fresh table, or the one given.
+Decoded decode(std::string bytes, Utf8Decoder* given = nullptr) {
+    Utf8Decoder fresh;
+    Utf8Decoder& decoder = given ? *given : fresh;
     std::vector<uint8_t> buffer(bytes.begin(), bytes.end());
-    const Utf8Decoding d = decodeUtf8Cells(buffer.data(), int(buffer.size()));
-    return {std::string(buffer.begin(), buffer.begin() + d.cells), d.consumed, d.rejected, d.converted};
+    const Utf8Decoding d = decodeUtf8Cells(decoder, buffer.data(), int(buffer.size()));
+    return {std::string(buffer.begin(), buffer.begin() + d.cells), d.consumed, d.rejected, d.invalid, d.converted};
 }
 
-std::string encode(const std::string& cells) {
+std::string encode(const std::string& cells, const CellTable& table) {
+    const Utf8Forms forms = utf8FormsOf(table);
     std::vector<uint8_t> out(cells.size() * MaxUtf8BytesPerCell + 1);
-    const int n = encodeUtf8Cells(reinterpret_cast<const uint8_t*>(cells.data()), int(cells.size()), out.data());
-    EXPECT_EQ(n, utf8LengthOfCells(reinterpret_cast<const uint8_t*>(cells.data()), int(cells.size())));
+    const auto* in = reinterpret_cast<const uint8_t*>(cells.data());
+    const int n = encodeUtf8Cells(in, int(cells.size()), out.data(), forms);
+    EXPECT_EQ(n, utf8LengthOfCells(in, int(cells.size()), forms));
     return std::string(out.begin(), out.begin() + n);
 }
 
@@ -40,32 +47,40 @@ TEST(Utf8Encoding, DecodesCharactersWithACellAndStopsAtAnythingElse) {
         std::string cells;  // decoded before the stop
         int consumed;
         bool rejected;
+        bool invalid;
     };
     const std::string longAscii(37, 'a');
+    // A character code page 437 lacks takes the first cell given away: the
+    // light shade's, B0h.
     const std::vector<Case> cases = {
-        {"Ascii", "plain text, 8 bytes and more", "plain text, 8 bytes and more", 28, false},
-        {"Umlauts", "\xC3\xA4 \xC3\xB6 \xC3\xBC \xC3\x9F", "\x84 \x94 \x81 \xE1", 11, false},
-        {"ThreeByteBoxCharacters", "\xE2\x94\x80\xE2\x95\x90|", "\xC4\xCD|", 7, false},
-        {"AsciiRunsAroundCharacters", longAscii + "\xC3\xA4" + longAscii, longAscii + "\x84" + longAscii, 76, false},
-        {"NoBreakSpace", "\xC2\xA0", "\xFF", 2, false},
-        {"Euro", "ab\xE2\x82\xAC", "ab", 2, true},
-        {"LWithStroke", "\xC5\x82", "", 0, true},
-        {"SectionSign", "x\xC2\xA7", "x\x15", 3, false},
-        {"ArrowsAndTheHouse", "\xE2\x86\x92\xE2\x86\x91\xE2\x8C\x82", "\x1A\x18\x7F", 9, false},
-        {"KeptControlBytes", std::string("a\tb\r\n\f\x1B\0\0", 9), std::string("a\tb\r\n\f\x1B\0\0", 9), 9, false},
-        {"ControlByteOfAGlyphCell", "abcdefgh\x15", "abcdefgh", 8, true},
-        {"DeleteByte", "ab\x7F", "ab", 2, true},
-        {"CircleIsTheTab", "\xE2\x97\x8B", "", 0, true},
-        {"LoneContinuation", "\x84", "", 0, true},
-        {"LeadWithoutContinuation", "\xC3(", "", 0, true},
-        {"OverlongTwoBytes", "\xC0\x80", "", 0, true},
-        {"OverlongThreeBytes", "\xE0\x83\xA4", "", 0, true},
-        {"Surrogate", "\xED\xA0\x80", "", 0, true},
-        {"FourBytes", "\xF0\x9F\x98\x80", "", 0, true},
-        {"StopsAfterGoodCharacters", "\xC3\xA4\xFF", "\x84", 2, true},
-        {"CutTwoByteSequence", "a\xC3", "a", 1, false},
-        {"CutThreeByteSequence", "a\xE2\x94", "a", 1, false},
-        {"CutButAlreadyBroken", "a\xE2" "A", "a", 1, true},
+        {"Ascii", "plain text, 8 bytes and more", "plain text, 8 bytes and more", 28, false, false},
+        {"Umlauts", "\xC3\xA4 \xC3\xB6 \xC3\xBC \xC3\x9F", "\x84 \x94 \x81 \xE1", 11, false, false},
+        {"ThreeByteBoxCharacters", "\xE2\x94\x80\xE2\x95\x90|", "\xC4\xCD|", 7, false, false},
+        {"AsciiRunsAroundCharacters", longAscii + "\xC3\xA4" + longAscii, longAscii + "\x84" + longAscii, 76, false, false},
+        {"NoBreakSpace", "\xC2\xA0", "\xFF", 2, false, false},
+        {"EuroTakesACell", "ab\xE2\x82\xAC", "ab\xB0", 5, false, false},
+        {"TwoNewOnesTwoCells", "\xC5\x82\xE2\x80\x9E\xC5\x82", "\xB0\xB1\xB0", 7, false, false},
+        {"SectionSignTakesAHighCell", "x\xC2\xA7", "x\xB0", 3, false, false},
+        {"ArrowsAndTheHouseTakeHighCells", "\xE2\x86\x92\xE2\x86\x91\xE2\x8C\x82", "\xB0\xB1\xB2", 9, false, false},
+        {"KeptControlBytesAndFontCodes", std::string("a\tb\r\n\f\x1B\0\x02\x14\0", 11),
+         std::string("a\tb\r\n\f\x1B\0\x02\x14\0", 11), 11, false, false},
+        {"AnyOtherControlByteIsNoUtf8Text", "abcdefgh\x15", "abcdefgh", 8, true, true},
+        {"DeleteByte", std::string(40, 'a') + "\x7F", std::string(40, 'a'), 40, true, true},
+        {"ControlByteBehindACutSequence", "a\xC3\x1A", "a", 1, true, true},
+        {"EmojiHasNoCell", "a\xF0\x9F\x98\x80", "a", 1, true, false},
+        {"ControlCharacterHasNoCell", "\xC2\x85", "", 0, true, false},
+        {"ZeroWidthSpaceHasNoCell", "\xE2\x80\x8B", "", 0, true, false},
+        {"LoneContinuation", "\x84", "", 0, true, true},
+        {"LeadWithoutContinuation", "\xC3(", "", 0, true, true},
+        {"OverlongTwoBytes", "\xC0\x80", "", 0, true, true},
+        {"OverlongThreeBytes", "\xE0\x83\xA4", "", 0, true, true},
+        {"OverlongFourBytes", "\xF0\x8F\xBF\xBF", "", 0, true, true},
+        {"Surrogate", "\xED\xA0\x80", "", 0, true, true},
+        {"BeyondUnicode", "\xF4\x90\x80\x80", "", 0, true, true},
+        {"StopsAfterGoodCharacters", "\xC3\xA4\xFF", "\x84", 2, true, true},
+        {"CutTwoByteSequence", "a\xC3", "a", 1, false, false},
+        {"CutThreeByteSequence", "a\xE2\x94", "a", 1, false, false},
+        {"CutButAlreadyBroken", "a\xE2" "A", "a", 1, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +88,7 @@ TEST(Utf8Encoding, DecodesCharactersWithACellAndStopsAtAnythingElse) {
         EXPECT_EQ(d.cells, c.cells);
         EXPECT_EQ(d.consumed, c.consumed);
         EXPECT_EQ(d.rejected, c.rejected);
+        EXPECT_EQ(d.invalid, c.invalid);
     }
 }
 
@@ -84,35 +100,43 @@ TEST(Utf8Encoding, ReportsWhetherAnythingWasConverted) {
 }
 
 TEST(Utf8Encoding, EveryCellGoesToUtf8AndBackUnchanged) {
+    // Every cell a UTF-8 text holds: the control bytes it keeps, ASCII and
+    // the high cells.
     std::string cells;
-    for (int c = 1; c < 256; ++c) cells.push_back(char(c));
-    const std::string utf8 = encode(cells);
-    // ASCII and the control bytes texts keep are their own bytes; the
-    // other cells are their characters.
-    std::string expected;
-    for (int c = 1; c < 256; ++c) {
-        const bool own = c >= 0x20 && c < 0x7F;
-        const bool kept = c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == 0x1B;
-        if (own || kept) expected.push_back(char(c));
-        else appendUtf8(expected, cp437ToUnicode[size_t(c)]);
+    for (int c = 1; c < 256; ++c)
+        if (utf8TextKeepsControl(uint8_t(c)) || c >= 0x80) cells.push_back(char(c));
+    const size_t low = cells.find('\x80');
+    // Code page 437 as it is, and a table that has given cells away.
+    Utf8Decoder grown;
+    ASSERT_EQ(decode("\xE2\x82\xAC\xC5\x93\xE2\x80\x9E", &grown).cells, "\xB0\xB1\xB2");
+    for (const CellTable* table : {&cp437Table(), static_cast<const CellTable*>(&grown.table)}) {
+        const std::string utf8 = encode(cells, *table);
+        // Cells below 80h are their own bytes; the others are their characters.
+        std::string expected(cells, 0, low);
+        for (int c = 0x80; c < 256; ++c) appendUtf8(expected, table->characters[size_t(c - 0x80)]);
+        EXPECT_EQ(utf8, expected);
+        Utf8Decoder back;
+        back.table = *table;
+        back.table.settled.reset();
+        const Decoded again = decode(utf8, &back);
+        EXPECT_FALSE(again.rejected);
+        EXPECT_EQ(again.cells, cells);
     }
-    EXPECT_EQ(utf8, expected);
-    const Decoded back = decode(utf8);
-    EXPECT_FALSE(back.rejected);
-    EXPECT_EQ(back.cells, cells);
 }
 
-TEST(Utf8Encoding, ACharacterHasACellAt80hOrAboveOrAGlyphCell) {
-    EXPECT_EQ(utf8TextCellOf(U'ä'), 0x84);
-    EXPECT_EQ(utf8TextCellOf(U'ß'), 0xE1);
-    EXPECT_EQ(utf8TextCellOf(U'█'), 0xDB);
-    EXPECT_EQ(utf8TextCellOf(U'§'), 0x15);
-    EXPECT_EQ(utf8TextCellOf(U'☺'), 0x01);
-    EXPECT_EQ(utf8TextCellOf(U'⌂'), 0x7F);
-    EXPECT_EQ(utf8TextCellOf(U'○'), 0);   // 09h, the tab
-    EXPECT_EQ(utf8TextCellOf(U'←'), 0);   // 1Bh, Esc
-    EXPECT_EQ(utf8TextCellOf(U'€'), 0);
-    EXPECT_EQ(utf8TextCellOf(U'A'), 0);
+TEST(Utf8Encoding, ATableHoldsAHundredAndTwentyEightCharactersBeyondAscii) {
+    // Cyrillic letters and signs: 128 different ones fit, the next does not.
+    std::string text;
+    for (char32_t c = 0x0400; c < 0x0480; ++c) appendUtf8(text, c);
+    const Decoded full = decode(text + text);
+    EXPECT_FALSE(full.rejected);
+    EXPECT_EQ(full.cells.size(), 256u);
+    std::string more = text;
+    appendUtf8(more, U'€');
+    const Decoded over = decode(more + "x");
+    EXPECT_TRUE(over.rejected);
+    EXPECT_FALSE(over.invalid);
+    EXPECT_EQ(over.consumed, int(text.size()));
 }
 
 // The vector way and the byte-wise way decide alike, on texts made of
@@ -121,12 +145,12 @@ TEST(Utf8Encoding, ACharacterHasACellAt80hOrAboveOrAGlyphCell) {
 // at every place of the 32-byte blocks.
 TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
     const std::vector<std::string> pieces = {
-        // Characters with a cell ...
+        // Characters with a cell, some only once it is given ...
         "a", "Text ", std::string(31, 'x'), "\r\n", "\xC3\xA4", "\xC3\x9F", "\xC3\x9C", "\xC2\xA0", "\xC2\xBD",
-        "\xCE\xB1", "\xE2\x94\x80", "\xC2\xA7", "\t\f\x1B",
-        // ... and the bad ones: no cell (A grave, euro), control bytes of glyph
-        // cells, broken.
-        "\xC3\x80", "\xE2\x82\xAC", "\x15", "\x7F", "\xC3", "\x84", "\xC3(", "\xC0\x80", "\xFF"};
+        "\xCE\xB1", "\xE2\x94\x80", "\xC2\xA7", "\xC3\x80", "\xE2\x82\xAC", "\xC3\xB0",
+        // ... and the bad ones: no cell (an emoji, a control), broken.
+        "\xF0\x9F\x98\x80", "\xC2\x85", "\xC3", "\x84", "\xC3(", "\xC0\x80", "\xFF"};
+    const size_t good = 15;
     uint32_t seed = 2026;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -135,15 +159,18 @@ TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
     struct Way {
         std::string cells;
         int consumed;
-        bool rejected, converted;
+        bool rejected, invalid, converted;
+        std::array<char32_t, HighCells> table;
         bool operator==(const Way&) const = default;
     };
     auto decodeWay = [](const std::string& bytes, bool simd) {
         utf8Simd = simd;
+        Utf8Decoder decoder;
         std::vector<uint8_t> buffer(bytes.begin(), bytes.end());
-        const Utf8Decoding d = decodeUtf8Cells(buffer.data(), int(buffer.size()));
+        const Utf8Decoding d = decodeUtf8Cells(decoder, buffer.data(), int(buffer.size()));
         utf8Simd = true;
-        return Way{std::string(buffer.begin(), buffer.begin() + d.cells), d.consumed, d.rejected, d.converted};
+        return Way{std::string(buffer.begin(), buffer.begin() + d.cells), d.consumed, d.rejected, d.invalid,
+                   d.converted, decoder.table.characters};
     };
     int decodedWhole = 0;
     for (int round = 0; round < 4000; ++round) {
@@ -152,7 +179,7 @@ TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
         const bool clean = next() % 3 != 0;
         const int count = int(next() % 60);
         for (int i = 0; i < count; ++i) {
-            const size_t pick = next() % (clean ? 13 : pieces.size());
+            const size_t pick = next() % (clean ? good : pieces.size());
             bytes += pieces[pick];
         }
         const Way simd = decodeWay(bytes, true);

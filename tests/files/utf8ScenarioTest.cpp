@@ -56,8 +56,13 @@ TEST(Utf8Scenario, AUnixUtf8TextKeepsItsKindInEveryWindowOnIt) {
     EXPECT_EQ(h.window(1)->encoding, TextEncoding::Utf8);
     EXPECT_EQ(h.window(2)->encoding, TextEncoding::Utf8);
     EXPECT_EQ(h.window(2)->lineEnds, LineEnds::Unix);
-    h.keys("<Dn>\xC3\xB6<F2>");
-    EXPECT_EQ(h.readFile("notiz.md"), "# \xC3\x9C" "bersicht\n\xC3\xB6");
+    // The windows share the text's table: what one gives a cell, the other
+    // shows.
+    h.keys("<End><Enter>\xC3\xB6\xE2\x82\xAC<F2>");
+    EXPECT_EQ(h.readFile("notiz.md"), "# \xC3\x9C" "bersicht\n\xC3\xB6\xE2\x82\xAC\n");
+    int shown = 0;
+    for (int r = 1; r <= 25; ++r) shown += h.rowUtf8(r).starts_with("\xC3\xB6\xE2\x82\xAC ");
+    EXPECT_EQ(shown, 2) << h.screenDump();
 }
 
 TEST(Utf8Scenario, AnUmlautNameFromTheCommandLineIsShownAskedAboutAndSaved) {
@@ -84,17 +89,17 @@ TEST(Utf8Scenario, AnUmlautNameTypedInThePromptsOpensAndSavesThatFile) {
     h.keys("<ShiftF3>");
     h.keys("neu-ä.txt<Enter>");
     h.keys("Text<F2>");
-    EXPECT_EQ(h.readFile("neu-ä.txt"), "Text\x1A");
+    EXPECT_EQ(h.readFile("neu-ä.txt"), "Text\n");
     h.keys("^K^N");
     h.keys("kopie-ü.txt<Enter>");
-    EXPECT_EQ(h.readFile("kopie-ü.txt"), "Text\x1A");
+    EXPECT_EQ(h.readFile("kopie-ü.txt"), "Text\n");
     EXPECT_TRUE(screenShows(h, "kopie-\x81.txt")) << h.screenDump();
     // Inserting and writing the block take the names the same way.
     h.keys("^K^R");
     h.keys("öl.txt<Enter>");
     h.keys("^K^W");
     h.keys("block-ß.txt<Enter>");
-    EXPECT_EQ(h.readFile("block-ß.txt"), "\x99l\r\n\x1A");
+    EXPECT_EQ(h.readFile("block-ß.txt"), "\xC3\x96l\n");
     EXPECT_EQ(filesIn(h), (std::set<std::string>{"a.txt", "öl.txt", "neu-ä.txt", "kopie-ü.txt", "block-ß.txt"}));
     // A directory of that kind becomes the current one; names go on from it.
     std::filesystem::create_directory(h.path("ordner-ä"));
@@ -111,7 +116,7 @@ TEST(Utf8Scenario, ANameWithACharacterCodePage437LacksStillOpensAndSaves) {
     Harness h({"łódź.txt"}, {{"łódź.txt", "Stadt\n"}});
     EXPECT_EQ(h.row(3).substr(0, 5), "Stadt") << h.screenDump();
     h.keys("gro\xC3\x9F" "e <F2>");
-    EXPECT_EQ(h.readFile("łódź.txt"), "gro\xE1" "e Stadt\n");
+    EXPECT_EQ(h.readFile("łódź.txt"), "gro\xC3\x9F" "e Stadt\n");
     EXPECT_EQ(filesIn(h), (std::set<std::string>{"łódź.txt", "łódź.txt.BAK"}));
 }
 

@@ -1,49 +1,68 @@
 // The text format written out plainly, UTF-8 texts included: what a file
 // becomes when it is loaded into an empty window (tabs read as blanks,
-// width 8) and saved unchanged. Kept apart from the editor's own code, so
-// the two can disagree.
+// width 8) and saved unchanged. Kept apart from the editor's own code (only
+// its list of one-column characters is shared), so the two can disagree.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "platform/characters.h"
 #include "platform/cp437.h"
 
 using namespace meridox;
 
 namespace textRules {
 
-// The control cells whose characters (§, ☺, the arrows, ⌂ ...) a UTF-8
-// text holds in their place; their bytes it cannot hold. Tab, line feed,
-// form feed, carriage return, Esc and NUL stay bytes.
-inline bool glyphCell(unsigned c) {
-    return c == 0x7F || (c < 0x20 && c != 0 && c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != 0x1B);
+// What a file is as a text.
+enum class Encoding { Bytes, Utf8, Utf8Bytes };
+
+// Control bytes a UTF-8 text holds: NUL, tab, LF, FF, CR, Esc and the
+// font codes ^A ^B ^D ^N ^S ^T ^V.
+inline bool keptControl(unsigned char b) {
+    return b >= 0x20 ? b != 0x7F : std::string_view("\0\t\n\f\r\x1B\x01\x02\x04\x0E\x13\x14\x16", 13).find(char(b)) != std::string_view::npos;
 }
 
-// The cells of a UTF-8 text, or nothing when the bytes are not one: valid
-// UTF-8 (no overlong forms, no surrogates), something beyond ASCII, all of
-// that at 80h or above in code page 437 or in a glyph cell, and no byte of
-// a glyph cell. Plain pointer loops: this runs over every text file of the
-// machine in a debug build.
-inline std::optional<std::string> utf8TextCells(const std::string& bytes) {
+// The characters of a UTF-8 text, one byte each (each character beyond
+// ASCII gets a byte from 80h on, in the order they come), and those
+// characters; nothing when the bytes are not UTF-8 (no overlong forms, no
+// surrogates, no other control bytes before anything makes it bytes only). bytesOnly: valid UTF-8, but more than 128 different
+// characters beyond ASCII, or one that is not one column wide. Plain
+// pointer loops: this runs over every text file of the machine in a debug
+// build.
+struct Units {
+    std::string units;
+    std::vector<char32_t> characters;  // of the units from 80h on
+    bool bytesOnly = false;
+};
+inline std::optional<Units> utf8Units(const std::string& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
+    Units u;
+    u.units.reserve(n);
+    std::unordered_map<char32_t, int> unitOf;
     size_t i = 0;
-    while (i < n && p[i] < 0x80) {
-        if (glyphCell(p[i])) return std::nullopt;
-        ++i;
-    }
-    if (i == n) return std::nullopt;
-    std::string cells(bytes, 0, i);
-    cells.reserve(n);
     while (i < n) {
         const unsigned char b = p[i];
+        if (b < 0x80) {
+            size_t j = i;
+            while (j < n && p[j] < 0x80) {
+                // Once it is bytes only, only its being UTF-8 counts.
+                if (!u.bytesOnly && !keptControl(p[j])) return std::nullopt;
+                ++j;
+            }
+            u.units.append(bytes, i, j - i);
+            i = j;
+            continue;
+        }
         int extra;
         char32_t c;
-        if (b < 0x80) { extra = 0; c = b; }
-        else if (b >= 0xC2 && b <= 0xDF) { extra = 1; c = b & 0x1F; }
+        if (b >= 0xC2 && b <= 0xDF) { extra = 1; c = b & 0x1F; }
         else if (b >= 0xE0 && b <= 0xEF) { extra = 2; c = b & 0x0F; }
         else if (b >= 0xF0 && b <= 0xF4) { extra = 3; c = b & 0x07; }
         else return std::nullopt;
@@ -55,46 +74,63 @@ inline std::optional<std::string> utf8TextCells(const std::string& bytes) {
         }
         const char32_t least[] = {0, 0x80, 0x800, 0x10000};
         if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-        if (c < 0x80) {
-            if (glyphCell(c)) return std::nullopt;
-            cells.push_back(char(c));
-        } else {
-            const int cell = unicodeToCp437(c);
-            if (cell < 0 || (cell < 0x80 && !glyphCell(unsigned(cell)))) return std::nullopt;
-            cells.push_back(char(cell));
-        }
         i += size_t(extra) + 1;
+        if (u.bytesOnly) continue;
+        if (!isCellCharacter(c)) {
+            u.bytesOnly = true;
+            continue;
+        }
+        auto found = unitOf.find(c);
+        if (found == unitOf.end()) {
+            if (u.characters.size() == 128) {
+                u.bytesOnly = true;
+                continue;
+            }
+            found = unitOf.emplace(c, 0x80 + int(u.characters.size())).first;
+            u.characters.push_back(c);
+        }
+        u.units.push_back(char(found->second));
     }
-    return cells;
+    return u;
 }
 
 // The same text with CR LF wherever it has a lone LF.
 inline std::string withCrLf(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
-        out += bytes[i];
+    size_t from = 0;
+    for (size_t lf = bytes.find('\n'); lf != std::string::npos; lf = bytes.find('\n', lf + 1)) {
+        out.append(bytes, from, lf - from);
+        if (lf == 0 || bytes[lf - 1] != '\r') out += '\r';
+        from = lf;
     }
+    out.append(bytes, from, std::string::npos);
     return out;
 }
 
 struct Prediction {
     std::string saved;
     bool unix = false;
-    bool utf8 = false;
+    Encoding encoding = Encoding::Bytes;
 };
 
+// The first line end decides the kind: a lone LF a Unix text, CR LF (or a
+// Ctrl-Z before any line end) a DOS text; a file without either is a new
+// text's kind, a Unix text.
 inline Prediction predictSaved(const std::string& bytes) {
     Prediction p;
     const size_t lf = bytes.find('\n');
     const size_t eof = bytes.find('\x1A');
-    p.unix = lf != std::string::npos && (lf == 0 || bytes[lf - 1] != '\r');
+    p.unix = lf != std::string::npos ? (lf == 0 || bytes[lf - 1] != '\r') : eof == std::string::npos;
     if (eof != std::string::npos && (lf == std::string::npos || eof < lf)) p.unix = false;
     std::string text = p.unix ? bytes : bytes.substr(0, eof);
-    if (auto cells = utf8TextCells(text)) {
-        p.utf8 = true;
-        text = std::move(*cells);
+    std::vector<char32_t> characters;
+    if (auto units = utf8Units(text)) {
+        p.encoding = units->bytesOnly ? Encoding::Utf8Bytes : Encoding::Utf8;
+        if (!units->bytesOnly) {
+            text = std::move(units->units);
+            characters = std::move(units->characters);
+        }
     }
     const std::string end = p.unix ? "\n" : "\r\n";
 
@@ -111,14 +147,16 @@ inline Prediction predictSaved(const std::string& bytes) {
         if (!firstLine) out += end;
         firstLine = false;
         while (count > 0 && cells[count - 1] == ' ') --count;
-        if (!p.utf8) {
+        if (characters.empty()) {
             out.append(cells, count);
             return;
         }
-        for (size_t k = 0; k < count; ++k) {
-            const auto cell = uint8_t(cells[k]);
-            if (cell < 0x80 && !glyphCell(cell)) out.push_back(cells[k]);
-            else appendUtf8(out, cp437ToUnicode[cell]);
+        for (size_t k = 0; k < count;) {
+            size_t j = k;
+            while (j < count && uint8_t(cells[j]) < 0x80) ++j;
+            out.append(cells + k, j - k);
+            if (j < count) appendUtf8(out, characters[uint8_t(cells[j++]) - 0x80]);
+            k = j;
         }
     };
     std::string expanded;
@@ -148,6 +186,7 @@ inline Prediction predictSaved(const std::string& bytes) {
         emit(expanded.data(), expanded.size());
     };
     size_t start = 0;
+    bool lastEnded = false;
     while (start < text.size()) {
         size_t stop = text.find(end, start);
         const bool ended = stop != std::string::npos;
@@ -160,11 +199,17 @@ inline Prediction predictSaved(const std::string& bytes) {
             from += 998;
         }
         if (ended || stop > from) addPiece(text.data() + from, stop - from);
+        lastEnded = ended;
         start = ended ? stop + end.size() : stop;
     }
-    if (firstLine) emit("", 0);
-    emit("", 0);  // the rest of the line the file was read into
-    if (!p.unix) out += '\x1A';
+    if (p.unix) {
+        // A Unix text ends with a line end where its file did.
+        if (lastEnded) out += end;
+    } else {
+        if (firstLine) emit("", 0);
+        emit("", 0);  // the rest of the line the file was read into
+        out += '\x1A';
+    }
     p.saved = std::move(out);
     return p;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/block.h"
+#include "core/textKind.h"
 #include "files/emergencySave.h"
 #include "files/fileCommands.h"
 #include "tests/files/filesFixture.h"
@@ -56,18 +57,31 @@ TEST_F(FilesTest, Utf8TextsAreDecodedAndGoBackAsTheyCame) {
     const std::vector<Case> cases = {
         {"DosText", Gruesse + "\r\n\xE2\x94\x80\xE2\x94\xBC\r\n", {GruesseCells, "\xC4\xC5", ""}, LineEnds::Dos,
          Gruesse + "\r\n\xE2\x94\x80\xE2\x94\xBC\r\n\x1A"},
-        {"DosTextWithoutLastLineEnd", "\xC3\xA4", {"\x84", ""}, LineEnds::Dos, "\xC3\xA4\r\n\x1A"},
-        {"UnixText", Gruesse + "\nzwei\n", {GruesseCells, "zwei", ""}, LineEnds::Unix, Gruesse + "\nzwei\n"},
+        {"DosTextWithoutLastLineEnd", "\xC3\xA4\r\nb", {"\x84", "b", ""}, LineEnds::Dos, "\xC3\xA4\r\nb\r\n\x1A"},
+        {"NoLineEndAtAll", "\xC3\xA4", {"\x84"}, LineEnds::Unix, "\xC3\xA4"},
+        {"UnixText", Gruesse + "\nzwei\n", {GruesseCells, "zwei"}, LineEnds::Unix, Gruesse + "\nzwei\n"},
         // The Ctrl-Z of a DOS text ends it as a byte.
         {"DosTextEndsAtCtrlZ", Gruesse + "\r\n\x1A", {GruesseCells, ""}, LineEnds::Dos,
          Gruesse + "\r\n\x1A"},
-        // Characters whose cells are control cells: the arrow of Ctrl-Z ends
-        // no text, the section sign is no abort key.
-        {"ArrowAndSectionSign", "\xC3\xA4\nb\xE2\x86\x92" "c \xC2\xA7 1\n", {"\x84", "b\x1A" "c \x15 1", ""},
-         LineEnds::Unix, "\xC3\xA4\nb\xE2\x86\x92" "c \xC2\xA7 1\n"},
-        {"DosTextWithGlyphs", "\xC2\xB6 " + Gruesse + " \xE2\x86\x92\r\n", {"\x14 " + GruesseCells + " \x1A", ""},
+        {"NoBreakSpaceIsNoBlank", "a\xC2\xA0\n", {"a\xFF"}, LineEnds::Unix, "a\xC2\xA0\n"},
+        // Characters code page 437 lacks take the cells given away first,
+        // the light shade's (B0h) and on, in the order they come.
+        {"QuotesDashAndEuro", "\xE2\x80\x9EPreis\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\n",
+         {"\xB0Preis\xB1 \xB2 5 \xB3"}, LineEnds::Unix, "\xE2\x80\x9EPreis\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\n"},
+        {"PolishLetters", Gruesse + " aus \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n", {GruesseCells + " aus \xB0\xA2" "d\xB1", ""},
+         LineEnds::Dos, Gruesse + " aus \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n\x1A"},
+        {"SectionSign", "\xC2\xA7 1 " + Gruesse + "\n", {"\xB0 1 " + GruesseCells}, LineEnds::Unix,
+         "\xC2\xA7 1 " + Gruesse + "\n"},
+        {"Ascii", "nur ASCII\n", {"nur ASCII"}, LineEnds::Unix, "nur ASCII\n"},
+        // The characters code page 437 shows on control bytes take high
+        // cells; the control bytes stay control bytes (a Ctrl-Z ends no
+        // Unix text, a Ctrl-U is no abort key).
+        {"ArrowAndSectionSign", "\xC3\xA4\nb\xE2\x86\x92" "c \xC2\xA7 1\n", {"\x84", "b\xB0" "c \xB1 1"}, LineEnds::Unix,
+         "\xC3\xA4\nb\xE2\x86\x92" "c \xC2\xA7 1\n"},
+        {"DosTextWithGlyphs", "\xC2\xB6 " + Gruesse + " \xE2\x86\x92\r\n", {"\xB0 " + GruesseCells + " \xB1", ""},
          LineEnds::Dos, "\xC2\xB6 " + Gruesse + " \xE2\x86\x92\r\n\x1A"},
-        {"NoBreakSpaceIsNoBlank", "a\xC2\xA0\n", {"a\xFF", ""}, LineEnds::Unix, "a\xC2\xA0\n"},
+        {"FontCodes", "\x02" + Gruesse + "\x02 \x13\xC2\xA7\x13\n", {"\x02" + GruesseCells + "\x02 \x13\xB0\x13"},
+         LineEnds::Unix, "\x02" + Gruesse + "\x02 \x13\xC2\xA7\x13\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,17 +99,15 @@ TEST_F(FilesTest, Utf8TextsAreDecodedAndGoBackAsTheyCame) {
 
 TEST_F(FilesTest, OtherFilesAreTakenByteForByte) {
     const std::vector<std::pair<const char*, std::string>> cases = {
-        {"Euro", "Preis 5 \xE2\x82\xAC, " + Gruesse + "\n"},
-        {"LWithStroke", Gruesse + " aus \xC5\x81\xC3\xB3" "d\xC5\xBA\n"},
         {"CodePage437", "Gr\x81\xE1" "e\r\n"},
         {"InvalidUtf8", Gruesse + " \xC3(\n"},
         {"Overlong", "\xC0\xAF\n"},
         {"CutAtTheEnd", Gruesse + "\xC3"},
-        // A control byte whose cell stands for a character in UTF-8 texts.
-        {"RawCtrlZInAUnixText", "b\x1A" "c " + Gruesse + "\n"},
-        {"RawCtrlUAndSectionSign", "\x15 \xC2\xA7 " + Gruesse + "\n"},
         {"CtrlZCutsASequence", "a\xC3\x1A\xA4\r\n"},
-        {"Ascii", "nur ASCII\n"},
+        // A control byte that DOS showed as a character (15h the section
+        // sign) is no UTF-8 text's.
+        {"RawCtrlZInAUnixText", "a\nb\x1A" "c " + Gruesse + "\n"},
+        {"RawCtrlUAndSectionSign", "\x15 \xC2\xA7 " + Gruesse + "\n"},
         {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\xC3\xA4\xFF\xD8\0", 14)},
     };
     for (const auto& [name, bytes] : cases) {
@@ -128,8 +140,8 @@ TEST_F(FilesTest, Utf8LinesAreCutAndTabsExpandedByCharacters) {
         {"TabStopCountsCharacters", a + "\tb\r\n", {cellA + "       b", ""}},
         {"Line998StaysWhole", repeat(a, 998) + "\r\n", {repeat(cellA, 998), ""}},
         {"Line999Is998AndOne", repeat(a, 999) + "\r\n", {repeat(cellA, 998), cellA, ""}},
-        {"Line2500Is998998And504", repeat("\xE2\x94\x80", 2500), {repeat("\xC4", 998), repeat("\xC4", 998),
-                                                                  repeat("\xC4", 504), ""}},
+        {"Line2500Is998998And504", repeat("\xE2\x94\x80", 2500) + "\r\n",
+         {repeat("\xC4", 998), repeat("\xC4", 998), repeat("\xC4", 504), ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +175,9 @@ TEST_F(FilesTest, CharactersSplitAcrossBufferLoadsAreWhole) {
 }
 
 // A file that turns out not to be a UTF-8 text only after lines were
-// decoded is read again as it is, also when it is inserted.
+// decoded is read again as it is, also when it is inserted: into a UTF-8
+// text its bytes are code page 437 characters, unless it is UTF-8 that
+// only a table cannot hold (it is refused then).
 TEST_F(FilesTest, ALateCharacterWithoutACellMakesTheWholeFileRaw) {
     std::string bytes;
     Lines raw;  // the lines as bytes, their tabs expanded over bytes
@@ -172,13 +186,18 @@ TEST_F(FilesTest, ALateCharacterWithoutACellMakesTheWholeFileRaw) {
         bytes += line + "\t\xE2\x94\x80\r\n";
         raw.push_back(line + std::string(8 - line.size() % 8, ' ') + "\xE2\x94\x80");
     }
-    for (const std::string& last : {std::string("5 \xE2\x82\xAC"), std::string("kaputt \xC3"), std::string("\x84")}) {
-        SCOPED_TRACE(last);
-        writeFile("text.txt", bytes + last);
+    struct Case {
+        std::string last;
+        TextEncoding kind;
+    };
+    for (const Case& c : {Case{"5 \xF0\x9F\x98\x80", TextEncoding::Utf8Bytes}, Case{"kaputt \xC3", TextEncoding::Cp437},
+                          Case{"\x84", TextEncoding::Cp437}}) {
+        SCOPED_TRACE(c.last);
+        writeFile("text.txt", bytes + c.last);
         load("text.txt");
-        EXPECT_EQ(current()->encoding, TextEncoding::Cp437);
+        EXPECT_EQ(current()->encoding, c.kind);
         Lines expected = raw;
-        expected.push_back(last);
+        expected.push_back(c.last);
         expected.push_back("");
         EXPECT_EQ(text(), expected);
         EXPECT_FALSE(current()->modified);
@@ -187,20 +206,46 @@ TEST_F(FilesTest, ALateCharacterWithoutACellMakesTheWholeFileRaw) {
         // Inserted into a text, the lines around it stay as they were.
         setText({"vorher", "abcd", "nachher"});
         current()->fileName = path("haupt.txt");
-        current()->encoding = TextEncoding::Utf8;
+        makeUtf8(current());
         cursorTo(current(), 2, 3, 1);
         nextCommand();
+        forgetSnapshots();
         readTextFile(path("text.txt"), true);
+        EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
+        if (c.kind == TextEncoding::Utf8Bytes) {
+            EXPECT_TRUE(shownMessage(Msg::CharacterNotStorable));
+            EXPECT_EQ(text(), (Lines{"vorher", "abcd", "nachher"}));
+            continue;
+        }
         Lines inserted{"vorher", "ab" + raw[0]};
         inserted.insert(inserted.end(), raw.begin() + 1, raw.end());
-        inserted.push_back(last + "cd");
+        inserted.push_back(c.last + "cd");
         inserted.push_back("nachher");
         EXPECT_EQ(text(), inserted);
-        EXPECT_EQ(current()->encoding, TextEncoding::Utf8);
         ASSERT_TRUE(block.blockBegin.isSet());
         EXPECT_EQ(block.blockBegin.line, lineAt(current(), 2));
         EXPECT_EQ(block.blockEnd.line, lineAt(current(), 302));
     }
+}
+
+// More characters than a table holds: the text is taken byte for byte and
+// what is typed into it goes in as UTF-8 bytes.
+TEST_F(FilesTest, AUtf8TextWithTooManyCharactersStaysByteForByte) {
+    // Polish, Czech and the like, and Cyrillic: 136 different characters.
+    std::string letters;
+    for (char32_t c = 0x0100; c < 0x0180; ++c) appendUtf8(letters, c);
+    for (char32_t c = 0x0410; c < 0x0418; ++c) appendUtf8(letters, c);
+    const std::string bytes = Gruesse + "\n" + letters + "\n";
+    writeFile("viele.txt", bytes);
+    load("viele.txt");
+    EXPECT_EQ(current()->encoding, TextEncoding::Utf8Bytes);
+    // Said on the message line as the text comes.
+    EXPECT_NE(headlessScreenRow(1).find(messageText(Msg::TextKeptAsBytes)), std::string::npos);
+    EXPECT_EQ(text(), (Lines{Gruesse, letters}));
+    EXPECT_FALSE(current()->modified);
+    current()->modified = true;
+    save();
+    EXPECT_EQ(readFile("viele.txt"), bytes);
 }
 
 TEST_F(FilesTest, WordStarModeStripsUtf8ToAscii) {
@@ -230,7 +275,8 @@ TEST_F(FilesTest, InsertingConvertsTheFileIntoTheKindOfTheText) {
         SCOPED_TRACE(c.name);
         setText({"abcd"});
         current()->fileName = path("haupt.txt");
-        current()->encoding = c.text;
+        makeDos(current());
+        if (c.text == TextEncoding::Utf8) makeUtf8(current());
         cursorTo(current(), 1, 3, 1);
         nextCommand();
         readTextFile(path(c.file), true);
@@ -238,6 +284,22 @@ TEST_F(FilesTest, InsertingConvertsTheFileIntoTheKindOfTheText) {
         EXPECT_EQ(current()->encoding, c.text);
         save();
         EXPECT_EQ(readFile("haupt.txt"), c.saved);
+    }
+    // A character the text has no cell for is refused and nothing goes in;
+    // a UTF-8 text gives it one.
+    writeFile("euro.txt", "5 \xE2\x82\xAC\r\n");
+    for (const TextEncoding kind : {TextEncoding::Cp437, TextEncoding::Utf8}) {
+        SCOPED_TRACE(int(kind));
+        setText({"abcd"});
+        makeDos(current());
+        if (kind == TextEncoding::Utf8) makeUtf8(current());
+        cursorTo(current(), 1, 3, 1);
+        nextCommand();
+        forgetSnapshots();
+        readTextFile(path("euro.txt"), true);
+        const bool refused = kind == TextEncoding::Cp437;
+        EXPECT_EQ(shownMessage(Msg::CharacterNotStorable), refused);
+        EXPECT_EQ(text(), refused ? Lines{"abcd"} : (Lines{"ab5 \xB0", "cd"}));
     }
 }
 
@@ -264,14 +326,49 @@ TEST_F(FilesTest, ABlockIsWrittenInTheKindOfItsText) {
     }
 }
 
-TEST_F(FilesTest, Utf8GlyphCellsAreTheirCharactersAndBlanksCompressByColumns) {
-    setText({"\x84" "b" + std::string(14, ' ') + "c", "\x15 1 \x01\x7F\x0C\x1B"});
+// Appended to a file that is there, a block goes out in that file's
+// encoding, or not at all: no file ever holds two.
+TEST_F(FilesTest, AnAppendedBlockTakesTheEncodingOfItsFile) {
+    struct Case {
+        const char* name;
+        std::string text;     // UTF-8
+        bool utf8Text;
+        std::string file;
+        std::string after;    // the file afterwards
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 block to a code page 437 file", "\xC3\xA4x", true, "\x81\r\n\x1A", "\x81\r\n\x84x\x1A"},
+        {"a euro sign cannot go there", "\xE2\x82\xAC", true, "\x81\r\n\x1A", "\x81\r\n\x1A"},
+        {"code page 437 block to a UTF-8 file", "\xC3\xA4x", false, "\xC3\xBC\r\n", "\xC3\xBC\r\n\xC3\xA4x\x1A"},
+        {"UTF-8 block to a UTF-8 file", "\xE2\x82\xAC", true, "\xC3\xBC\r\n", "\xC3\xBC\r\n\xE2\x82\xAC\x1A"},
+        {"an ASCII file takes the block's kind", "\xE2\x82\xAC", true, "abc\r\n", "abc\r\n\xE2\x82\xAC\x1A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("ziel.txt", c.file);
+        makeDos(current());
+        if (c.utf8Text) makeUtf8(current());
+        std::string cells;
+        for (size_t i = 0; i < c.text.size();) cells.push_back(char(holdInText(current(), char32_t(decodeUtf8(c.text, i)))));
+        setText({cells});
+        block.blockBegin = TextPosition{lineAt(current(), 1), 1};
+        block.blockEnd = TextPosition{lineAt(current(), 1), int(cells.size()) + 1};
+        block.blockHidden = false;
+        nextCommand();
+        writeBlock(path("ziel.txt"), true, true);
+        EXPECT_EQ(readFile("ziel.txt"), c.after);
+    }
+}
+
+TEST_F(FilesTest, Utf8CellsBelow80hAreTheirOwnBytesAndBlanksCompressByColumns) {
+    setText({"\x84" "b" + std::string(14, ' ') + "c", "\x02 1 \x13\x0C\x1B"});
     current()->fileName = path("text.txt");
-    current()->encoding = TextEncoding::Utf8;
+    makeDos(current());
+    makeUtf8(current());
     settings.writeSpacesAsTabs = true;
     save();
-    // Form feed and Esc stay control bytes.
-    EXPECT_EQ(readFile("text.txt"), "\xC3\xA4" "b\t\tc\r\n\xC2\xA7 1 \xE2\x98\xBA\xE2\x8C\x82\x0C\x1B\x1A");
+    // Font codes, form feed and Esc stay control bytes.
+    EXPECT_EQ(readFile("text.txt"), "\xC3\xA4" "b\t\tc\r\n\x02 1 \x13\x0C\x1B\x1A");
 }
 
 // Lines of up to 999 three-byte cells fill the buffer loads unevenly.
@@ -281,20 +378,16 @@ TEST_F(FilesTest, LongUtf8LinesAreWrittenWholeAcrossBufferLoads) {
     for (int i = 0; i < 12; ++i) {
         const std::string line = repeat("\xC4", size_t(500 + 37 * i)) + "x" + repeat("\x84", size_t(i * 3));
         written.push_back(line);
-        expected += utf8Of(line) + (i < 11 ? "\n" : "");
+        expected += utf8Of(line) + "\n";
     }
     setText(written);
     current()->fileName = path("lang.txt");
     current()->lineEnds = LineEnds::Unix;
-    current()->encoding = TextEncoding::Utf8;
+    makeUtf8(current());
     save();
     EXPECT_EQ(readFile("lang.txt"), expected);
     load("lang.txt");
-    EXPECT_EQ(text(), [&] {
-        Lines l = written;
-        l.push_back("");
-        return l;
-    }());
+    EXPECT_EQ(text(), written);
 }
 
 TEST_F(FilesTest, TheEmergencySaveWritesAUtf8TextInUtf8) {
@@ -317,7 +410,7 @@ TEST_F(FilesTest, APipeThatIsNoUtf8TextAfterAllKeepsWhatWasDecoded) {
     // editor has read them all; then the end of the data is the end of it.
     const int fd = ::open(path("pipe").c_str(), O_RDWR);
     ASSERT_GE(fd, 0);
-    const std::string bytes = repeat(Gruesse + "\n", 1000) + "\xE2\x82\xAC\n";
+    const std::string bytes = repeat(Gruesse + "\n", 1000) + "\xF0\x9F\x98\x80\n";
     ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     std::thread closer([fd] {
         int waiting = 1;

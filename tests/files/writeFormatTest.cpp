@@ -19,6 +19,7 @@ struct WriteCase {
     std::string bytes;
     LineEnds kind = LineEnds::Dos;
     bool spacesAsTabs = false;
+    FinalLineEnd finalLineEnd = FinalLineEnd::Absent;  // as a loaded DOS text
 };
 
 std::string blanks(int n) { return std::string(size_t(n), ' '); }
@@ -30,7 +31,14 @@ TEST_F(FilesTest, WritingTurnsLinesIntoBytes) {
         {"LineEndsBetweenLinesAndCtrlZAtTheEnd", {"a", "b", ""}, "a\r\nb\r\n\x1A"},
         {"NoLineEndAfterTheLastLine", {"a", "b"}, "a\r\nb\x1A"},
         {"TrailingBlanksAreNeverWritten", {"a   ", "   "}, "a\r\n\x1A"},
-        {"UnixTextWithLfAndNoCtrlZ", {"a", "b", ""}, "a\nb\n", LineEnds::Unix},
+        {"UnixTextWithLfAndNoCtrlZ", {"a", "b"}, "a\nb\n", LineEnds::Unix, false, FinalLineEnd::UnlessEmpty},
+        {"AnEmptyLastLineOfAUnixTextIsALine", {"a", "b", ""}, "a\nb\n\n", LineEnds::Unix, false,
+         FinalLineEnd::UnlessEmpty},
+        {"AnEmptyNewUnixTextIsAnEmptyFile", {""}, "", LineEnds::Unix, false, FinalLineEnd::UnlessEmpty},
+        {"ANewDosTextEndsWithALineEnd", {"a"}, "a\r\n\x1A", LineEnds::Dos, false, FinalLineEnd::UnlessEmpty},
+        {"AnEmptyNewDosTextIsItsCtrlZ", {""}, "\x1A", LineEnds::Dos, false, FinalLineEnd::UnlessEmpty},
+        {"AUnixTextWhoseFileEndedWithALineEnd", {""}, "\n", LineEnds::Unix, false, FinalLineEnd::Present},
+        {"AUnixTextWhoseFileEndedWithout", {"a", "b"}, "a\nb", LineEnds::Unix, false, FinalLineEnd::Absent},
         {"BlanksReachingTabColumnsBecomeTabs", {"ab" + blanks(14) + "c"}, "ab\t\tc\x1A", LineEnds::Dos, true},
         {"ASingleBlankBeforeATabColumnStays", {"abcdefg b"}, "abcdefg b\x1A", LineEnds::Dos, true},
         {"BlanksInsideQuotesStay", {"'" + blanks(10) + "'" + blanks(12) + "z"},
@@ -43,6 +51,7 @@ TEST_F(FilesTest, WritingTurnsLinesIntoBytes) {
         settings.writeSpacesAsTabs = c.spacesAsTabs;
         setText(c.lines);
         current()->lineEnds = c.kind;
+        current()->finalLineEnd = c.finalLineEnd;
         current()->fileName = path("out.txt");
         current()->modified = true;
         save();
@@ -88,7 +97,7 @@ TEST_F(FilesTest, SavingANewFileMakesNoBackup) {
     current()->fileName = path("neu.txt");
     current()->modified = true;
     save();
-    EXPECT_EQ(readFile("neu.txt"), "x\x1A");
+    EXPECT_EQ(readFile("neu.txt"), "x\n");
     EXPECT_FALSE(exists("neu.txt.BAK"));
 }
 
@@ -107,6 +116,7 @@ TEST_F(FilesTest, SavingToADeviceWritesNoCtrlZ) {
     tcsetattr(slave, TCSANOW, &raw);
 
     setText({"a", "b"});
+    makeDos(current());
     current()->modified = true;
     nextCommand();
     writeText(device, true);

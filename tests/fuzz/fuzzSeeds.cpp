@@ -54,9 +54,15 @@ void textSeeds() {
     const std::vector<std::string> letter = {"Sehr geehrte Frau M\x81ller,", "", "\tanbei die Unterlagen.",
                                              ".PA", "Mit freundlichen Gr\x81\xE1\x65n"};
     const std::string longLine(2500, 'x');
-    const TextKind dos{LineEnds::Dos, TextEncoding::Cp437};
-    const TextKind unixUtf8{LineEnds::Unix, TextEncoding::Utf8};
-    const TextKind unixCp437{LineEnds::Unix, TextEncoding::Cp437};
+    const auto kind = [](LineEnds lineEnds, TextEncoding encoding) {
+        TextKind k;
+        k.lineEnds = lineEnds;
+        k.encoding = encoding;
+        return k;
+    };
+    const TextKind dos = kind(LineEnds::Dos, TextEncoding::Cp437);
+    const TextKind unixUtf8 = kind(LineEnds::Unix, TextEncoding::Utf8);
+    const TextKind unixCp437 = kind(LineEnds::Unix, TextEncoding::Cp437);
     seed("textLoader", "dos", std::string(1, '\0') + savedText(letter, dos));
     seed("textLoader", "dos-tabs", std::string(1, '\x01') + savedText(letter, dos));
     seed("textLoader", "wordstar", std::string(1, '\x02') + savedText(letter, dos));

@@ -15,6 +15,7 @@
 #include "macro/keySequenceEditor.h"
 #include "platform/headless/headless.h"
 #include "platform/host.h"
+#include "platform/keyCodes.h"
 #include "screen/video.h"
 #include "tests/support/editorTest.h"
 #include "tests/support/harness.h"
@@ -42,8 +43,17 @@ std::vector<KeyPress> pressesOf(std::string_view names) {
     const std::string bytes = keyBytes(names);
     std::vector<KeyPress> presses;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\0' && i + 1 < bytes.size()) presses.push_back({true, uint8_t(bytes[++i])});
-        else presses.push_back({false, uint8_t(bytes[i])});
+        if (bytes[i] == '\0' && i + 1 < bytes.size()) {
+            KeyPress p{true, uint8_t(bytes[++i])};
+            // A character key: its three bytes are its character.
+            if (p.code == ScanCharacter && i + CharacterPayloadBytes < bytes.size()) {
+                p.character = characterOfPayload(reinterpret_cast<const uint8_t*>(bytes.data()) + i + 1);
+                i += CharacterPayloadBytes;
+            }
+            presses.push_back(p);
+        } else {
+            presses.push_back({false, uint8_t(bytes[i])});
+        }
     }
     return presses;
 }
@@ -105,6 +115,9 @@ TEST(KeySequenceEditing, KeysChangeTheString) {
         {"byte mode: Ctrl-2 inserts the byte 0", "", "<Ctrl@>x", true, "\0x"s, 2, EditStep::Going, 32, false},
         {"byte mode: other extended keys are refused", "", "<F1><Lft>x", true, "x", 1, EditStep::Going, 32, false},
         {"byte mode: every byte is a key", "\0\x3B"s, "<Del>", false, "\x3B", 0, EditStep::Going, 32, false},
+        // A character code page 437 lacks is one key of five bytes.
+        {"a character key is one key", "a", "€", false, "\0\xDF\x80\xC1\xAC" "a"s, 1},
+        {"Del removes a character key whole", "\0\xDF\x80\xC1\xAC" "a"s, "<Del>", false, "a", 0},
         // A string from a damaged macro file.
         {"a lone final 0 is one key", "x\0"s, "<Rgt><Rgt><Rgt><Bks>", false, "x", 1},
         {"a lone final 0 is deleted alone", "x\0"s, "<Rgt><Del><Del>", false, "x", 1},
@@ -116,6 +129,14 @@ TEST(KeySequenceEditing, KeysChangeTheString) {
         EXPECT_EQ(out.current, c.current) << c.what;
         EXPECT_EQ(int(out.step), int(c.step)) << c.what;
     }
+}
+
+TEST(KeySequenceEditing, ACharacterKeyIsNamedByItsCodePoint) {
+    size_t index = 0;
+    const std::string keys("\0\xDF\x80\xC1\xAC" "x", 6);
+    EXPECT_EQ(keyDisplayText(keys, index, true).text, "<U+20AC>");
+    EXPECT_EQ(index, 5u);
+    EXPECT_EQ(keySequenceDisplay(keys), "<U+20AC>x");
 }
 
 TEST(KeySequenceEditing, NamesWrapAndStopAtTheBox) {

@@ -180,8 +180,11 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
         // control key has none
         {"glyphs on control bytes", "¶→☺⌂"sv, "\0\xF4\0\xFA\0\xE1\0\xE0"sv},
         {"Ctrl-U", "\x15"sv, "\x15"sv},
-        {"Greek stand-ins", "βμΩ"sv, "\xE1\xE6\xEA"sv},
-        {"no form: dropped", "€"sv, ""sv},
+        // What code page 437 lacks comes as a character key: 00h, DFh and
+        // the code point in three bytes of seven bits.
+        {"euro sign", "€"sv, "\0\xDF\x80\xC1\xAC"sv},
+        {"Greek letters", "βΩ"sv, "\0\xDF\x80\x87\xB2\xEA"sv},
+        {"a character beyond U+FFFF", "😀"sv, "\0\xDF\x87\xEC\x80"sv},
         {"box", "╔═╗"sv, "\xC9\xCD\xBB"sv},
         // replies and unknown sequences vanish
         {"focus in", "\x1b[I"sv, ""sv},
@@ -227,7 +230,8 @@ TEST(KeyDecoder, EveryNamedKeyHasATerminalForm) {
 TEST(KeyDecoder, F12TogglesScrollLockAndBeepsForDroppedCharacters) {
     EXPECT_EQ(decodeAll("\x1b[24~").scrollLockToggles, 1);
     EXPECT_EQ(decodeAll("\x1b[24;2~").scrollLockToggles, 0);  // Shift-F12 has its own code
-    EXPECT_EQ(decodeAll("€x").beeps, 1);
+    EXPECT_EQ(decodeAll("\xFFx").beeps, 1);
+    EXPECT_EQ(decodeAll("€").beeps, 0);
     EXPECT_EQ(decodeAll("ä").beeps, 0);
 
     headlessReset();
@@ -236,7 +240,7 @@ TEST(KeyDecoder, F12TogglesScrollLockAndBeepsForDroppedCharacters) {
     headlessTypeTerminalBytes("\x1b[24~");
     EXPECT_FALSE(biosDataArea()[BdaKeyboardFlags] & KbScrollLock);
     EXPECT_EQ(headlessKeysLeft(), 4u);
-    headlessTypeTerminalBytes("€");
+    headlessTypeTerminalBytes("\xC3(");
     EXPECT_EQ(headlessBeeps(), 1);
 }
 

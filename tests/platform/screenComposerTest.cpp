@@ -324,12 +324,14 @@ std::string visible(const std::string& bytes) {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// What the model must show for a frame.
-ModelCell expected(const Frame& f, int r, int c, const Case& k) {
-    const uint8_t ch = f[size_t((r * ScreenColumns + c) * 2)], attr = f[size_t((r * ScreenColumns + c) * 2 + 1)];
+// What the model must show for a frame (characters: what each cell shows,
+// or empty for the code page 437 character of its byte).
+ModelCell expected(const Frame& f, const std::vector<char32_t>& characters, int r, int c, const Case& k) {
+    const size_t at = size_t(r * ScreenColumns + c);
+    const uint8_t ch = f[at * 2], attr = f[at * 2 + 1];
     const CellStyle s = styleOfAttribute(attr, k.colourLevel, k.monochrome);
     ModelCell cell;
-    cell.ch = s.invisible ? U' ' : cp437ToUnicode[ch];
+    cell.ch = s.invisible ? U' ' : characters.empty() ? cp437ToUnicode[ch] : characters[at];
     cell.pen.flags = uint8_t((s.bold ? PenBold : 0) | (s.underline ? PenUnderline : 0) | (s.reverse ? PenReverse : 0) |
                              (s.blink ? PenBlink : 0));
     const bool defaultPair = k.colourLevel < 16 && (attr & 0x77) == 0x07;
@@ -353,11 +355,13 @@ class Composer : public ::testing::TestWithParam<Case> {
     ModelTerminal term{GetParam().width, Rows, GetParam().caps};
     size_t lastBytes = 0;
     std::string lastOut;
+    std::vector<char32_t> characters;  // what the cells show, when not their code page 437 characters
 
     void show(const Frame& f, int cursorRow, int cursorCol) {
         const Case& k = GetParam();
         ScreenFrame frame;
         frame.cells = f.data();
+        frame.characters = characters.empty() ? nullptr : characters.data();
         frame.rows = Rows;
         frame.colourLevel = k.colourLevel;
         frame.monochrome = k.monochrome;
@@ -375,7 +379,7 @@ class Composer : public ::testing::TestWithParam<Case> {
                 // Writing the last cell would scroll a terminal that wraps
                 // at once: that cell is left as it is.
                 if (!k.caps.newlineGlitch && r == Rows - 1 && c == k.width - 1) continue;
-                const ModelCell want = c < ScreenColumns ? expected(f, r, c, k) : ModelCell{};
+                const ModelCell want = c < ScreenColumns ? expected(f, characters, r, c, k) : ModelCell{};
                 ASSERT_TRUE(looksSame(term.at(r, c), want))
                     << "row " << r << " column " << c << ": U+" << std::hex << uint32_t(term.at(r, c).ch) << " fg "
                     << int(term.at(r, c).pen.foreground) << " bg " << int(term.at(r, c).pen.background) << ", wanted U+"
@@ -448,6 +452,20 @@ TEST_P(Composer, SmallChangesCostFewBytes) {
     // The cursor alone.
     show(f, 3, 22);
     EXPECT_LE(lastBytes, 8u);
+}
+
+// A text with a table of its own shows characters code page 437 lacks: a
+// cell whose character changes while its byte stays is written again.
+TEST_P(Composer, CellsShowTheCharactersOfTheirText) {
+    const uint8_t text = GetParam().monochrome ? 0x07 : 0x1E;
+    const Frame f = editorScreen(1, 0, text);
+    characters.assign(size_t(Rows * ScreenColumns), U' ');
+    for (size_t at = 0; at < characters.size(); ++at) characters[at] = cp437ToUnicode[f[at * 2]];
+    for (char32_t c : {U'\u20AC', U'\u0153', U'\u20AC'}) {
+        characters[size_t(5 * ScreenColumns + 3)] = c;
+        characters[size_t(5 * ScreenColumns + 4)] = U'\u2026';
+        show(f, 5, 5);
+    }
 }
 
 const Case cases[] = {

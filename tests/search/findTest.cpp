@@ -133,14 +133,21 @@ TEST_F(FindTest, BackwardFromBeyondTheTextSearchesTheWholeLine) {
     EXPECT_EQ(w->cursorColumn, 5);
 }
 
-TEST_F(FindTest, IgnoringCaseFoldsOnlyAsciiLetters) {
-    setText({"xx ABC \x8e"});  // 8Eh is Ä
-    findText("abc", "u");
-    EXPECT_EQ(w->cursorColumn, 7);
-    cursorTo(1, 1);
-    findText("\x84", "u");  // ä
-    EXPECT_EQ(w->cursorColumn, 1);
-    EXPECT_TRUE(shownMessage(Msg::NotFound));
+// A code page 437 text folds only a-z; a UTF-8 text every letter.
+TEST_F(FindTest, IgnoringCaseFoldsAsciiLettersInCodePage437AndAllInUtf8) {
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8);
+        w->encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+        w->cellTable = utf8 ? makeCellTable() : nullptr;
+        setText({"xx ABC \x8e"});  // 8Eh is Ä
+        findText("abc", "u");
+        EXPECT_EQ(w->cursorColumn, 7);
+        cursorTo(1, 1);
+        forgetSnapshots();
+        findText("\x84", "u");  // ä
+        EXPECT_EQ(w->cursorColumn, utf8 ? 9 : 1);
+        EXPECT_EQ(shownMessage(Msg::NotFound), !utf8);
+    }
 }
 
 TEST_F(FindTest, WholeWordsAtStartsEndsAndPunctuation) {

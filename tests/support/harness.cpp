@@ -18,6 +18,7 @@
 #include "core/windows.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
+#include "platform/keyCodes.h"
 
 using namespace meridox;
 
@@ -107,14 +108,19 @@ std::string keyBytes(std::string_view names) {
                 std::abort();
             }
         } else {
-            // UTF-8 text arrives as code page 437, as the terminal delivers it:
-            // a character on a control byte with its text scan code.
+            // UTF-8 text arrives as the terminal delivers it: as code page
+            // 437, a character on a control byte with its text scan code,
+            // one that code page 437 lacks as a character key.
             size_t next = i;
             const long u = decodeUtf8(names, next);
             const int b = u < 0 ? uint8_t(c) : (u < 0x80 ? int(u) : unicodeToCp437(char32_t(u)));
             if (u >= 0x80 && b >= 0 && isControlByte(uint8_t(b))) {
                 out.push_back('\0');
                 out.push_back(char(textScanCodeOf(uint8_t(b))));
+            } else if (u >= 0x80 && b < 0) {
+                out.push_back(char(KeyExtended));
+                out.push_back(char(ScanCharacter));
+                for (int k = 0; k < CharacterPayloadBytes; ++k) out.push_back(char(characterPayloadByte(char32_t(u), k)));
             } else {
                 out.push_back(char(b < 0 ? '?' : b));
             }
@@ -135,6 +141,8 @@ Harness::Harness(std::vector<std::string> arguments, std::map<std::string, std::
     setenv("HOME", workFolder.c_str(), 1);
     if (options.heapLimit) setenv("MERIDOX_HEAP", std::to_string(options.heapLimit).c_str(), 1);
     else unsetenv("MERIDOX_HEAP");
+    if (options.dosNewTexts) setenv("MERIDOX_NEWTEXT", "dos", 1);
+    else unsetenv("MERIDOX_NEWTEXT");
     for (const auto& [name, bytes] : files) writeFile(name, bytes);
 
     headlessReset(options.rows, options.colour);
@@ -228,11 +236,7 @@ void Harness::resize(int rows) {
 
 std::string Harness::row(int r) const { return headlessScreenRow(r); }
 
-std::string Harness::rowUtf8(int r) const {
-    std::string out;
-    for (char ch : row(r)) appendUtf8(out, cp437ToUnicode[uint8_t(ch)]);
-    return out;
-}
+std::string Harness::rowUtf8(int r) const { return headlessShownRow(r); }
 
 uint8_t Harness::attribute(int r, int column) const { return headlessAttribute(r, column); }
 

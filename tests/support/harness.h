@@ -28,10 +28,12 @@ struct HarnessOptions {
     bool colour = true;
     bool startIdle = true;      // wait for the editor to be idle after start
     uint64_t heapLimit = 0;     // MERIDOX_HEAP for this run (0 = default)
+    bool dosNewTexts = false;   // MERIDOX_NEWTEXT=dos for this run
 };
 
 // Key names: plain text (UTF-8, typed as code page 437; a character on a
-// control byte, such as §, as the terminal gives it), ^X for a control
+// control byte, such as §, as the terminal gives it; one code page 437
+// lacks as a character key), ^X for a control
 // key (^[ ^\ ^] ^^ ^_ too), <Name> for the extended keys of the key-name
 // table (<F2>, <CtrlPgUp>, <Alt1>, <ShiftTab>, <Lft>, <Up> ...), and
 // <Enter> <Esc> <Tab> <Bks> <CtrlBks> <F11> <F12> <CtrlX> <#nnn>; a
@@ -59,7 +61,8 @@ struct Harness {
     // The terminal's size changed.
     void resize(int rows);
 
-    // Screen row (1-based) as code page 437 text, or as UTF-8.
+    // Screen row (1-based) as code page 437 text, or as UTF-8 as the
+    // terminal shows it (text rows through their texts' tables).
     std::string row(int r) const;
     std::string rowUtf8(int r) const;
     uint8_t attribute(int r, int column) const;

@@ -1,6 +1,7 @@
 // The headless backend: the screen is the video memory, keys come from the
 // test, the clock is stepped, printers write to memory.
 #include "platform/headless/headless.h"
+#include "platform/cp437.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -106,6 +107,13 @@ std::string headlessScreenRow(int row) {
     if (row < 1 || row > MaxScreenRows) return out;
     out.reserve(ScreenColumns);
     for (int c = 1; c <= ScreenColumns; ++c) out.push_back(char(cell(row, c)[0]));
+    return out;
+}
+
+std::string headlessShownRow(int row) {
+    std::string out;
+    if (row < 1 || row > MaxScreenRows) return out;
+    for (int c = 0; c < ScreenColumns; ++c) appendUtf8(out, shownCharacter(size_t((row - 1) * ScreenColumns + c)));
     return out;
 }
 

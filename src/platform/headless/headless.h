@@ -41,6 +41,8 @@ struct HeadlessOutOfKeys : std::runtime_error {
 
 // The screen.
 std::string headlessScreenRow(int row);  // 80 characters, code page 437
+// The row as the terminal shows it (text rows through their tables), UTF-8.
+std::string headlessShownRow(int row);
 uint8_t headlessAttribute(int row, int column);
 int headlessCursorRow();
 int headlessCursorColumn();

@@ -30,17 +30,22 @@ struct Glyph {
     uint8_t size = 0;
 };
 
-const std::array<Glyph, 256> glyphs = [] {
-    std::array<Glyph, 256> table{};
-    for (int ch = 0; ch < 256; ++ch) {
-        std::string utf8;
-        appendUtf8(utf8, cp437ToUnicode[size_t(ch)]);
-        Glyph& g = table[size_t(ch)];
-        g.size = uint8_t(utf8.size());
-        std::copy(utf8.begin(), utf8.end(), g.bytes.begin());
+// A code point, or the replacement character where it is none.
+char32_t validCharacter(char32_t c) { return c <= 0x10FFFF ? c : U'\uFFFD'; }
+
+Glyph glyphOfCharacter(char32_t c) {
+    Glyph g;
+    if (c < 0x80) {
+        g.bytes[0] = char(c);
+        g.size = 1;
+        return g;
     }
-    return table;
-}();
+    std::string utf8;
+    appendUtf8(utf8, c);
+    g.size = uint8_t(std::min<size_t>(utf8.size(), g.bytes.size()));
+    std::copy_n(utf8.begin(), g.size, g.bytes.begin());
+    return g;
+}
 
 Pen penOfAttribute(uint8_t attribute, int colourLevel, bool monochrome, bool& invisible) {
     const CellStyle style = styleOfAttribute(attribute, colourLevel, monochrome);
@@ -269,13 +274,17 @@ struct Composer {
     SavedCursor saved;
     bool decSave = false;  // sc / rc are the DEC ones, which keep the attributes too
 
-    std::vector<uint32_t> wanted;  // the frame's cells, character | attribute << 8
+    std::vector<uint32_t> wanted;  // the frame's cells, character | attribute << CellAttributeShift
     uint32_t want(int r, int c) const { return wanted[size_t(r * Columns + c)]; }
     const uint32_t* wantRow(int r) const { return &wanted[size_t(r * Columns)]; }
     uint32_t& shown(int r, int c) { return state.shown[size_t(r * Columns + c)]; }
-    const Pen& penOf(uint32_t cell) const { return pens[(cell >> 8) & 0xFF]; }
-    const Glyph& glyphOf(uint32_t cell) const { return glyphs[invisible[(cell >> 8) & 0xFF] ? ' ' : cell & 0xFF]; }
-    bool blankLooking(uint32_t cell) const { return glyphOf(cell).size == 1 && glyphOf(cell).bytes[0] == ' '; }
+    static uint8_t attributeOf(uint32_t cell) { return uint8_t(cell >> CellAttributeShift); }
+    const Pen& penOf(uint32_t cell) const { return pens[attributeOf(cell)]; }
+    static char32_t characterOf(uint32_t cell) { return cell & ((1u << CellAttributeShift) - 1); }
+    Glyph glyphOf(uint32_t cell) const {
+        return glyphOfCharacter(invisible[attributeOf(cell)] ? U' ' : characterOf(cell));
+    }
+    bool blankLooking(uint32_t cell) const { return invisible[attributeOf(cell)] || characterOf(cell) == U' '; }
     // The terminal's last column is the screen's: writing it leaves the
     // cursor in a state terminals disagree about.
     bool lastColumnIsMargin() const { return frame.terminalWidth <= Columns; }
@@ -304,7 +313,9 @@ struct Composer {
 void Composer::setUp() {
     wanted.resize(size_t(frame.rows * Columns));
     for (size_t i = 0; i < wanted.size(); ++i)
-        wanted[i] = uint32_t(frame.cells[2 * i]) | uint32_t(frame.cells[2 * i + 1]) << 8;
+        wanted[i] =
+            uint32_t(frame.characters ? validCharacter(frame.characters[i]) : cp437ToUnicode[frame.cells[2 * i]]) |
+            uint32_t(frame.cells[2 * i + 1]) << CellAttributeShift;
     if (state.pensLevel != frame.colourLevel || state.pensMonochrome != frame.monochrome) {
         for (int a = 0; a < 256; ++a) {
             bool hidden = false;
@@ -318,7 +329,7 @@ void Composer::setUp() {
     invisible = state.invisible;
     const Pen terminalDefault;
     for (int a = 0; a < 256 && defaultBlank == UnknownCell; ++a)
-        if (pens[size_t(a)] == terminalDefault) defaultBlank = ' ' | uint32_t(a) << 8;
+        if (pens[size_t(a)] == terminalDefault) defaultBlank = ' ' | uint32_t(a) << CellAttributeShift;
     decSave = caps.saveCursor == "\0337" && caps.restoreCursor == "\0338";
 }
 
@@ -358,7 +369,7 @@ std::string Composer::bridgeString(int r, int from, int to, Pen& penAfter) const
         s += penSwitch(caps, pen, penOf(cell));
         current = penOf(cell);
         pen = &current;
-        const Glyph& g = glyphOf(cell);
+        const Glyph g = glyphOf(cell);
         s.append(g.bytes.data(), g.size);
     }
     penAfter = current;
@@ -425,7 +436,7 @@ void Composer::goTo(int r, int c, const Pen* next) {
 void Composer::putCell(int r, int c) {
     const uint32_t cell = want(r, c);
     setPen(penOf(cell));
-    const Glyph& g = glyphOf(cell);
+    const Glyph g = glyphOf(cell);
     out.append(g.bytes.data(), g.size);
     shown(r, c) = cell;
     advanceCursor(c + 1);
@@ -452,7 +463,7 @@ int Composer::putRun(int r, int c, int last) {
     }
     int end = c + 1;
     while (end <= last && want(r, end) == cell) ++end;
-    const Glyph& g = glyphOf(cell);
+    const Glyph g = glyphOf(cell);
     const int n = end - c;
     // Repeating costs the character and a sequence of four bytes at least.
     if (n > 5 && g.size == 1 && !caps.repeatChar.empty()) {

@@ -82,8 +82,8 @@ struct ComposerState {
     int rows = 0;             // rows composed last time
     int colourLevel = -1;     // the frame's colour level last time
     bool monochrome = false;  // ... and its adapter
-    // One per cell of the 80 columns: character | attribute << 8 as sent,
-    // or UnknownCell.
+    // One per cell of the 80 columns: the character shown (a code point)
+    // | attribute << CellAttributeShift as sent, or UnknownCell.
     std::vector<uint32_t> shown;
     int cursorRow = -1;     // the terminal's cursor; -1 unknown
     int cursorColumn = -1;  // -1 unknown (also after the last column)
@@ -102,11 +102,15 @@ struct ComposerState {
     std::array<Pen, 256> pens{};
     std::array<bool, 256> invisible{};
 };
-constexpr uint32_t UnknownCell = 0x10000;
+constexpr int CellAttributeShift = 21;  // above every code point
+constexpr uint32_t UnknownCell = 0x80000000;
 
 // One update: the cells of the emulated screen and the cursor wanted.
 struct ScreenFrame {
     const uint8_t* cells = nullptr;  // character, attribute pairs, 80 to a row
+    // What each cell shows, one per cell; null: the code page 437
+    // character of its byte.
+    const char32_t* characters = nullptr;
     int rows = 25;
     int colourLevel = 16;  // 16 (16 foregrounds), 8 (bright by bold), 0 none
     bool monochrome = false;

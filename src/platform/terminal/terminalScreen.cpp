@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include <curses.h>
@@ -16,6 +17,7 @@
 #include "platform/host.h"
 #include "platform/terminal/screenComposer.h"
 #include "platform/terminal/terminalBackend.h"
+#include "platform/videoBios.h"
 
 namespace meridox {
 
@@ -24,6 +26,9 @@ namespace {
 TERMINAL* description = nullptr;  // set up by setupterm, ours to free
 ScreenCapabilities caps;
 ComposerState composer;
+// What each cell of the frame being sent shows.
+constexpr size_t ScreenCells = size_t(ScreenColumns) * MaxScreenRows;
+std::array<char32_t, ScreenCells> shownCharacters{};
 
 // 16: 16 foreground colours (256-colour terminals); 8: bright ones by bold;
 // 0: the monochrome attributes.
@@ -158,6 +163,8 @@ bool presentNow() {
     ScreenFrame frame;
     frame.cells = videoMemory();
     frame.rows = std::min(videoBios.rows, terminal.height);
+    for (size_t at = 0; at < size_t(frame.rows * ScreenColumns); ++at) shownCharacters[at] = shownCharacter(at);
+    frame.characters = shownCharacters.data();
     frame.monochrome = videoMode() == 7;
     frame.colourLevel = terminal.colourLevel;
     frame.terminalWidth = terminal.width;
@@ -166,7 +173,8 @@ bool presentNow() {
     frame.cursorColumn = cursorColumn();
     frame.cursorVisible = !cursorHidden() && frame.cursorRow < frame.rows && frame.cursorColumn < ScreenColumns;
     std::string out = composeScreen(composer, caps, frame);
-    if (frame.cursorVisible) out += cursorShapeSequence(cursorStyleOf(cursorShape(), videoBios.tallFont, frame.monochrome));
+    if (frame.cursorVisible)
+        out += cursorShapeSequence(cursorStyleOf(cursorShape(), videoBios.tallFont, frame.monochrome));
     if (out.empty()) return false;
     writeToTerminal(out);
     return true;
