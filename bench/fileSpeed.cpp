@@ -83,6 +83,16 @@ long statusKilobytes(const char* field) {
     return -1;
 }
 
+// write() calls of this process so far.
+long writeCalls() {
+    std::ifstream in("/proc/self/io");
+    std::string key;
+    long value = 0;
+    while (in >> key >> value)
+        if (key == "syscw:") return value;
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +116,7 @@ int main(int argc, char** argv) {
     long before = 0, peak = 0;
     int64_t lines = 0;
     double load = 1e9, save = 1e9, close = 1e9, reload = 1e9;
+    long saveWrites = 0;
     LineArenaStats stored;
     bool failed = false;
     for (int run = 0; run < Runs; ++run) {
@@ -122,8 +133,10 @@ int main(int argc, char** argv) {
         for (const Line* l = firstLineOf(windows.currentWindow); l; l = l->next) ++lines;
         editor.commandFailed = false;
         start = Clock::now();
+        const long writesBefore = writeCalls();
         writeText(saved, true);
         save = std::min(save, secondsSince(start));
+        saveWrites = writeCalls() - writesBefore;
         failed = failed || editor.commandFailed;
         start = Clock::now();
         discardText(windows.currentWindow);
@@ -142,6 +155,8 @@ int main(int argc, char** argv) {
                 cat, load / cat, dd);
     std::printf("save: %.3f s   cp: %.3f s   ratio %.2f (target <= 4)   cp + sync: %.3f s   ratio %.2f\n", save, cp,
                 save / cp, cpSync, save / cpSync);
+    std::printf("save: %ld write() calls, %.0f KB each (the file synced before it replaces the old one)\n",
+                saveWrites, saveWrites > 0 ? double(bytes) / 1024.0 / double(saveWrites) : 0.0);
     std::printf("freeing the text's lines (closing it): %.3f s   loading it again then: %.3f s\n", close, reload);
     std::printf("peak resident: %.1f MB before loading, %.1f MB after: %.2f x the file (target <= 1.5); "
                 "the text alone %.2f x\n",

@@ -277,6 +277,8 @@ bool runIdleSlices() {
         hideCursor();
     }
     if (keyWaiting()) return false;
+    // What the key changed shows before the passes over the whole text.
+    presentScreen();
     if (!markBlockLines() || keyWaiting()) return false;
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;

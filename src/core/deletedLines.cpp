@@ -100,10 +100,10 @@ void undeleteLine() {
 
     popNewest();
     kept->flags = LineHasFontCodes;
-    kept->fontState = 0;
+    setFontState(kept, 0);
     if (onlyEmptyLine) {
         for (int c = 1; c <= kept->capacity; ++c) here->text[c] = kept->text[c];
-        here->fontState = 0;
+        setFontState(here, 0);
         setLineFlag(here, true, LineHasFontCodes);
         freeLine(kept);
     } else {

@@ -15,16 +15,28 @@ constexpr uint16_t PageNumberMask = 0x0FFF;
 
 constexpr int MaxLineCells = 999;
 
+// Records are 16 bytes and lie on 16-byte boundaries: the low bits of the
+// links are free for a few bits of the record itself (font state, storage),
+// which the functions below read and set.
 struct Line {
-    FarPointer<Line> next;  // the following line of the text; null at the last (line store)
-    FarPointer<Line> prev;  // the line before; null at the first
+    TaggedFarPointer<Line, 4> next;  // the following line of the text; null at the last (line store);
+                                     // tag: bit 0 storage, bits 1-3 font state bits 1-3
+    TaggedFarPointer<Line, 4> prev;  // the line before; null at the first; tag: font state bits 4-7
     FarPointer<uint8_t> text; // capacity + 1 bytes; cells 1..capacity, cell 0 unused
-    uint16_t flags = 0;     // LineHasMarker, LineInBlock, LineStartsPage, LineHasFontCodes, page number
-    int16_t capacity = 0;   // 1..999
-    uint8_t fontState = 0;  // font classes active at the line start (bits 1..7)
-    uint8_t storage = 0;    // where the buffer lives (line store private)
+    uint16_t flags = 0;       // LineHasMarker, LineInBlock, LineStartsPage, LineHasFontCodes, page number
+    int16_t capacity = 0;     // 1..999
 };
-static_assert(sizeof(Line) == 20, "a line record is 20 bytes");
+static_assert(sizeof(Line) == 16, "a line record is 16 bytes");
+
+// The font classes active at the line start (bits 1..7), kept by the
+// background pass and by typing.
+inline uint8_t fontStateOf(const Line* line) {
+    return uint8_t((line->next.tag() & 0x0E) | (line->prev.tag() << 4));
+}
+inline void setFontState(Line* line, uint8_t state) {
+    line->next.setTag((line->next.tag() & 0x01) | (state & 0x0E));
+    line->prev.setTag(uint32_t(state) >> 4);
+}
 
 // Font classes: the control characters that switch print fonts.
 // 1 bold, 2 double strike, 3 underline, 4 superscript, 5 subscript,

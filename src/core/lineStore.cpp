@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +43,12 @@ namespace {
 // than many lines hold. An arena chunk is released when its last piece is
 // freed.
 
-constexpr uint8_t OwnBlock = 0;
-constexpr uint8_t ArenaPiece = 1;
+// Where a buffer lives: bit 0 of the record's next link.
+constexpr uint32_t OwnBlock = 0;
+constexpr uint32_t ArenaPiece = 1;
+
+uint32_t storageOf(const Line* line) { return line->next.tag() & 0x01; }
+void setStorage(Line* line, uint32_t storage) { line->next.setTag((line->next.tag() & ~0x01u) | storage); }
 
 struct ArenaHeader {
     uint32_t live;  // pieces not yet freed
@@ -52,6 +57,41 @@ struct ArenaHeader {
 
 ArenaHeader* fillBlock = nullptr;  // the chunk new pieces are cut from
 LineArenaStats arenaStats;
+
+// While a file is read, the pages ahead of a store's fill point are asked
+// for in runs, one call each instead of a fault per page; the run grows as
+// the load goes on, so that a short file takes only a few pages.
+constexpr size_t FirstProvision = 16 * 1024;
+constexpr size_t LargestProvision = 256 * 1024;
+
+struct Provision {
+    uint8_t* end = nullptr;          // pages from the chunk start up to here are provided
+    size_t run = FirstProvision;     // the next run's size
+};
+Provision arenaProvision;
+Provision recordProvision;
+
+// Called when a store starts to fill a chunk.
+void startProvision(Provision& provision, void* chunk) { provision.end = static_cast<uint8_t*>(chunk); }
+
+void provideMore(Provision& provision, const uint8_t* needed) {
+    const auto last = reinterpret_cast<uintptr_t>(needed - 1);
+    const uintptr_t chunkStart = last & ~(FarChunkSize - 1), chunkEnd = chunkStart + FarChunkSize;
+    const auto end = reinterpret_cast<uintptr_t>(provision.end);
+    if (end < chunkStart || end > chunkEnd) provision.end = reinterpret_cast<uint8_t*>(last & ~uintptr_t(4095));
+    while (provision.end < needed) {
+        const size_t bytes = std::min<size_t>(provision.run, chunkEnd - reinterpret_cast<uintptr_t>(provision.end));
+        if (bytes == 0) return;
+        farProvide(provision.end, bytes);
+        provision.end += bytes;
+        provision.run = std::min(provision.run * 2, LargestProvision);
+    }
+}
+
+// Bytes up to needed (in the chunk being filled) are about to be written.
+inline void provideUpTo(Provision& provision, const uint8_t* needed) {
+    if (lineStore.exactAllocation && needed > provision.end) provideMore(provision, needed);
+}
 
 ArenaHeader* arenaOf(const uint8_t* piece) {
     return reinterpret_cast<ArenaHeader*>(reinterpret_cast<uintptr_t>(piece) & ~(FarChunkSize - 1));
@@ -71,6 +111,8 @@ uint8_t* arenaAllocate(size_t size) {
     if (!fillBlock || fillBlock->used + step > FarChunkSize) {
         void* memory = farAllocateChunk();
         if (!memory) return nullptr;
+        startProvision(arenaProvision, memory);
+        provideUpTo(arenaProvision, static_cast<uint8_t*>(memory) + sizeof(ArenaHeader) + step);
         ArenaHeader* previous = fillBlock;
         fillBlock = static_cast<ArenaHeader*>(memory);
         fillBlock->live = 0;
@@ -80,6 +122,7 @@ uint8_t* arenaAllocate(size_t size) {
         if (previous && previous->live == 0) releaseArenaBlock(previous);
     }
     uint8_t* piece = reinterpret_cast<uint8_t*>(fillBlock) + fillBlock->used;
+    provideUpTo(arenaProvision, piece + step);
     farUnpoison(piece, size);
     fillBlock->used += uint32_t(step);
     ++fillBlock->live;
@@ -96,8 +139,8 @@ void arenaFree(uint8_t* piece, size_t size) {
 
 // A chunk of the far heap, kept in owned to be given back when nothing
 // lives in the store any more; nullptr when there is none.
-void* takeChunk(std::vector<void*>& owned, ChunkUse use) {
-    void* chunk = farAllocateChunk(use);
+void* takeChunk(std::vector<void*>& owned) {
+    void* chunk = farAllocateChunk();
     if (!chunk) return nullptr;
     try {
         owned.push_back(chunk);
@@ -152,8 +195,7 @@ uint8_t* slotAllocate(size_t size) {
     } else {
         const size_t step = size + FarRedZone;
         if (slots.fillLeft < step) {
-            // A typed line takes little of it: its pages as they are used.
-            void* chunk = takeChunk(slots.chunks, ChunkUse::Sparse);
+            void* chunk = takeChunk(slots.chunks);
             if (!chunk) return nullptr;
             farPoison(chunk, FarChunkSize);
             slots.fill = static_cast<uint8_t*>(chunk);
@@ -188,7 +230,7 @@ bool allocateBuffer(Line* line, size_t size) {
     if (!buffer) return false;
     line->text = buffer;
     line->capacity = int16_t(size - 1);
-    line->storage = exact ? ArenaPiece : OwnBlock;
+    setStorage(line, exact ? ArenaPiece : OwnBlock);
     return true;
 }
 
@@ -197,7 +239,7 @@ size_t releaseBuffer(Line* line) {
     uint8_t* text = line->text;
     if (!text) return 0;
     const size_t size = size_t(line->capacity) + 1;
-    if (line->storage == ArenaPiece) arenaFree(text, size);
+    if (storageOf(line) == ArenaPiece) arenaFree(text, size);
     else slotFree(text, size);
     line->text = nullptr;
     return size;
@@ -225,11 +267,13 @@ Line* allocateRecord() {
         records.freeRecords = record->next;
     } else {
         if (records.fillLeft == 0) {
-            void* slab = takeChunk(records.slabs, ChunkUse::Filled);
+            void* slab = takeChunk(records.slabs);
             if (!slab) return nullptr;
+            startProvision(recordProvision, slab);
             records.fill = static_cast<Line*>(slab);
             records.fillLeft = RecordsPerSlab;
         }
+        provideUpTo(recordProvision, reinterpret_cast<const uint8_t*>(records.fill + 1));
         record = records.fill++;
         --records.fillLeft;
     }
@@ -280,6 +324,7 @@ void resetLineStore() {
     arenaStats = LineArenaStats{};
     if (fillBlock && fillBlock->live == 0) farFreeChunk(fillBlock);
     fillBlock = nullptr;
+    arenaProvision = recordProvision = Provision{};
     lineReferences.clear();
     positionReferences.clear();
 }
@@ -316,7 +361,7 @@ Line* newLine(int cells) {
         return nullptr;
     }
     line->flags = LineHasFontCodes;
-    line->fontState = 0;
+    setFontState(line, 0);
     return line;
 }
 
@@ -358,6 +403,7 @@ Line* appendLineFrom(Line* after, const uint8_t* cells, int count) {
         return nullptr;
     }
     uint8_t* text = reinterpret_cast<uint8_t*>(fillBlock) + fillBlock->used;
+    provideUpTo(arenaProvision, text + step);
     farUnpoison(text, size);
     fillBlock->used += uint32_t(step);
     ++fillBlock->live;
@@ -366,7 +412,7 @@ Line* appendLineFrom(Line* after, const uint8_t* cells, int count) {
     std::memcpy(text + 1, cells, size_t(count));
     line->text = text;
     line->capacity = int16_t(count);
-    line->storage = ArenaPiece;
+    setStorage(line, ArenaPiece);
     line->flags = LineHasFontCodes;
     line->prev = after;
     Line* following = after->next;
@@ -381,6 +427,44 @@ void freeLine(Line* line) {
     forgetReferencesTo(line);
     heapRelease(releaseBuffer(line) + sizeof(Line));
     releaseRecord(line);
+}
+
+namespace {
+
+// Lines that saved references or block ends may point at, by a hash of
+// their address: most lines of a text are none of them.
+using ReferencedLines = std::bitset<4096>;
+
+size_t referenceHash(const Line* line) {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(line)) * 0x9E3779B97F4A7C15ull) >> 52);
+}
+
+ReferencedLines referencedLines() {
+    ReferencedLines set;
+    auto add = [&set](const Line* line) {
+        if (line) set.set(referenceHash(line));
+    };
+    for (Line** reference : lineReferences) add(*reference);
+    for (TextPosition* position : positionReferences) add(position->line);
+    add(block.blockBegin.line);
+    add(block.blockEnd.line);
+    return set;
+}
+
+}  // namespace
+
+void freeLines(Line* first) {
+    const ReferencedLines referenced = referencedLines();
+    uint64_t bytes = 0;
+    for (Line* line = first; line;) {
+        Line* next = line->next;
+        if (referenced.test(referenceHash(line)) || (line->flags & LineHasMarker)) forgetReferencesTo(line);
+        bytes += releaseBuffer(line) + sizeof(Line);
+        // The last record of the store takes its chunks back whole.
+        releaseRecord(line);
+        line = next;
+    }
+    heapRelease(bytes);
 }
 
 bool ensureCapacity(Line* line, int cells, bool keepText) {
@@ -414,7 +498,7 @@ bool ensureCapacity(Line* line, int cells, bool keepText) {
     heapRelease(releaseBuffer(line));
     line->text = buffer;
     line->capacity = int16_t(size - 1);
-    line->storage = OwnBlock;
+    setStorage(line, OwnBlock);
     return true;
 }
 

@@ -34,6 +34,8 @@ Line* createLineFrom(const uint8_t* cells, int count);
 // lines of a file being read.
 Line* appendLineFrom(Line* line, const uint8_t* cells, int count);
 void freeLine(Line* line);
+// Frees line and every line after it, as freeLine each would, in one pass.
+void freeLines(Line* first);
 bool ensureCapacity(Line* line, int cells, bool keepText);
 
 int indentOf(const Line* line);

@@ -228,13 +228,13 @@ bool splitAtCursor() {
     }
     moveMarkersForSplit(line, c, next, indent);
     if (w->showFonts) {
-        uint8_t state = line->fontState;
+        uint8_t state = fontStateOf(line);
         const int last = std::min(c - 1, int(line->capacity));
         for (int i = 1; i <= last; ++i) {
             const int cls = fontClassOf[line->text[i]];
             if (cls != OrdinaryClass) state ^= uint8_t(1u << cls);
         }
-        next->fontState = state;
+        setFontState(next, state);
         next->flags |= LineHasFontCodes;
     }
 

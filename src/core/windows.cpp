@@ -209,14 +209,10 @@ void discardText(Window* window) {
 
     Line* line = top;
     while (line->prev) line = line->prev;
-    bool blockEndInText = false;
-    while (line) {
-        Line* next = line->next;
-        if (block.blockBegin.line == line || block.blockEnd.line == line) blockEndInText = true;
-        clearMarkersOn(line);
-        freeLine(line);
-        line = next;
-    }
+    // Block ends and markers in the text are cleared with its lines.
+    const bool beginSet = block.blockBegin.line, endSet = block.blockEnd.line;
+    freeLines(line);
+    const bool blockEndInText = (beginSet && !block.blockBegin.line) || (endSet && !block.blockEnd.line);
     if (blockEndInText) {
         block.blockBegin.clear();
         block.blockEnd.clear();

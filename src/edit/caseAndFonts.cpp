@@ -162,7 +162,7 @@ void showFontOfCursor() {
     }
     if (!recomputeFontStates(w->currentLine)) return;
     const Line* line = w->currentLine;
-    uint8_t state = line->fontState;
+    uint8_t state = fontStateOf(line);
     uint8_t closing = 0;  // a code that switched its font off counts at its own cell
     const int last = std::min<int>(w->cursorColumn, line->capacity);
     for (int c = 1; c <= last; ++c) {

@@ -17,32 +17,25 @@
 #include "platform/dosErrors.h"
 #include "platform/hostFaults.h"
 #include "platform/hostNames.h"
+#include "platform/writeBehind.h"
 
 namespace meridox {
 
 namespace {
 
-int openHost(const std::string& path, int flags, FileHandle& handle) {
-    handle = NoFile;
-    int fd;
-    do fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) return dosErrorOf(errno, FileCall::Name, path);
-    handle = fd;
-    return DosOk;
-}
-
 bool validHandle(FileHandle handle) { return handle >= 0; }
 
-// An injected fault for a write of count bytes: a full disk (or a size
-// limit) refuses only writes that make the file grow.
-int injectedFault(FileHandle handle, size_t count) {
-    const int fault = injectedWriteFault();
-    if (fault != ENOSPC && fault != EDQUOT && fault != EFBIG) return fault;
+// A write the tests made fail. What earlier writes gathered reaches the
+// file first, as it would have without gathering; a full disk (or a size
+// limit) then refuses only writes that make the file grow.
+int failedWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& written, int fault) {
+    if (const int rc = flushWriteBehind(handle); rc != DosOk) return rc;
+    if (fault != ENOSPC && fault != EDQUOT && fault != EFBIG) return dosErrorOf(fault, FileCall::Write);
     struct stat st;
     const off_t at = ::lseek(handle, 0, SEEK_CUR);
-    if (at >= 0 && fstat(handle, &st) == 0 && S_ISREG(st.st_mode) && at + off_t(count) <= st.st_size) return 0;
-    return fault;
+    const bool grows = at < 0 || fstat(handle, &st) != 0 || !S_ISREG(st.st_mode) || at + off_t(count) > st.st_size;
+    if (grows) return DosOk;  // a short write, as a full disk gives
+    return writeAll(handle, buffer, count, written);
 }
 
 // Files opened for reading are read ahead in large pieces, as a disk cache
@@ -66,6 +59,19 @@ ReadAhead* readAheadOf(FileHandle handle) {
 
 void forgetReadAhead(FileHandle handle) {
     std::erase_if(readAheads, [handle](const ReadAhead& r) { return r.handle == handle; });
+}
+
+int openHost(const std::string& path, int flags, FileHandle& handle) {
+    handle = NoFile;
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return dosErrorOf(errno, FileCall::Name, path);
+    handle = fd;
+    // Nothing of a file closed behind the services' back may reach this one.
+    forgetReadAhead(fd);
+    endWriteBehind(fd);
+    return DosOk;
 }
 
 int readHost(FileHandle handle, char* p, uint32_t count, uint32_t& got) {
@@ -105,32 +111,44 @@ int dosOpen(std::string_view name, OpenMode mode, FileHandle& handle) {
         forgetReadAhead(handle);
         readAheads.push_back({handle, std::make_unique_for_overwrite<char[]>(ReadAheadSize), 0, 0});
     }
+    if (known && S_ISREG(st.st_mode) && mode != OpenMode::Read) startWriteBehind(handle);
     return DosOk;
+}
+
+// Writes to a regular file are gathered into large blocks.
+int gatherWrites(int rc, FileHandle handle) {
+    struct stat st;
+    if (rc == DosOk && fstat(handle, &st) == 0 && S_ISREG(st.st_mode)) startWriteBehind(handle);
+    return rc;
 }
 
 int dosCreate(std::string_view name, FileHandle& handle) {
     const std::string path = hostNameOf(name);
     int rc = openHost(path, O_RDWR | O_CREAT | O_TRUNC, handle);
     if (rc == DosAccessDenied) rc = openHost(path, O_WRONLY | O_CREAT | O_TRUNC, handle);
-    return rc;
+    return gatherWrites(rc, handle);
 }
 
 int dosCreateNew(std::string_view name, FileHandle& handle) {
-    return openHost(hostNameOf(name), O_RDWR | O_CREAT | O_EXCL, handle);
+    const int rc = openHost(hostNameOf(name), O_RDWR | O_CREAT | O_EXCL, handle);
+    return gatherWrites(rc, handle);
 }
 
 int dosClose(FileHandle handle) {
     if (!validHandle(handle)) return DosInvalidHandle;
     forgetReadAhead(handle);
+    const int written = flushWriteBehind(handle);
+    endWriteBehind(handle);
     // Linux frees the descriptor even when close reports an error, so it is
     // never retried.
     if (::close(handle) != 0 && errno != EINTR) return dosErrorOf(errno, FileCall::Write);
-    return DosOk;
+    return written;
 }
 
 int dosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& got) {
     got = 0;
     if (!validHandle(handle)) return DosInvalidHandle;
+    if (const int rc = flushWriteBehind(handle); rc != DosOk) return rc;
     auto* p = static_cast<char*>(buffer);
     ReadAhead* ahead = readAheadOf(handle);
     if (!ahead) return readHost(handle, p, count, got);
@@ -160,26 +178,15 @@ int dosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& got) {
 int dosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& written) {
     written = 0;
     if (!validHandle(handle)) return DosInvalidHandle;
-    const auto* p = static_cast<const char*>(buffer);
-    while (written < count) {
-        const int fault = injectedFault(handle, count - written);
-        if (fault) errno = fault;
-        const ssize_t n = fault ? -1 : ::write(handle, p + written, count - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            // A full disk (or quota, or size limit) is a short write.
-            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return DosOk;
-            return dosErrorOf(errno, FileCall::Write);
-        }
-        if (n == 0) break;
-        written += uint32_t(n);
-    }
-    return DosOk;
+    if (const int fault = injectedWriteFault()) return failedWrite(handle, buffer, count, written, fault);
+    if (int rc = DosOk; writeBehind(handle, buffer, count, written, rc)) return rc;
+    return writeAll(handle, buffer, count, written);
 }
 
 int dosSeek(FileHandle handle, int64_t offset, SeekFrom from, int64_t& position) {
     position = 0;
     if (!validHandle(handle)) return DosInvalidHandle;
+    if (const int rc = flushWriteBehind(handle); rc != DosOk) return rc;
     const int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
     if (ReadAhead* ahead = readAheadOf(handle)) {
         // The file's own position is ahead of the reader's by what waits.
@@ -195,6 +202,7 @@ int dosSeek(FileHandle handle, int64_t offset, SeekFrom from, int64_t& position)
 int dosFileSize(FileHandle handle, int64_t& size) {
     size = 0;
     if (!validHandle(handle)) return DosInvalidHandle;
+    if (const int rc = flushWriteBehind(handle); rc != DosOk) return rc;
     struct stat st;
     if (fstat(handle, &st) != 0) return dosErrorOf(errno, FileCall::Other);
     size = int64_t(st.st_size);
@@ -300,6 +308,7 @@ int dosSetPermissions(std::string_view name, uint32_t permissions) {
 
 int dosCommit(FileHandle handle) {
     if (!validHandle(handle)) return DosInvalidHandle;
+    if (const int rc = flushWriteBehind(handle); rc != DosOk) return rc;
     if (fsync(handle) != 0) {
         // Pipes and devices have nothing to commit.
         if (errno == EINVAL || errno == EROFS) return DosOk;

@@ -39,4 +39,45 @@ private:
     }
 };
 
+// A far pointer to objects aligned to 2^TagBits bytes, whose low bits
+// (zero in every such offset) carry a few bits of the object that holds the
+// pointer: assigning a pointer keeps them, as they belong to the holder.
+template <class T, unsigned TagBits>
+struct TaggedFarPointer {
+    static constexpr uint32_t TagMask = (uint32_t(1) << TagBits) - 1;
+    uint32_t bits = 0;
+
+    TaggedFarPointer() = default;
+    TaggedFarPointer(std::nullptr_t) {}
+    TaggedFarPointer(T* p) : bits(offsetOf(p)) {}
+    TaggedFarPointer(const TaggedFarPointer&) = default;
+    TaggedFarPointer& operator=(const TaggedFarPointer& other) { return *this = static_cast<T*>(other); }
+    TaggedFarPointer& operator=(T* p) {
+        bits = offsetOf(p) | (bits & TagMask);
+        return *this;
+    }
+    TaggedFarPointer& operator=(std::nullptr_t) {
+        bits &= TagMask;
+        return *this;
+    }
+
+    operator T*() const {
+        const uint32_t offset = bits & ~TagMask;
+        return offset ? reinterpret_cast<T*>(farHeapBase + offset) : nullptr;
+    }
+    T* operator->() const { return *this; }
+
+    uint32_t tag() const { return bits & TagMask; }
+    void setTag(uint32_t tag) { bits = (bits & ~TagMask) | (tag & TagMask); }
+
+private:
+    static uint32_t offsetOf(T* p) {
+        if (!p) return 0;
+        assert(inFarHeap(p));
+        const auto offset = uint32_t(reinterpret_cast<uintptr_t>(p) - farHeapBase);
+        assert((offset & TagMask) == 0);
+        return offset;
+    }
+};
+
 }  // namespace meridox

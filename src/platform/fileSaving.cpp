@@ -16,6 +16,7 @@
 #include "platform/dosErrors.h"
 #include "platform/hostFaults.h"
 #include "platform/hostNames.h"
+#include "platform/writeBehind.h"
 
 namespace meridox {
 
@@ -96,6 +97,8 @@ int dosFileStamp(std::string_view name, FileStamp& stamp) {
 
 int dosFileStamp(FileHandle handle, FileStamp& stamp) {
     stamp = FileStamp{};
+    // The size and time must count what waits to be written.
+    if (const int rc = flushWriteBehind(handle); rc != DosOk) return rc;
     struct stat st;
     if (fstat(handle, &st) != 0) return dosErrorOf(errno, FileCall::Other);
     stampOf(st, stamp);
@@ -221,11 +224,16 @@ int dosCreateDirectories(std::string_view path) {
 
 int dosTruncate(FileHandle handle, int64_t size) {
     if (handle < 0) return DosInvalidHandle;
+    // What waits is written before the cut. Should that fail, the cut goes
+    // ahead all the same (taking back a failed append relies on it), this
+    // call reports the failure, and later calls start afresh.
+    const int flushed = flushWriteBehind(handle);
+    if (flushed != DosOk) startWriteBehind(handle);
     while (ftruncate(handle, off_t(size)) != 0) {
         if (errno == EINTR) continue;
         return dosErrorOf(errno, FileCall::Write);
     }
-    return DosOk;
+    return flushed;
 }
 
 void rememberTemporary(TemporaryFile which, std::string_view name) {

@@ -83,19 +83,19 @@ bool parseHeapSize(const char* text, uint64_t& bytes) {
 
 // --- the far heap ----------------------------------------------------------------
 //
-// The range is reserved once and costs nothing until its pages are used. Its
-// start is 2 MB aligned and chunks that are filled at once ask for huge
-// pages, so that providing the memory of a large text costs a fault per
-// 2 MB instead of per 4 KB.
+// The range is reserved once and costs nothing until its pages are used.
+// Its start is 2 MB aligned. Huge pages are not asked for: a huge page is
+// zeroed whole at its first touch, which costs a small text 2 MB a chunk,
+// and on a host that must itself provide fresh memory a large text's first
+// screen took three times as long as with small pages provided in runs
+// ahead of the copying (farProvide).
 
 uintptr_t farHeapBase = 0;
 
 namespace {
 
-constexpr size_t HugePage = FarChunkSize;
 // Offsets from farHeapBase must fit 32 bits with 0 left for nil.
-constexpr size_t FarBaseGap = 8;
-constexpr size_t LargestRange = (uint64_t(1) << 32) - HugePage;
+constexpr size_t LargestRange = (uint64_t(1) << 32) - FarChunkSize;
 constexpr size_t SmallestRange = size_t(16) << 20;
 
 struct FarHeap {
@@ -111,14 +111,14 @@ bool reserveFarHeap() {
     if (farHeap.start) return true;
     if (farHeap.refused) return false;
     for (size_t size = LargestRange; size >= SmallestRange; size /= 2) {
-        const size_t span = size + HugePage;
+        const size_t span = size + FarChunkSize;
         // Reserved without access, so that nothing is committed before a
         // chunk is handed out: a host that counts every writable page
         // (strict overcommit) counts only the chunks in use.
         void* mapped = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (mapped == MAP_FAILED) continue;
         const auto first = reinterpret_cast<uintptr_t>(mapped);
-        const uintptr_t aligned = (first + HugePage - 1) & ~(uintptr_t(HugePage) - 1);
+        const uintptr_t aligned = (first + FarChunkSize - 1) & ~(uintptr_t(FarChunkSize) - 1);
         if (aligned > first) munmap(mapped, aligned - first);
         const uintptr_t end = first + span;
         if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
@@ -140,7 +140,7 @@ bool reserveFarHeap() {
 
 }  // namespace
 
-void* farAllocateChunk(ChunkUse use) {
+void* farAllocateChunk() {
     if (!reserveFarHeap()) return nullptr;
     size_t number = 0;
     if (!farHeap.freeChunks.empty()) {
@@ -148,21 +148,20 @@ void* farAllocateChunk(ChunkUse use) {
         farHeap.freeChunks.pop_back();
     } else {
         if ((farHeap.nextChunk + 1) * FarChunkSize > farHeap.size) return nullptr;
-        if (mprotect(farHeap.start + farHeap.nextChunk * FarChunkSize, FarChunkSize, PROT_READ | PROT_WRITE) != 0)
-            return nullptr;
+        uint8_t* fresh = farHeap.start + farHeap.nextChunk * FarChunkSize;
+        if (mprotect(fresh, FarChunkSize, PROT_READ | PROT_WRITE) != 0) return nullptr;
+#ifdef MADV_NOHUGEPAGE
+        madvise(fresh, FarChunkSize, MADV_NOHUGEPAGE);  // a hint, also where huge pages are the default
+#endif
         number = farHeap.nextChunk++;
     }
-    uint8_t* chunk = farHeap.start + number * FarChunkSize;
-    const bool filled = use == ChunkUse::Filled;
-#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
-    madvise(chunk, FarChunkSize, filled ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);  // hints
-#endif
+    return farHeap.start + number * FarChunkSize;
+}
+
+void farProvide([[maybe_unused]] void* at, [[maybe_unused]] size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
-    // Its pages in one go instead of a fault each. A kernel without it
-    // faults them in as used.
-    if (filled) madvise(chunk, FarChunkSize, MADV_POPULATE_WRITE);
+    madvise(at, bytes, MADV_POPULATE_WRITE);
 #endif
-    return chunk;
 }
 
 void farFreeChunk(void* chunk) {

@@ -23,20 +23,21 @@ bool parseHeapSize(const char* text, uint64_t& bytes);
 
 // The far heap: one reserved address range that holds every line record
 // and line buffer, so that a far pointer into it fits 32 bits as an offset
-// from farHeapBase (offset 0 is nil). It is handed out in chunks aligned to
-// their size, their pages provided at once; for stores that fill a chunk
-// front to back. Chunks are not counted against the budget: the caller
-// counts what it places there. A chunk is a huge page of the host: handed
-// back whole, it can come back as one.
+// from farHeapBase (offset 0 is nil; the range starts at offset
+// FarBaseGap, so that offsets keep the alignment of addresses up to it). It is handed out in chunks aligned to
+// their size, for stores that fill a chunk front to back. Chunks are not
+// counted against the budget: the caller counts what it places there.
 constexpr size_t FarChunkSize = size_t(2) << 20;
 // An address kept as a number: it lies just before the range.
 extern uintptr_t farHeapBase;  // 0 until the first chunk is asked for
-// Filled: the store fills the chunk front to back right away, so its
-// pages are provided at once, as a huge page. Sparse: pages come as they
-// are touched, 4 KB each, for stores that may use little of a chunk.
-enum class ChunkUse { Filled, Sparse };
-// nullptr when the range is used up or the host refuses.
-void* farAllocateChunk(ChunkUse use = ChunkUse::Filled);
+constexpr size_t FarBaseGap = 16;
+// A chunk whose pages come from the host as they are first touched, in
+// small pages, so that a store that uses little of it costs little; nullptr
+// when the range is used up or the host refuses.
+void* farAllocateChunk();
+// The pages of [at, at + bytes) in one call instead of a fault each, for a
+// store about to fill them; a host without the call faults them in as used.
+void farProvide(void* at, size_t bytes);
 // Its pages go back to the host; the chunk is handed out again later.
 void farFreeChunk(void* chunk);
 // True when p lies in the range (for checks of far pointers).

@@ -28,9 +28,27 @@ struct PassMark {
     bool showPageBreaks = false;
 };
 
+struct Counts {
+    int64_t lines = 0;
+    int64_t lengths = 0;
+    int64_t linesToCursor = 0;    // up to and including the current line
+    int64_t lengthsToCursor = 0;
+};
+
+// A window's counts of its last complete pass and the line they were
+// taken at: while its text is unchanged, a cursor move only walks from
+// there to the new current line.
+struct CountedAt {
+    uint64_t changes = UINT64_MAX;  // pagination.changes of that pass
+    int textId = -1;
+    Line* line = nullptr;           // registered with the line store, so never stale
+    Counts counts;
+};
+
 struct StatisticsState {
     std::array<PassMark, WindowRecords> fonts;   // by window record
     std::array<PassMark, WindowRecords> counts;  // how far the counts got, by window record
+    std::array<CountedAt, WindowRecords> countedAt;  // where the last counts were taken, by window record
 };
 StatisticsState statistics;
 
@@ -53,13 +71,6 @@ bool keyTestDue(int& lines) {
     return keyWaiting();
 }
 
-struct Counts {
-    int64_t lines = 0;
-    int64_t lengths = 0;
-    int64_t linesToCursor = 0;    // up to and including the current line
-    int64_t lengthsToCursor = 0;
-};
-
 // Counts the current line and those before it, then those after it.
 bool countLines(const Window* w, Counts& c) {
     int sinceTest = 0;
@@ -76,6 +87,33 @@ bool countLines(const Window* w, Counts& c) {
         if (keyTestDue(sinceTest)) return false;
     }
     return true;
+}
+
+// The counts at the window's current line from those at an earlier pass's
+// line of the same unchanged text, walking both ways from there; false
+// when the line is not found (the counts are then taken afresh).
+bool walkFrom(const CountedAt& at, const Window* w, Counts& c) {
+    c = at.counts;
+    Counts back = at.counts;
+    const Line* forward = at.line;
+    const Line* backward = at.line;
+    while (forward || backward) {
+        if (forward == w->currentLine) return true;
+        if (backward == w->currentLine) {
+            c = back;
+            return true;
+        }
+        if (forward && (forward = forward->next)) {
+            ++c.linesToCursor;
+            c.lengthsToCursor += lineLength(forward);
+        }
+        if (backward) {
+            --back.linesToCursor;
+            back.lengthsToCursor -= lineLength(backward);
+            backward = backward->prev;
+        }
+    }
+    return false;
 }
 
 void storeCounts(Window* w, const Counts& c) {
@@ -116,8 +154,8 @@ bool recomputeFontStates(const Window* window, const Line* stopLine) {
     uint8_t state = 0;
     int sinceTest = 0;
     for (Line* l = firstLineOf(window); l && l != stopLine; l = l->next) {
-        if (l->fontState != state) {
-            l->fontState = state;
+        if (fontStateOf(l) != state) {
+            setFontState(l, state);
             editor.screenDirty = true;
         }
         bool hasCodes = false;
@@ -154,9 +192,13 @@ bool countTextStatistics() {
                                  const PassMark now = markNow(w);
                                  PassMark& last = markOf(statistics.counts, w);
                                  if (sameMark(last, now)) return true;
+                                 CountedAt& at = statistics.countedAt[size_t(w - windows.records.data())];
+                                 const bool unchanged = at.line && at.changes == now.changes && at.textId == now.textId;
                                  Counts c;
-                                 if (!countLines(w, c)) return false;
+                                 if (!(unchanged && walkFrom(at, w, c)) && !countLines(w, c)) return false;
                                  storeCounts(w, c);
+                                 at = CountedAt{now.changes, now.textId, w->currentLine, c};
+                                 registerLineReference(&at.line);
                                  last = now;
                                  return true;
                              });

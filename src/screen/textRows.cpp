@@ -36,7 +36,7 @@ void composePlain(const Line* line, int first, int width, int leftColumn, uint8_
 // switches its class and so the colour of what follows.
 void composeFonts(const Line* line, int first, int width, int leftColumn) {
     const int length = lineLength(line);
-    uint8_t state = line->fontState;
+    uint8_t state = fontStateOf(line);
     uint8_t attribute = video.fontAttributeTable[state];
     int i = 0;
     int k = 0;
@@ -129,7 +129,7 @@ void composeTextLine(const Line* line, int row, int leftColumn, int gutterWidth,
     if (!line) composePlain(nullptr, gutter, width, leftColumn, video.activeColours[ColourText]);
     else if (!showFonts) composePlain(line, gutter, width, leftColumn, video.activeColours[ColourText]);
     else if (!(flags & LineHasFontCodes))
-        composePlain(line, gutter, width, leftColumn, video.fontAttributeTable[line->fontState]);
+        composePlain(line, gutter, width, leftColumn, video.fontAttributeTable[fontStateOf(line)]);
     else composeFonts(line, gutter, width, leftColumn);
 
     composeGlyphs(table);

@@ -79,6 +79,76 @@ void copyLine(const Line* line, int end, const TextSearchStrings& s) {
     }
 }
 
+// A pattern whose last character can stand neither in the line end the
+// copy adds nor in the blanks behind the text is found within the line's
+// own cells or not at all: those are searched in place.
+bool searchesInPlace(std::string_view pattern) {
+    return !searchState.ignoreCase && !pattern.empty() && pattern.back() != ' ' &&
+           pattern.find_first_of("\r\n") == std::string_view::npos;
+}
+
+// Lines scanned as one run at most, between looks at the keyboard; runs
+// start short, for texts where hits come thick (replacing all).
+constexpr int FirstRunLines = 4;
+constexpr int RunLines = 256;
+
+// The last line of the run of up to lines lines from line on whose buffers
+// lie one behind the other in memory (the lines of a loaded file do).
+Line* runFrom(Line* line, int lines, int& count) {
+    Line* last = line;
+    for (count = 1; count < lines && last->next; ++count) {
+        Line* next = last->next;
+        if (static_cast<uint8_t*>(next->text) != last->text + last->capacity + 1) break;
+        last = next;
+    }
+    return last;
+}
+
+// Forward from column on line: the first hit of a pattern searched in
+// place, each run of lines with one scan of its memory; a place the scan
+// finds counts when it lies in the cells of one line.
+Line* scanForward(int& column, const TextSearchStrings& s, Line* line, int& stepped) {
+    const std::string_view pattern = s.pattern;
+    const int m = int(pattern.size());
+    const auto first = uint8_t(pattern[0]);
+    int col = column;
+    int runLines = FirstRunLines;
+    stepped = 0;
+    for (int count = 0; line; line = line->next, col = 1, runLines = std::min(runLines * 2, RunLines), ++stepped) {
+        pollKeyboard();
+        if (editor.escPressed) return nullptr;
+        Line* last = runFrom(line, runLines, count);
+        const uint8_t* const end = last->text + last->capacity + 1;
+        Line* at = line;
+        int atIndex = 0;  // lines from the run's first to at
+        int length = lineLength(at);
+        for (const uint8_t* p = line->text + std::max(col, 1); end - p >= m; ++p) {
+            p = static_cast<const uint8_t*>(std::memchr(p, first, size_t(end - p - m + 1)));
+            if (!p) break;
+            while (p > at->text + at->capacity) {
+                at = at->next;
+                ++atIndex;
+                length = lineLength(at);
+                col = 1;
+            }
+            const int hit = int(p - at->text);
+            if (hit < col || hit + m - 1 > length || std::memcmp(p, pattern.data(), size_t(m)) != 0) continue;
+            if (searchState.wholeWords &&
+                !isWholeWord(std::span<const uint8_t>(static_cast<const uint8_t*>(at->text), size_t(length) + 1), hit,
+                             m, length, s))
+                continue;
+            column = hit;
+            stepped += atIndex;
+            return at;
+        }
+        line = last;
+        stepped += count - 1;
+    }
+    return nullptr;
+}
+
+Line* searchLines(int& column, const TextSearchStrings& s, Line* line, int& stepped);
+
 }  // namespace
 
 void resetSearchState() { searchState = SearchState{}; }
@@ -118,7 +188,17 @@ bool parseSearchOptions() {
     return true;
 }
 
-Line* searchNextMatch(int& column, const TextSearchStrings& strings, Line* line) {
+Line* searchNextMatch(int& column, const TextSearchStrings& strings, Line* line, int* stepped) {
+    int steps = 0;
+    Line* hit = searchLines(column, strings, line, steps);
+    if (stepped) *stepped = steps;
+    return hit;
+}
+
+namespace {
+
+Line* searchLines(int& column, const TextSearchStrings& strings, Line* line, int& stepped) {
+    stepped = 0;
     if (!strings.patternFits || strings.pattern.empty()) return nullptr;
     const bool forward = !searchState.searchBackward;
     const bool limited = searchState.withinBlock;
@@ -128,23 +208,32 @@ Line* searchNextMatch(int& column, const TextSearchStrings& strings, Line* line)
     int col = column;
     int hit = 0;
     int linesSincePoll = 0;
+    const bool inPlace = searchesInPlace(strings.pattern);
+    if (inPlace && forward && !limited) return scanForward(column, strings, line, stepped);
     while (line) {
         if (linesSincePoll-- == 0) {
             pollKeyboard();
             linesSincePoll = LinesPerPoll - 1;
         }
         if (editor.escPressed) return nullptr;
-        const int end = lineLength(line) + 2;
+        const int length = lineLength(line);
+        const int end = length + 2;
         // Backward from beyond the text searches the whole line.
         if (!forward) col = std::min(col, end);
         if (col > 0 && end >= col) {
-            copyLine(line, end, strings);
-            hit = searchCopy(std::span<const uint8_t>(fileState.transferBuffer), col, end, strings);
+            if (inPlace) {
+                const std::span<const uint8_t> cells(static_cast<const uint8_t*>(line->text), size_t(length) + 1);
+                hit = searchCopy(cells, col, length, strings);
+            } else {
+                copyLine(line, end, strings);
+                hit = searchCopy(std::span<const uint8_t>(fileState.transferBuffer), col, end, strings);
+            }
             if (hit > 0) break;
         }
         if (limited && passedLimit) return nullptr;
         line = forward ? line->next : line->prev;
         if (!line) return nullptr;
+        ++stepped;
         col = forward ? 1 : lineLength(line) + 2;
         if (limited && line == limitLine) passedLimit = true;
     }
@@ -154,10 +243,16 @@ Line* searchNextMatch(int& column, const TextSearchStrings& strings, Line* line)
     return line;
 }
 
-void moveCursorToLine(Line* target, int column, bool forward) {
+}  // namespace
+
+void moveCursorToLine(Line* target, int column, bool forward, int stepped) {
     Window* w = windows.currentWindow;
     int number = w->lineNumber;
     Line* l = w->currentLine;
+    if (stepped >= 0) {
+        l = target;
+        number += forward ? stepped : -stepped;
+    }
     while (l && l != target) {
         l = forward ? l->next : l->prev;
         number += forward ? 1 : -1;
@@ -210,10 +305,12 @@ void find() {
     do {
         Window* w = windows.currentWindow;
         int column = w->cursorColumn - (searchState.searchBackward ? 1 : 0);
-        hit = searchNextMatch(column, strings, w->currentLine);
+        int stepped = 0;
+        hit = searchNextMatch(column, strings, w->currentLine, &stepped);
         --count;
         if (hit) {
-            moveCursorToLine(hit, searchState.searchBackward ? column : column + length, !searchState.searchBackward);
+            moveCursorToLine(hit, searchState.searchBackward ? column : column + length, !searchState.searchBackward,
+                             stepped);
             if (count <= 0) showMatch(column, column + length - 1, video.activeColours[ColourStatusLine], true);
         } else if (!editor.escPressed) {
             showMessage(Msg::NotFound);

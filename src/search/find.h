@@ -45,12 +45,14 @@ bool parseSearchOptions();
 // for the pattern (in the text's cells, folded as `strings` says), line by
 // line through the transfer buffer. Returns the hit's line with `column`
 // set to its first position, or nullptr (also when the abort key was
-// pressed).
-Line* searchNextMatch(int& column, const TextSearchStrings& strings, Line* line);
+// pressed); `stepped`, when given, gets the number of lines between line
+// and the hit.
+Line* searchNextMatch(int& column, const TextSearchStrings& strings, Line* line, int* stepped = nullptr);
 
 // Puts the current window's cursor on a line that lies in the given
-// direction from its current line, keeping the line number and rows right.
-void moveCursorToLine(Line* target, int column, bool forward);
+// direction from its current line, keeping the line number and rows right;
+// `stepped` lines away when that is known (-1: counted on the way).
+void moveCursorToLine(Line* target, int column, bool forward, int stepped = -1);
 
 void find();
 void repeatFind();

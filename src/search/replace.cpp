@@ -278,7 +278,8 @@ void replaceLoop(bool withMacro) {
     for (;;) {
         showProgress(run);
         int hitColumn = run.column;
-        Line* hit = searchNextMatch(hitColumn, run.strings, w->currentLine);
+        int stepped = 0;
+        Line* hit = searchNextMatch(hitColumn, run.strings, w->currentLine, &stepped);
         if (editor.escPressed) {
             finishReplace(false);
             return;
@@ -286,7 +287,7 @@ void replaceLoop(bool withMacro) {
         if (!hit) break;
         run.nothingFound = false;
         run.column = hitColumn;
-        moveCursorToLine(hit, run.backward ? hitColumn : hitColumn + run.searchLength, !run.backward);
+        moveCursorToLine(hit, run.backward ? hitColumn : hitColumn + run.searchLength, !run.backward, stepped);
         const HitEnd end = handleHit(run, w, hit);
         if (end == HitEnd::Abort) {
             finishReplace(false);

@@ -104,11 +104,11 @@ TEST_F(TypingTest, UndeleteThatCannotGrowTheEmptyLineKeepsTheLine) {
 TEST_F(TypingTest, UndeletedLinesComeBackClean) {
     setText({"a", "b"});
     lineAt(1)->flags |= LineInBlock | LineStartsPage | 7;
-    lineAt(1)->fontState = 3;
+    setFontState(lineAt(1), 0x06);
     deleteLine();
     undeleteLine();
     EXPECT_EQ(lineAt(1)->flags, LineHasFontCodes);
-    EXPECT_EQ(lineAt(1)->fontState, 0);
+    EXPECT_EQ(fontStateOf(lineAt(1)), 0);
 }
 
 }  // namespace

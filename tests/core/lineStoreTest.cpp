@@ -225,6 +225,91 @@ TEST_F(LineStoreTest, AFreedLineLeavesNoSavedReferenceBehind) {
     unregisterLineReference(&position);
 }
 
+TEST_F(LineStoreTest, FreeingTheLinesBehindALineClearsWhatPointsIntoThem) {
+    Line* head = line("bleibt");
+    const uint64_t usedBefore = heapUsed();
+    std::vector<Line*> chain;
+    Line* last = head;
+    for (int i = 0; i < 3000; ++i) {
+        lineStore.exactAllocation = i % 2 == 0;  // loaded and typed lines mixed
+        Line* l = createLine(1 + i % 40);
+        lineStore.exactAllocation = false;
+        insertLineAfter(last, l);
+        chain.push_back(l);
+        last = l;
+    }
+    Line* keptRef = head;
+    Line* early = chain[5];
+    TextPosition late{chain[2999], 1};
+    registerLineReference(&keptRef);
+    registerLineReference(&early);
+    registerPositionReference(&late);
+    block.markers[3] = {chain[2000], 1};
+    chain[2000]->flags |= LineHasMarker;
+    block.markers[4] = {head, 1};
+    head->flags |= LineHasMarker;
+    block.blockBegin = {head, 1};
+    block.blockEnd = {chain[1500], 2};
+    block.blockHidden = false;
+
+    head->next = nullptr;
+    chain[0]->prev = nullptr;
+    freeLines(chain[0]);
+    EXPECT_EQ(heapUsed(), usedBefore);
+    EXPECT_EQ(early, nullptr);
+    EXPECT_FALSE(late.isSet());
+    EXPECT_FALSE(block.markers[3].isSet());
+    EXPECT_FALSE(block.blockEnd.isSet());
+    EXPECT_TRUE(block.blockHidden);
+    // What points before the freed lines stays.
+    EXPECT_EQ(keptRef, head);
+    EXPECT_TRUE(block.markers[4].isSet());
+    EXPECT_TRUE(block.blockBegin.isSet());
+    unregisterLineReference(&keptRef);
+    unregisterLineReference(&early);
+    unregisterLineReference(&late);
+}
+
+// A record's font state and where its buffer lives ride in its links:
+// linking lines anew, in every way the editor does, leaves them alone.
+TEST_F(LineStoreTest, RelinkingKeepsEachRecordsOwnBits) {
+    const uint64_t usedBefore = heapUsed();
+    Line* a = line("eins", true);
+    Line* b = line("zwei");
+    Line* c = line("drei", true);
+    const uint8_t states[] = {0xFE, 0x02, 0x80};
+    Line* all[] = {a, b, c};
+    for (int i = 0; i < 3; ++i) setFontState(all[i], states[i]);
+    insertLineAfter(a, b);
+    insertLineAfter(b, c);
+    // A chain moved by hand, as block moves do: c before b.
+    a->next = c;
+    c->prev = a;
+    c->next = b;
+    b->prev = c;
+    b->next = nullptr;
+    std::swap(a->prev, b->prev);
+    std::swap(a->prev, b->prev);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fontStateOf(all[i]), states[i]) << i;
+    EXPECT_EQ(a->next, c);
+    EXPECT_EQ(c->next, b);
+    EXPECT_EQ(b->prev, c);
+    EXPECT_EQ(a->prev, nullptr);
+    // Growing moves a loaded line's buffer to a slot of its own.
+    ASSERT_TRUE(ensureCapacity(c, 200, true));
+    EXPECT_EQ(lineText(c), "drei");
+    EXPECT_EQ(fontStateOf(c), states[2]);
+    a->next = nullptr;
+    c->prev = b->next = nullptr;
+    made.erase(std::remove(made.begin(), made.end(), b), made.end());
+    made.erase(std::remove(made.begin(), made.end(), c), made.end());
+    freeLine(b);
+    freeLine(c);
+    made.erase(std::remove(made.begin(), made.end(), a), made.end());
+    freeLine(a);
+    EXPECT_EQ(heapUsed(), usedBefore);
+}
+
 TEST_F(LineStoreTest, LoadedLinesShareBlocksUntilTheyGrow) {
     const LineArenaStats before = lineArenaStats();
     std::vector<Line*> loaded;
@@ -290,7 +375,7 @@ TEST_F(LineStoreTest, LinesAppendedWhileReadingAreMadeAndLinkedAsOthers) {
             EXPECT_EQ(lineText(l), cells.substr(0, size_t(c.count)));
             EXPECT_EQ(l->capacity, c.exact ? std::max(c.count, 1) : allocationSize(c.count) - 1);
             EXPECT_EQ(l->flags, LineHasFontCodes);
-            EXPECT_EQ(l->fontState, 0);
+            EXPECT_EQ(fontStateOf(l), 0);
             for (int k = c.count + 1; k <= l->capacity; ++k) EXPECT_EQ(l->text[k], ' ');
         }
         EXPECT_EQ(a->next, first);

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dosFiles.h"
+#include "platform/fileSaving.h"
+#include "platform/hostFaults.h"
 #include "tests/support/tempDir.h"
 
 using namespace meridox;
@@ -40,6 +45,95 @@ TEST_F(DosFiles, ReadWriteSeekAndSizeRoundTrip) {
     ASSERT_EQ(dosCreate(dir.path + "a.txt", h), DosOk);
     EXPECT_EQ(dosClose(h), DosOk);
     EXPECT_EQ(dir.read("a.txt"), "");
+}
+
+long writeCalls() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long value = 0;
+    while (io >> key >> value)
+        if (key == "syscw:") return value;
+    return -1;
+}
+
+// A file written through the 4096-byte buffer goes to the host in large
+// blocks, and reads, seeks and sizes in between see every byte written.
+TEST_F(DosFiles, WritesAreGatheredAndSeenByEveryLaterCall) {
+    FileHandle h = NoFile;
+    ASSERT_EQ(dosCreateNew(dir.path + "big.txt", h), DosOk);
+    std::string expected;
+    const long before = writeCalls();
+    for (int i = 0; i < 1000; ++i) {
+        const std::string piece(4096, char('a' + i % 26));
+        uint32_t moved = 0;
+        ASSERT_EQ(dosWrite(h, piece.data(), uint32_t(piece.size()), moved), DosOk);
+        ASSERT_EQ(moved, piece.size());
+        expected += piece;
+    }
+    const long calls = writeCalls() - before;
+    int64_t size = 0, pos = 0;
+    ASSERT_EQ(dosFileSize(h, size), DosOk);
+    EXPECT_EQ(size, int64_t(expected.size()));
+    EXPECT_LE(calls, 40) << "4 MB in " << calls << " write calls";
+    // Overwritten in the middle, read back behind it, appended at the end.
+    uint32_t moved = 0;
+    ASSERT_EQ(dosSeek(h, 5, SeekFrom::Start, pos), DosOk);
+    ASSERT_EQ(dosWrite(h, "XYZ", 3, moved), DosOk);
+    expected.replace(5, 3, "XYZ");
+    char buffer[4] = {};
+    ASSERT_EQ(dosRead(h, buffer, 4, moved), DosOk);
+    EXPECT_EQ(std::string(buffer, moved), expected.substr(8, 4));
+    ASSERT_EQ(dosSeek(h, 0, SeekFrom::End, pos), DosOk);
+    ASSERT_EQ(dosWrite(h, "end", 3, moved), DosOk);
+    expected += "end";
+    EXPECT_EQ(dosCommit(h), DosOk);
+    EXPECT_EQ(dosClose(h), DosOk);
+    EXPECT_EQ(dir.read("big.txt"), expected);
+    // No disk space stays reserved behind the end.
+    struct stat st {};
+    ASSERT_EQ(stat((dir.path + "big.txt").c_str(), &st), 0);
+    EXPECT_LT(st.st_blocks * 512, st.st_size + 2 * 4096);
+}
+
+// A write that fails at the n-th call finds the earlier calls' gathered
+// bytes in the file; a full disk still lets a write go that does not make
+// the file grow; a cut comes after what waits.
+TEST_F(DosFiles, GatheredWritesMeetFaultsAndCutsInOrder) {
+    struct Case {
+        const char* name;
+        int error;
+        int result;            // of the failing write
+        const char* expected;  // the file at the end
+    };
+    const Case cases[] = {
+        {"IoError", EIO, DosCriticalError, "aaaabbbb"},
+        {"DiskFull", ENOSPC, DosOk, "aaaXbbbb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileHandle h = NoFile;
+        ASSERT_EQ(dosCreate(dir.path + "f.txt", h), DosOk);
+        uint32_t moved = 0;
+        ASSERT_EQ(dosWrite(h, "aaaa", 4, moved), DosOk);
+        ASSERT_EQ(dosWrite(h, "bbbb", 4, moved), DosOk);
+        hostFaults.writesUntilFailure = 1;
+        hostFaults.writeError = c.error;
+        EXPECT_EQ(dosWrite(h, "cccc", 4, moved), c.result);
+        EXPECT_EQ(moved, 0u);
+        int64_t pos = 0;
+        ASSERT_EQ(dosSeek(h, 3, SeekFrom::Start, pos), DosOk);
+        dosWrite(h, "X", 1, moved);
+        resetHostFaults();
+        dosClose(h);
+        EXPECT_EQ(dir.read("f.txt"), c.expected);
+    }
+    FileHandle h = NoFile;
+    ASSERT_EQ(dosCreate(dir.path + "f.txt", h), DosOk);
+    uint32_t moved = 0;
+    ASSERT_EQ(dosWrite(h, "abcdef", 6, moved), DosOk);
+    EXPECT_EQ(dosTruncate(h, 2), DosOk);
+    EXPECT_EQ(dosClose(h), DosOk);
+    EXPECT_EQ(dir.read("f.txt"), "ab");
 }
 
 TEST_F(DosFiles, ReadingAheadKeepsPositionsExact) {

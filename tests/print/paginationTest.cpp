@@ -174,7 +174,7 @@ TEST_F(Pagination, FontStatesCarryFromLineToLine) {
     std::vector<int> states;
     std::vector<bool> codes;
     for (const Line* l = firstLineOf(w); l; l = l->next) {
-        states.push_back(l->fontState);
+        states.push_back(fontStateOf(l));
         codes.push_back(l->flags & LineHasFontCodes);
     }
     EXPECT_EQ(states, (std::vector<int>{0, 2, 2, 0}));

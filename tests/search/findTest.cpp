@@ -97,6 +97,35 @@ TEST_F(FindTest, MovesAcrossLinesAndKeepsLineNumber) {
     EXPECT_EQ(w->cursorColumn, 1);
 }
 
+// The lines of a loaded text lie one behind the other in memory and are
+// scanned together: a place that runs from one line into the next is no
+// hit, and the line number stays right.
+TEST_F(FindTest, HitsInALongLoadedTextAreFoundInTheirOwnLine) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 1200; ++i) lines.push_back("Zeile " + std::to_string(i) + " ab");
+    lines[700] = "cd Zeile 701 ab cd";  // "ab", a line break, "cd" first
+    lines[1100] = "ab cd";
+    setText(lines);
+    findText("ab cd", "");
+    EXPECT_EQ(cursorLine(), 701);
+    EXPECT_EQ(w->lineNumber, 701);
+    EXPECT_EQ(w->cursorColumn, 19);
+    findText("ab cd", "");
+    EXPECT_EQ(cursorLine(), 1101);
+    EXPECT_EQ(w->lineNumber, 1101);
+    EXPECT_EQ(w->cursorColumn, 6);
+    findText("ab cd", "");
+    EXPECT_EQ(cursorLine(), 1101);
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
+    // Whole words: a hit inside a longer word is passed over.
+    lines[1100] = "xab cd ab cd";
+    setText(lines);
+    findText("ab cd", "2w");
+    EXPECT_EQ(cursorLine(), 1101);
+    EXPECT_EQ(w->lineNumber, 1101);
+    EXPECT_EQ(w->cursorColumn, 13);
+}
+
 TEST_F(FindTest, BackwardFromBeyondTheTextSearchesTheWholeLine) {
     setText({"abc abc"});
     cursorTo(1, 40);

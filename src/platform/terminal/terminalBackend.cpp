@@ -31,6 +31,10 @@ volatile sig_atomic_t terminalResized = 0;
 namespace {
 
 constexpr int PresentInterval = 50;  // ms between pushes while the editor works
+// While the editor works it asks for keys every few lines; the terminal is
+// looked at no more often than this (µs), which a key never notices.
+constexpr int64_t PollInterval = 1000;
+constexpr long HandOverPause = 200 * 1000;  // ns
 
 void wake() {
     if (terminal.wakePipe[1] >= 0) {
@@ -152,6 +156,11 @@ int64_t steadyMilliseconds() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+int64_t steadyMicroseconds() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 void writeToTerminal(const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size() && terminal.ttyFd >= 0) {
@@ -197,7 +206,6 @@ bool hostStart(int, char**) {
     terminal.raw.c_cc[VMIN] = 0;
     terminal.raw.c_cc[VTIME] = 0;
     enterRawMode();
-    rememberRawMode();
     terminal.started = true;
     terminal.startTime = steadyMilliseconds();
     writeToTerminal(modesOnSequence(terminal.modes));
@@ -249,12 +257,22 @@ void consoleWriteError(std::string_view text) { writeConsoleTo(STDERR_FILENO, te
 void presentScreen() {
     if (!terminal.started) return;
     serviceSignals();
-    presentNow();
+    if (!presentNow()) return;
+    // The editor goes on with work over the whole text: first the CPU is
+    // left for a moment, so that the pseudo-terminal's side delivers the
+    // update at once rather than behind that work. A key ends the pause.
+    pollfd fd{terminal.ttyFd, POLLIN, 0};
+    const timespec pause{0, HandOverPause};
+    ppoll(&fd, 1, &pause, nullptr);
 }
 
 bool consoleKeyPressed() {
     if (!terminal.started) return false;
     serviceSignals();
+    if (keyDeliverable()) return true;
+    const int64_t now = steadyMicroseconds();
+    if (now - terminal.lastPoll < PollInterval) return false;
+    terminal.lastPoll = now;
     pumpInput(0);
     serviceSignals();
     if (keyDeliverable()) return true;

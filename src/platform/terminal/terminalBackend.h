@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/terminal/terminalCapabilities.h"
 #include "platform/videoBios.h"
@@ -27,15 +26,8 @@ struct TerminalState {
     bool mouseOn = false;         // the terminal reports the mouse
     int64_t startTime = 0;        // steady clock, ms
     int64_t lastPresent = 0;      // when the screen was last sent, steady ms
-    // The cells as last sent (character | attribute << 8 | the character
-    // shown << 16), one per cell of the 80 columns; invalid forces a full
-    // repaint.
-    std::vector<uint64_t> shown;
-    bool shownValid = false;                        // shown holds what the terminal shows
-    int shownRows = 0;                              // the rows shown holds
-    bool shownMonochrome = false;                   // shown was sent without colours
+    int64_t lastPoll = 0;         // when the terminal was last looked at for keys, steady µs
     bool noticeShown = false;                       // the small-terminal notice is on the screen
-    int cursorVisibility = -1;                      // as last set through curses
     CursorStyle cursorStyle = CursorStyle::Hidden;  // the cursor shape as last sent
     bool cursorStyleSent = false;                   // a shape has been sent at all
     TerminalModes modes;           // what this terminal takes, from its entry (openScreen)
@@ -47,6 +39,7 @@ extern volatile sig_atomic_t terminalSignal;   // SIGTERM, SIGHUP, ... waiting
 extern volatile sig_atomic_t terminalResized;  // SIGWINCH waiting
 
 int64_t steadyMilliseconds();
+int64_t steadyMicroseconds();
 void writeToTerminal(const std::string& bytes);
 
 }  // namespace meridox

@@ -1,109 +1,60 @@
-// The video memory on the terminal: only changed cells are sent, through
-// ncursesw (wide characters; no ACS characters, which draw differently from
-// terminal to terminal).
+// The video memory on the terminal: each update is composed against what
+// the terminal shows and leaves in one write; the terminal's description
+// comes from terminfo.
 #include "platform/terminal/terminalScreen.h"
 
-#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <clocale>
-#include <cstdio>
+#include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <cstring>
-#include <langinfo.h>
 
 #include <curses.h>
 #include <term.h>
 
-#include "platform/cellStyle.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
+#include "platform/terminal/screenComposer.h"
 #include "platform/terminal/terminalBackend.h"
+#include "platform/videoBios.h"
 
 namespace meridox {
 
 namespace {
 
-SCREEN* cursesScreen = nullptr;
-FILE* screenOut = nullptr;
-FILE* screenIn = nullptr;
+TERMINAL* description = nullptr;  // set up by setupterm, ours to free
+ScreenCapabilities caps;
+ComposerState composer;
+// What each cell of the frame being sent shows.
+constexpr size_t ScreenCells = size_t(ScreenColumns) * MaxScreenRows;
+std::array<char32_t, ScreenCells> shownCharacters{};
 
-int pair8(int fg, int bg) {
-    const int n = bg * 8 + fg;
-    return n == 7 ? 0 : n == 0 ? 7 : n;  // pair 0 is white on black
+// 16: 16 foreground colours (256-colour terminals); 8: bright ones by bold;
+// 0: the monochrome attributes.
+int colourLevelOf() {
+    if (std::getenv("NO_COLOR") || caps.foreground.empty() || caps.background.empty()) return 0;
+    const int colours = tigetnum(const_cast<char*>("colors"));
+    const int pairs = tigetnum(const_cast<char*>("pairs"));
+    if (colours >= 16 && pairs > 256) return 16;
+    if (colours >= 8 && pairs >= 64) return 8;
+    return 0;
 }
 
-void setUpColours() {
-    terminal.colourLevel = 0;
-    if (std::getenv("NO_COLOR") || !has_colors()) return;
-    start_color();
-    // With pairs to spare every PC colour gets its own and the terminal's
-    // default stays pair 0, so that curses resets to it in few bytes.
-    if (COLORS >= 16 && COLOR_PAIRS > 256) {
-        use_default_colors();
-        for (int bg = 0; bg < 16; ++bg)
-            for (int fg = 0; fg < 16; ++fg) init_extended_pair(1 + fg + 16 * bg, ansiColourOf(fg), ansiColourOf(bg));
-        terminal.colourLevel = 16;
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        for (int n = 1; n < 64; ++n) {
-            const int fg = n == 7 ? 0 : n % 8, bg = n == 7 ? 0 : n / 8;
-            init_pair(short(n), short(ansiColourOf(fg)), short(ansiColourOf(bg)));
-        }
-        terminal.colourLevel = 8;
-    }
+bool setUpDescription(const char* term) {
+    int error = 0;
+    if (setupterm(const_cast<char*>(term), terminal.ttyFd, &error) != OK) return false;
+    description = cur_term;
+    caps = readScreenCapabilities();
+    if (!caps.cursorAddress.empty()) return true;
+    // Without cursor addressing no screen can be drawn.
+    del_curterm(description);
+    description = nullptr;
+    return false;
 }
 
-void cellOf(char32_t shown, uint8_t attr, bool monochrome, cchar_t& out) {
-    const CellStyle style = styleOfAttribute(attr, terminal.colourLevel, monochrome);
-    wchar_t text[2] = {style.invisible ? L' ' : wchar_t(shown), 0};
-    attr_t a = A_NORMAL;
-    if (style.blink) a |= A_BLINK;
-    if (style.bold) a |= A_BOLD;
-    if (style.underline) a |= A_UNDERLINE;
-    if (style.reverse) a |= A_REVERSE;
-    int pair = 0;
-    if (style.foreground >= 0) {
-        // Pairs are numbered by PC colours (the ANSI ones are their image).
-        const int fg = attr & 0x0F, bg = (attr >> 4) & 7;
-        pair = terminal.colourLevel >= 16 ? 1 + fg + 16 * bg : pair8(fg & 7, bg);
-    }
-    setcchar(&out, text, a, 0, &pair);
-}
-
-void putCp437(int row, int column, std::string_view text) {
-    for (size_t i = 0; i < text.size() && column + int(i) < COLS; ++i) {
-        cchar_t c;
-        cellOf(cp437ToUnicode[uint8_t(text[i])], 0x07, false, c);
-        mvwadd_wch(stdscr, row, column + int(i), &c);
-    }
-}
-
-void showNotice() {
-    if (terminal.noticeShown) return;
-    werase(stdscr);
-    const std::string size = std::to_string(terminal.width) + " x " + std::to_string(terminal.height);
-    const std::string notice[] = {
-        std::string("Terminal zu klein"_cp),
-        std::string("mindestens 80 x 24 nötig"_cp),
-        std::string("jetzt ") + size,
-    };
-    const int top = terminal.height / 2 - 1;
-    for (int k = 0; k < 3; ++k) {
-        const int col = (terminal.width - int(notice[k].size())) / 2;
-        if (top + k >= 0 && top + k < terminal.height) putCp437(top + k, col < 0 ? 0 : col, notice[k]);
-    }
-    curs_set(0);
-    terminal.cursorVisibility = 0;
-    wnoutrefresh(stdscr);
-    doupdate();
-    terminal.noticeShown = true;
-    terminal.shownValid = false;
-}
-
-void sendCursorStyle(CursorStyle style) {
-    if (terminal.cursorStyleSent && style == terminal.cursorStyle) return;
+std::string cursorShapeSequence(CursorStyle style) {
+    if (terminal.cursorStyleSent && style == terminal.cursorStyle) return {};
     terminal.cursorStyle = style;
     terminal.cursorStyleSent = true;
     int code = 0;
@@ -111,80 +62,80 @@ void sendCursorStyle(CursorStyle style) {
     case CursorStyle::Underline: code = 4; break;  // steady underline
     case CursorStyle::Bar: code = 6; break;        // steady bar
     case CursorStyle::Block: code = 2; break;      // steady block
-    case CursorStyle::Hidden: return;
+    case CursorStyle::Hidden: return {};
     }
-    writeToTerminal(cursorStyleSequence(terminal.modes, code));
+    return cursorStyleSequence(terminal.modes, code);
 }
 
-std::string capability(const char* name) {
-    const char* s = tigetstr(const_cast<char*>(name));
-    return s && s != reinterpret_cast<const char*>(-1) ? std::string(s) : std::string();
-}
+std::string at(int row, int column) { return tiparm(caps.cursorAddress.c_str(), row, column); }
 
-bool utf8Locale() {
-    const char* set = nl_langinfo(CODESET);
-    return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
+void showNotice() {
+    if (terminal.noticeShown) return;
+    const std::string size = std::to_string(terminal.width) + " x " + std::to_string(terminal.height);
+    const std::string notice[] = {
+        std::string("Terminal zu klein"_cp),
+        std::string("mindestens 80 x 24 nötig"_cp),
+        std::string("jetzt ") + size,
+    };
+    std::string out = caps.resetAttributes + (caps.clearScreen.empty() ? at(0, 0) : caps.clearScreen);
+    const int top = terminal.height / 2 - 1;
+    for (int k = 0; k < 3; ++k) {
+        const int col = std::max((terminal.width - int(notice[k].size())) / 2, 0);
+        if (top + k < 0 || top + k >= terminal.height) continue;
+        out += at(top + k, col);
+        out += cp437ToUtf8(notice[k].substr(0, size_t(std::max(terminal.width - col, 0))));
+    }
+    out += caps.cursorInvisible;
+    writeToTerminal(out);
+    terminal.noticeShown = true;
+    forgetShownScreen(composer);
 }
 
 }  // namespace
 
 bool openScreen() {
-    std::setlocale(LC_ALL, "");
-    if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
-    // Close-on-exec like every descriptor the editor holds: a shell or a
-    // printer command must not keep the terminal's copies open.
-    screenOut = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "w");
-    screenIn = fdopen(fcntl(terminal.ttyFd, F_DUPFD_CLOEXEC, 0), "r");
-    if (!screenOut || !screenIn) return false;
-    // A whole repaint leaves in one burst.
-    setvbuf(screenOut, nullptr, _IOFBF, 1 << 16);
     const char* term = std::getenv("TERM");
-    cursesScreen = newterm(term && *term ? term : "xterm", screenOut, screenIn);
-    if (!cursesScreen && term) cursesScreen = newterm("xterm", screenOut, screenIn);
-    if (!cursesScreen) return false;
-    set_term(cursesScreen);
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, FALSE);
-    intrflush(stdscr, FALSE);
-    typeahead(-1);  // no peeking at the input between rows: one burst per update
-    idlok(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    setUpColours();
-    terminal.modes = chooseTerminalModes(currentTerminfoEntry(termname()), std::getenv("TMUX") != nullptr);
-    terminal.undoSequence = capability("sgr0") + capability("cnorm") + capability("rmcup") + terminal.modes.mouseOff +
+    const char* name = term && *term ? term : "xterm";
+    if (!setUpDescription(name)) {
+        if (!term) return false;
+        name = "xterm";
+        if (!setUpDescription(name)) return false;
+    }
+    terminal.colourLevel = colourLevelOf();
+    terminal.modes = chooseTerminalModes(currentTerminfoEntry(name), std::getenv("TMUX") != nullptr);
+    terminal.undoSequence = caps.resetAttributes + caps.cursorNormal + caps.exitScreen + terminal.modes.mouseOff +
                             modesOffSequence(terminal.modes);
-    terminal.width = COLS;
-    terminal.height = LINES;
+    writeToTerminal(caps.enterScreen);
+    forgetShownScreen(composer);
+    winsize ws{};
+    if (ioctl(terminal.ttyFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        terminal.height = ws.ws_row;
+        terminal.width = ws.ws_col;
+    } else {
+        terminal.height = std::max(tigetnum(const_cast<char*>("lines")), 24);
+        terminal.width = std::max(tigetnum(const_cast<char*>("cols")), 80);
+    }
     return true;
 }
 
-void closeScreen() {
-    if (!cursesScreen) return;
-    endwin();
-    delscreen(cursesScreen);
-    cursesScreen = nullptr;
-    if (screenOut) fclose(screenOut);
-    if (screenIn) fclose(screenIn);
-    screenOut = screenIn = nullptr;
-}
-
-void rememberRawMode() {
-    if (cursesScreen) def_prog_mode();
-}
-
+// The terminal as a program or the shell expects it.
 void suspendScreen() {
-    if (cursesScreen) endwin();
+    if (!description) return;
+    writeToTerminal(caps.resetAttributes + caps.cursorNormal + caps.exitScreen);
+}
+
+void closeScreen() {
+    if (!description) return;
+    suspendScreen();
+    del_curterm(description);
+    description = nullptr;
 }
 
 void resumeScreen() {
-    if (!cursesScreen) return;
-    reset_prog_mode();
-    clearok(curscr, TRUE);
-    terminal.shownValid = false;
+    if (!description) return;
+    writeToTerminal(caps.enterScreen);
+    forgetShownScreen(composer);
     terminal.noticeShown = false;
-    terminal.cursorVisibility = -1;
     terminal.cursorStyleSent = false;
 }
 
@@ -194,58 +145,39 @@ void refitScreen() {
     const bool changed = ws.ws_row != terminal.height || ws.ws_col != terminal.width;
     terminal.height = ws.ws_row;
     terminal.width = ws.ws_col;
-    if (cursesScreen) resizeterm(terminal.height, terminal.width);
     terminal.tooSmall = terminal.width < ScreenColumns || terminal.height < 24;
     videoTerminalResized(terminal.height < 24 ? 24 : terminal.height);
     if (changed) videoBios.resized = true;
-    if (cursesScreen) clearok(curscr, TRUE);
-    terminal.shownValid = false;
+    forgetShownScreen(composer);
     terminal.noticeShown = false;
 }
 
-void presentNow() {
-    if (!cursesScreen || terminal.handedOver) return;
+bool presentNow() {
+    if (!description || terminal.handedOver) return false;
     terminal.lastPresent = steadyMilliseconds();
     if (terminal.tooSmall) {
         showNotice();
-        return;
+        return false;
     }
     terminal.noticeShown = false;
-    const int rows = std::min(videoBios.rows, terminal.height);
-    const bool monochrome = videoMode() == 7;
-    const size_t cells = size_t(MaxScreenRows * ScreenColumns);
-    if (terminal.shown.size() != cells) terminal.shown.assign(cells, 0);
-    if (!terminal.shownValid || rows != terminal.shownRows || monochrome != terminal.shownMonochrome) {
-        werase(stdscr);  // the rows and columns beyond the emulated cursesScreen
-        terminal.shownValid = false;
-    }
-    const uint8_t* mem = videoMemory();
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < ScreenColumns; ++c) {
-            const size_t at = size_t(r * ScreenColumns + c);
-            const char32_t shown = shownCharacter(at);
-            const uint64_t v = mem[at * 2] | (uint64_t(mem[at * 2 + 1]) << 8) | (uint64_t(shown) << 16);
-            if (terminal.shownValid && terminal.shown[at] == v) continue;
-            terminal.shown[at] = v;
-            cchar_t cc;
-            cellOf(shown, mem[at * 2 + 1], monochrome, cc);
-            mvwadd_wch(stdscr, r, c, &cc);
-        }
-    }
-    terminal.shownValid = true;
-    terminal.shownRows = rows;
-    terminal.shownMonochrome = monochrome;
-    const int cr = cursorRow(), cc = cursorColumn();
-    const bool visible = !cursorHidden() && cr < rows && cc < ScreenColumns;
-    if (visible) wmove(stdscr, cr, cc);
-    leaveok(stdscr, visible ? FALSE : TRUE);
-    if (int(visible) != terminal.cursorVisibility) {
-        curs_set(visible ? 1 : 0);
-        terminal.cursorVisibility = visible ? 1 : 0;
-    }
-    wnoutrefresh(stdscr);
-    doupdate();
-    if (visible) sendCursorStyle(cursorStyleOf(cursorShape(), videoBios.tallFont, monochrome));
+    ScreenFrame frame;
+    frame.cells = videoMemory();
+    frame.rows = std::min(videoBios.rows, terminal.height);
+    for (size_t at = 0; at < size_t(frame.rows * ScreenColumns); ++at) shownCharacters[at] = shownCharacter(at);
+    frame.characters = shownCharacters.data();
+    frame.monochrome = videoMode() == 7;
+    frame.colourLevel = terminal.colourLevel;
+    frame.terminalWidth = terminal.width;
+    frame.terminalHeight = terminal.height;
+    frame.cursorRow = cursorRow();
+    frame.cursorColumn = cursorColumn();
+    frame.cursorVisible = !cursorHidden() && frame.cursorRow < frame.rows && frame.cursorColumn < ScreenColumns;
+    std::string out = composeScreen(composer, caps, frame);
+    if (frame.cursorVisible)
+        out += cursorShapeSequence(cursorStyleOf(cursorShape(), videoBios.tallFont, frame.monochrome));
+    if (out.empty()) return false;
+    writeToTerminal(out);
+    return true;
 }
 
 }  // namespace meridox

@@ -1,5 +1,5 @@
-// Internal to the terminal backend: the screen output through ncursesw
-// that the input side calls.
+// Internal to the terminal backend: the screen output, composed by the
+// terminal's description (terminfo), that the input side calls.
 #pragma once
 
 namespace meridox {
@@ -8,8 +8,7 @@ bool openScreen();   // false: no usable terminal description
 void closeScreen();
 void suspendScreen();  // before a program gets the terminal
 void resumeScreen();   // after it
-void rememberRawMode();  // the modes curses puts back after a program
-void presentNow();
+bool presentNow();     // true when something was sent
 void refitScreen();    // after a size change
 
 }  // namespace meridox
