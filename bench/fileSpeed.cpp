@@ -36,9 +36,7 @@ constexpr int64_t TargetBytes = 50 * 1000 * 1000;
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // 700,000 CR LF lines of varying length, about 50 MB in all, written in
 // pieces so the generator itself stays small.
@@ -151,16 +149,17 @@ int main(int argc, char** argv) {
     const double mb = double(bytes) / 1e6;
     auto megabytes = [](long kilobytes) { return double(kilobytes) * 1024.0 / 1e6; };
     std::printf("text: %.1f MB, %lld lines (file %d lines)\n", mb, static_cast<long long>(lines), LineCount);
-    std::printf("load: %.3f s   cat: %.3f s   ratio %.2f (target <= 4)   4 KB reads alone (dd): %.3f s\n", load,
-                cat, load / cat, dd);
+    std::printf("load: %.3f s   cat: %.3f s   ratio %.2f (target <= 4)   4 KB reads alone (dd): %.3f s\n", load, cat,
+                load / cat, dd);
     std::printf("save: %.3f s   cp: %.3f s   ratio %.2f (target <= 4)   cp + sync: %.3f s   ratio %.2f\n", save, cp,
                 save / cp, cpSync, save / cpSync);
-    std::printf("save: %ld write() calls, %.0f KB each (the file synced before it replaces the old one)\n",
-                saveWrites, saveWrites > 0 ? double(bytes) / 1024.0 / double(saveWrites) : 0.0);
+    std::printf("save: %ld write() calls, %.0f KB each (the file synced before it replaces the old one)\n", saveWrites,
+                saveWrites > 0 ? double(bytes) / 1024.0 / double(saveWrites) : 0.0);
     std::printf("freeing the text's lines (closing it): %.3f s   loading it again then: %.3f s\n", close, reload);
-    std::printf("peak resident: %.1f MB before loading, %.1f MB after: %.2f x the file (target <= 1.5); "
-                "the text alone %.2f x\n",
-                megabytes(before), megabytes(peak), megabytes(peak) / mb, megabytes(peak - before) / mb);
+    std::printf(
+        "peak resident: %.1f MB before loading, %.1f MB after: %.2f x the file (target <= 1.5); "
+        "the text alone %.2f x\n",
+        megabytes(before), megabytes(peak), megabytes(peak) / mb, megabytes(peak - before) / mb);
     std::printf("line store after loading: %llu shared blocks, %.1f MB of line buffers\n",
                 static_cast<unsigned long long>(stored.blocks), double(stored.bytesInUse) / 1e6);
     if (failed) std::printf("the save reported a failure\n");

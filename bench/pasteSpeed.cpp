@@ -20,8 +20,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int PastedLines = 10000;
 
 std::string paragraphLines(int count) {
-    static const char* const words[] = {"der", "Hund", "und", "die", "Katze", "laufen", "über", "Wiese",
-                                        "im", "Sommer", "Wetter", "schön", "Haus", "Garten", "Baum", "rund"};
+    static const char* const words[] = {"der", "Hund",   "und",    "die",   "Katze", "laufen", "über", "Wiese",
+                                        "im",  "Sommer", "Wetter", "schön", "Haus",  "Garten", "Baum", "rund"};
     std::string text;
     uint32_t seed = 4711;
     for (int n = 0; n < count; ++n) {
@@ -47,7 +47,8 @@ void measure(const char* what, bool intoText) {
     if (intoText) {
         headlessTypeTerminalBytes("\x1b[200~" + text + "\x1b[201~");
         pasteIntoText(consoleTakePaste());
-        for (int n = 0; n < PastedLines / 2; ++n) windows.currentWindow->currentLine = windows.currentWindow->currentLine->prev;
+        for (int n = 0; n < PastedLines / 2; ++n)
+            windows.currentWindow->currentLine = windows.currentWindow->currentLine->prev;
     }
     const auto start = Clock::now();
     headlessTypeTerminalBytes("\x1b[200~" + text + "\x1b[201~");
@@ -55,8 +56,8 @@ void measure(const char* what, bool intoText) {
     const auto typing = Clock::now();
     pasteIntoText(consoleTakePaste());
     const double typed = milliseconds(typing);
-    std::printf("%-34s %7.1f ms decode + %7.1f ms type = %7.1f ms (%zu bytes)\n", what, decoded, typed,
-                decoded + typed, text.size());
+    std::printf("%-34s %7.1f ms decode + %7.1f ms type = %7.1f ms (%zu bytes)\n", what, decoded, typed, decoded + typed,
+                text.size());
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ Figures typeKeys(int count) {
 }
 
 void report(const char* what, const Figures& f) {
-    std::printf("%-34s median %7.1f us   p99 %7.1f us   worst %8.1f us   idle pass %6.2f ms\n", what, f.median,
-                f.p99, f.worst, f.idleMs);
+    std::printf("%-34s median %7.1f us   p99 %7.1f us   worst %8.1f us   idle pass %6.2f ms\n", what, f.median, f.p99,
+                f.worst, f.idleMs);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ void startMachine() {
 
 // German-looking lines of about 70 characters; "und" comes in some of them.
 std::vector<std::string> makeLines(size_t bytes) {
-    static const char* const words[] = {"der", "Hund", "und", "die", "Katze", "laufen", "über", "Wiese",
-                                        "im", "Sommer", "Wetter", "schön", "Haus", "Garten", "Baum", "rund"};
+    static const char* const words[] = {"der", "Hund",   "und",    "die",   "Katze", "laufen", "über", "Wiese",
+                                        "im",  "Sommer", "Wetter", "schön", "Haus",  "Garten", "Baum", "rund"};
     std::vector<std::string> lines;
     size_t total = 0;
     uint32_t seed = 12345;
@@ -80,9 +80,7 @@ void loadLines(const std::vector<std::string>& lines) {
     w->lineNumber = 1;
 }
 
-double secondsOf(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsOf(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 double runShell(const std::string& command) {
     const auto start = Clock::now();
@@ -169,8 +167,8 @@ void searchFigures() {
 
     std::printf("replace all (GN) und -> oder:  %7.3f s   sed s///g: %7.3f s   ratio %.2f\n", growing, sedReplace,
                 growing / sedReplace);
-    std::printf("replace all (GN) und -> UND:   %7.3f s   sed s///g: %7.3f s   ratio %.2f\n", sameLength,
-                sedReplace, sameLength / sedReplace);
+    std::printf("replace all (GN) und -> UND:   %7.3f s   sed s///g: %7.3f s   ratio %.2f\n", sameLength, sedReplace,
+                sameLength / sedReplace);
     std::printf("find that fails (G) xqzw:      %7.3f s   sed -n //p: %6.3f s   ratio %.2f\n", notFound, sedFind,
                 notFound / sedFind);
     std::printf("find that fails (G) undx:      %7.3f s   sed -n //p: %6.3f s   ratio %.2f\n", nearMiss, sedNearMiss,

@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
         ++seed;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak: %lld keys in %d steps (%u seeds, %d restarts after a quit) in %.1f s, %.0f keys/s; "
-                "invariants checked after %d steps at the main loop: %d breaks\n",
-                static_cast<long long>(keys), steps, seed - 1000, restarts, seconds, double(keys) / seconds, checks, breaks);
+    std::printf(
+        "soak: %lld keys in %d steps (%u seeds, %d restarts after a quit) in %.1f s, %.0f keys/s; "
+        "invariants checked after %d steps at the main loop: %d breaks\n",
+        static_cast<long long>(keys), steps, seed - 1000, restarts, seconds, double(keys) / seconds, checks, breaks);
     return 0;
 }

@@ -43,12 +43,13 @@ double cpuSeconds() {
 // German prose, with an umlaut or ß in about one character of forty (real
 // prose has one in sixty or so), and a dense text with one in eight.
 const std::vector<std::string_view> ProseWords = {
-    "der", "Brief", "kam", "gestern", "mit", "der", "Post", "und", "wir", "haben", "ihn", "sofort",
-    "gelesen", "weil", "die", "Nachricht", "wichtig", "war", "für", "alle", "in", "der", "Straße",
-    "am", "Markt", "dort", "wohnen", "schön", "seit", "Jahren", "viele", "Leute", "gern", "zusammen"};
+    "der",   "Brief", "kam",    "gestern", "mit",    "der",  "Post",      "und",     "wir",
+    "haben", "ihn",   "sofort", "gelesen", "weil",   "die",  "Nachricht", "wichtig", "war",
+    "für",   "alle",  "in",     "der",     "Straße", "am",   "Markt",     "dort",    "wohnen",
+    "schön", "seit",  "Jahren", "viele",   "Leute",  "gern", "zusammen"};
 const std::vector<std::string_view> DenseWords = {
-    "der", "Brief", "über", "die", "Straße", "mit", "schönen", "Grüßen", "aus", "Köln", "für", "Jürgen",
-    "und", "Bäcker", "Öfen", "Tür", "heißt", "weiß", "nicht", "größer", "als", "Maß", "Übung", "macht"};
+    "der", "Brief",  "über", "die", "Straße", "mit",  "schönen", "Grüßen", "aus", "Köln", "für",   "Jürgen",
+    "und", "Bäcker", "Öfen", "Tür", "heißt",  "weiß", "nicht",   "größer", "als", "Maß",  "Übung", "macht"};
 
 std::string cp437Of(std::string_view utf8) {
     std::string out;
@@ -168,8 +169,7 @@ int main(int argc, char** argv) {
         const Timing c = measure(cp437, saved);
         std::printf("%s: load UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f (target <= 1.5); processor time %.2f\n",
                     what, u.load, c.load, u.load / c.load, u.loadCpu / c.loadCpu);
-        std::printf("%s: save UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f\n", what, u.save, c.save,
-                    u.save / c.save);
+        std::printf("%s: save UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f\n", what, u.save, c.save, u.save / c.save);
         unexpected = unexpected || !u.utf8 || c.utf8;
         failed = failed || u.failed || c.failed;
     }
@@ -178,9 +178,10 @@ int main(int argc, char** argv) {
     {
         const Timing u = measure(utf8, saved);
         const Timing c = measure(cp437, saved);
-        std::printf("letter with \xE2\x82\xAC and \xE2\x80\x9E\xE2\x80\x9C in every line: load UTF-8 %.3f s, code page 437 "
-                    "prose %.3f s: ratio %.2f (target <= 1.5); processor time %.2f\n",
-                    u.load, c.load, u.load / c.load, u.loadCpu / c.loadCpu);
+        std::printf(
+            "letter with \xE2\x82\xAC and \xE2\x80\x9E\xE2\x80\x9C in every line: load UTF-8 %.3f s, code page 437 "
+            "prose %.3f s: ratio %.2f (target <= 1.5); processor time %.2f\n",
+            u.load, c.load, u.load / c.load, u.loadCpu / c.loadCpu);
         std::printf("letter: save UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f\n", u.save, c.save, u.save / c.save);
         unexpected = unexpected || !u.utf8 || c.utf8;
         failed = failed || u.failed || c.failed;

@@ -55,7 +55,8 @@ void choose(BrowserState& s, const std::string& name) {
 
 void nameBox(BrowserState& s, int first) {
     const bool emptyList = first == 0;
-    const std::string_view title = emptyList ? "  Keine Dateien - Dateiname angeben  " : "  Dateiname angeben (oder Esc)  ";
+    const std::string_view title =
+        emptyList ? "  Keine Dateien - Dateiname angeben  " : "  Dateiname angeben (oder Esc)  ";
     for (;;) {
         const std::string answer = askInBox(s, title, emptyList ? std::string() : std::string(1, char(first)));
         if (answer.empty()) {

@@ -23,7 +23,7 @@ constexpr char LeftTee = '\xC3', RightTee = '\xB4';
 constexpr int SingleLine = 1;
 constexpr int SizeColumns = 8;
 constexpr std::array<std::string_view, 12> MonthNames = {"Jan ", "Feb ", "Mär "_cp, "Apr ", "Mai ", "Jun ",
-                                                         "Jul ", "Aug ", "Sep ", "Okt ", "Nov ", "Dez "};
+                                                         "Jul ", "Aug ", "Sep ",    "Okt ", "Nov ", "Dez "};
 
 int cellWidth(const BrowserState& s) { return s.detailView ? s.right - s.left - 1 : GridCellWidth; }
 bool hasInfoArea(const BrowserState& s) { return s.listTop > s.top; }
@@ -145,7 +145,8 @@ void updateLastShown(BrowserState& s) {
 }
 
 int pageEndingAt(const BrowserState& s, int last) {
-    const int first = s.detailView ? last - s.visibleRows + 1 : last - s.columns * (s.visibleRows - 1) - last % s.columns + 1;
+    const int first =
+        s.detailView ? last - s.visibleRows + 1 : last - s.columns * (s.visibleRows - 1) - last % s.columns + 1;
     return std::max(first, 1);
 }
 

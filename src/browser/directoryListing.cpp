@@ -51,7 +51,10 @@ int byExtension(const DirEntry& a, const DirEntry& b) {
     return compareNamesFolded(a.entryName, b.entryName);
 }
 
-template <typename T> int order(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
+template <typename T>
+int order(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 // Equal sizes and times keep the order of their names.
 int compareBy(int key, const DirEntry& a, const DirEntry& b) {

@@ -17,9 +17,9 @@ constexpr int RefusedHertz = 500, RefusedMs = 50;
 struct Field {
     int column, row, width, maxLength;
     std::string text;
-    int p = 1;           // cursor, 1-based, at most length + 1
-    int offset = 0;      // characters scrolled out at the left
-    bool insert = false; // overwrite at the start
+    int p = 1;            // cursor, 1-based, at most length + 1
+    int offset = 0;       // characters scrolled out at the left
+    bool insert = false;  // overwrite at the start
 };
 
 void draw(Field& f) {

@@ -23,7 +23,7 @@ struct ToolkitState {
     // readKeyOrMouse.
     int clickColumn = 0, clickRow = 0;
     int64_t clickTime = -1;  // when it came
-    int wheelSteps = 0;  // wheel steps read from the driver and not yet given as codes
+    int wheelSteps = 0;      // wheel steps read from the driver and not yet given as codes
 };
 extern ToolkitState toolkit;
 

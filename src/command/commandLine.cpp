@@ -81,9 +81,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
 
 int answerCommandLine(const CommandLine& line) {
     switch (line.action) {
-    case CommandLineAction::ShowHelp:
-        consoleWrite(helpText());
-        return 0;
+    case CommandLineAction::ShowHelp: consoleWrite(helpText()); return 0;
     case CommandLineAction::ShowVersion:
         consoleWrite(std::string("MERIDOX, Texteditor für das Terminal\nVersion "_cp) + std::string(programVersion()) +
                      "\nLizenz: " + std::string(programLicence()) + "\n");

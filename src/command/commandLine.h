@@ -17,8 +17,8 @@ enum class CommandLineAction : uint8_t {
 
 struct CommandLine {
     CommandLineAction action = CommandLineAction::Edit;  // the first option decides
-    std::vector<std::string> names;  // file names and "+N" in host bytes, in order
-    std::string unknownOption;       // the option that was not understood
+    std::vector<std::string> names;                      // file names and "+N" in host bytes, in order
+    std::string unknownOption;                           // the option that was not understood
 };
 
 // Reads argv[1..argc). "--" ends the options: every argument after it is a

@@ -20,8 +20,8 @@ constexpr std::string_view enumeratorName() {
         return {};
     } else {
         constexpr std::string_view rest = signature.substr(at + marker.size());
-        constexpr size_t end = rest.find_first_not_of(
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
+        constexpr size_t end =
+            rest.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
         return rest.substr(0, end);
     }
 }

@@ -47,12 +47,27 @@ namespace meridox {
 
 namespace {
 
-template <int N> void setMarkerOf() { setMarker(N); }
-template <int N> void gotoMarkerOf() { gotoMarker(N); }
-template <uint8_t Code> void insertFontCodeOf() { insertFontCode(Code); }
-template <int Slot> void playMacroOf() { playMacro(Slot, 1); }
+template <int N>
+void setMarkerOf() {
+    setMarker(N);
+}
+template <int N>
+void gotoMarkerOf() {
+    gotoMarker(N);
+}
+template <uint8_t Code>
+void insertFontCodeOf() {
+    insertFontCode(Code);
+}
+template <int Slot>
+void playMacroOf() {
+    playMacro(Slot, 1);
+}
 // Count 0 asks for the count.
-template <int Count> void playScratchMacroOf() { playMacro(0, Count); }
+template <int Count>
+void playScratchMacroOf() {
+    playMacro(0, Count);
+}
 void saveSettingsCommand() { saveSettings(); }
 void spellCheckPlaceholder() { showMessage(Msg::CorrectYourTypos); }
 

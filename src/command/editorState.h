@@ -22,7 +22,7 @@ struct EditorState {
     TextPosition previousPosition;       // where the cursor stood before the last command moved it (dispatch)
     bool lineSaveRequested = false;      // the restore-line copy is taken anew after the command (dispatch)
     bool marginRelease = false;          // the margins are off for the current line (margin release command)
-    bool escPressed = false;  // Esc or the abort key ended a prompt or long work; cleared after each command
+    bool escPressed = false;             // Esc or the abort key ended a prompt or long work; cleared after each command
     bool commandFailed = false;          // a message box reported a failure; cleared after each command
     // The abort key is honoured now; set by long work, cleared after each command.
     bool longOperation = false;

@@ -21,6 +21,7 @@ constexpr uint8_t ctl(char letter) { return ctrlKey(letter); }
 // command names stay inside this namespace.
 namespace delivered {
 using enum Command;
+// clang-format off
 constexpr DefaultBinding defaultBindings[] = {
     ext(CharLeft, ScanLeft), key(CharLeft, ctl('S')),
     ext(CharRight, ScanRight), key(CharRight, ctl('D')),
@@ -147,6 +148,7 @@ constexpr DefaultBinding defaultBindings[] = {
     ext(Menu, ScanF10),
     key(AbortKey, ctl('U')),
 };
+// clang-format on
 }  // namespace delivered
 using delivered::defaultBindings;
 
@@ -169,8 +171,7 @@ consteval std::array<uint8_t, KeyAreaSize> buildKeyBindingArea() {
     return area;
 }
 
-} // namespace
-
+}  // namespace
 
 // One contiguous, writable object, so that it lies in the program file's
 // data as one block an installation tool can rewrite, and kept by compiler

@@ -10,6 +10,7 @@ struct NamedKey {
 };
 
 // Every named scan code; the rest are "?".
+// clang-format off
 constexpr NamedKey namedKeys[] = {
     {1, "AltEsc"}, {3, "Ctrl@"}, {14, "AltBks"}, {15, "ShiftTab"},
     {16, "AltQ"}, {17, "AltW"}, {18, "AltE"}, {19, "AltR"}, {20, "AltT"},
@@ -45,13 +46,15 @@ constexpr NamedKey namedKeys[] = {
     {184, "Ctrl0"}, {185, "Ctrl1"}, {186, "Ctrl;"}, {187, "Ctrl3"}, {188, "Ctrl4"},
     {189, "Ctrl5"}, {190, "Ctrl."}, {191, "Ctrl7"}, {192, "Ctrl8"}, {193, "Ctrl9"},
 };
+// clang-format on
 
 constexpr std::string_view UnnamedKey = "?";
 
 // The text scan codes are named by their characters: "<§>".
 constexpr std::array<char, 256 - ScanTextFirst> textKeyNames = [] {
     std::array<char, 256 - ScanTextFirst> names{};
-    for (int code = ScanTextFirst; code < 256; ++code) names[size_t(code - ScanTextFirst)] = char(textOfScanCode(uint8_t(code)));
+    for (int code = ScanTextFirst; code < 256; ++code)
+        names[size_t(code - ScanTextFirst)] = char(textOfScanCode(uint8_t(code)));
     return names;
 }();
 
@@ -95,7 +98,7 @@ constexpr std::array<uint16_t, 256> buildNameOffsets() {
 
 constexpr std::array<uint16_t, 256> keyNameOffsets = buildNameOffsets();
 
-} // namespace
+}  // namespace
 
 std::string_view bareKeyName(uint8_t scanCode) {
     const size_t at = keyNameOffsets[scanCode];
@@ -122,7 +125,8 @@ KeyText keyDisplayText(std::string_view sequence, size_t& index, bool keyCodeMod
     if (index >= sequence.size()) return piece;
     const uint8_t b = uint8_t(sequence[index++]);
     piece.bracketed = true;
-    if (b == 0 && index + CharacterPayloadBytes < sequence.size() && keyCodeMode && uint8_t(sequence[index]) == ScanCharacter) {
+    if (b == 0 && index + CharacterPayloadBytes < sequence.size() && keyCodeMode &&
+        uint8_t(sequence[index]) == ScanCharacter) {
         // A character key: its code point, as the key name.
         const char32_t c = characterOfPayload(reinterpret_cast<const uint8_t*>(sequence.data()) + index + 1);
         index += 1 + CharacterPayloadBytes;

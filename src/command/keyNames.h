@@ -14,7 +14,6 @@
 
 namespace meridox {
 
-
 // "<" + the name of the scan code + ">"; "<?>" for an unnamed code.
 std::string keyNameOf(uint8_t scanCode);
 // A character key's name: "<U+20AC>" for "€".
@@ -38,8 +37,8 @@ std::string keySequenceDisplay(std::string_view sequence, bool keyCodeMode = key
 std::string compactKeyText(std::string_view sequence);
 
 struct KeyDisplayWidths {
-    std::array<uint8_t, 256> byteWidths;   // screen width of a key byte
-    std::array<uint8_t, 256> scanWidths;   // of an extended key by scan code
+    std::array<uint8_t, 256> byteWidths;  // screen width of a key byte
+    std::array<uint8_t, 256> scanWidths;  // of an extended key by scan code
 };
 KeyDisplayWidths keyDisplayWidths();
 

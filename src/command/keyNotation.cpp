@@ -18,8 +18,13 @@ struct NamedByte {
 // Single key bytes with a name, in the order the text of a sequence
 // prefers them.
 constexpr std::array<NamedByte, 7> namedBytes = {{
-    {"Esc", KeyEsc}, {"Space", ' '}, {"CtrlBks", KeyCtrlBackspace}, {"Null", KeyExtended},
-    {"Enter", ctrlKey('M')}, {"Tab", ctrlKey('I')}, {"Bks", ctrlKey('H')},
+    {"Esc", KeyEsc},
+    {"Space", ' '},
+    {"CtrlBks", KeyCtrlBackspace},
+    {"Null", KeyExtended},
+    {"Enter", ctrlKey('M')},
+    {"Tab", ctrlKey('I')},
+    {"Bks", ctrlKey('H')},
 }};
 
 // The keys a terminal sends that the key-name table leaves unnamed.

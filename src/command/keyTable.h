@@ -22,7 +22,6 @@ constexpr uint8_t DefaultAbortKey = ctrlKey('U');
 // The entry area as the program sees it at run time.
 const uint8_t* keyEntryArea();
 
-
 struct KeySequenceState {
     std::array<uint8_t, MaxKeySequence> typed{};  // the bytes of the sequence typed so far (appendKey)
     int keyCount = 0;                             // 0 = no sequence in progress

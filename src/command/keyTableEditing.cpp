@@ -12,8 +12,8 @@ std::optional<std::vector<KeyBinding>> readKeyBindings(const uint8_t* entries) {
     std::vector<KeyBinding> bindings;
     KeyEntry entry;
     for (int offset = 0; keyEntryAt(entries, offset, entry); offset += entry.count + 2)
-        bindings.push_back({std::string(reinterpret_cast<const char*>(entry.keyBytes), size_t(entry.count)),
-                            entry.command});
+        bindings.push_back(
+            {std::string(reinterpret_cast<const char*>(entry.keyBytes), size_t(entry.count)), entry.command});
     return bindings;
 }
 
@@ -27,8 +27,8 @@ KeyTableProblem checkKeyBindings(const std::vector<KeyBinding>& bindings) {
     for (const KeyBinding& b : bindings)
         if (b.keys.empty() || b.keys.size() > size_t(MaxKeySequence)) return KeyTableProblem::KeyCount;
     if (keyEntriesSize(bindings) > KeyEntryAreaSize) return KeyTableProblem::TooLarge;
-    const bool openWindow =
-        std::any_of(bindings.begin(), bindings.end(), [](const KeyBinding& b) { return b.command == Command::OpenWindow; });
+    const bool openWindow = std::any_of(bindings.begin(), bindings.end(),
+                                        [](const KeyBinding& b) { return b.command == Command::OpenWindow; });
     return openWindow ? KeyTableProblem::None : KeyTableProblem::OpenWindowUnbound;
 }
 

@@ -81,8 +81,7 @@ bool argumentIsSafe(std::string_view name) {
 
 void reportRefusedArgument(std::string_view hostName) {
     std::string shown;
-    for (char c : hostName.substr(0, 60))
-        shown.push_back(uint8_t(c) < 0x20 || uint8_t(c) == 0x7F ? '?' : c);
+    for (char c : hostName.substr(0, 60)) shown.push_back(uint8_t(c) < 0x20 || uint8_t(c) == 0x7F ? '?' : c);
     std::string text;
     text += "MERIDOX: Der Dateiname \""_cp;  // Clang 14 crashes on a string made from the literal
     text += editorNameOf(shown);
@@ -153,8 +152,7 @@ void resetEditorState() {
 void initialiseSubsystems() {
     editor.homeDirectory = homeDirectoryPath();
     loadSettings();
-    editor.defaultFileMask =
-        settings.defaultExtension.empty() ? std::string("*.*") : "*." + settings.defaultExtension;
+    editor.defaultFileMask = settings.defaultExtension.empty() ? std::string("*.*") : "*." + settings.defaultExtension;
     initialiseWindows();
     initVideo();
     applyDisplaySettings();
@@ -254,15 +252,9 @@ void handleNextKey() {
     appendKey(key);
     Command command = Command::NoChoice;
     switch (matchKeySequence(command)) {
-    case KeyMatch::Complete:
-        executeCommand(command);
-        break;
-    case KeyMatch::None:
-        dropKeySequence();
-        break;
-    case KeyMatch::Prefix:
-        showKeyPrefix();
-        break;
+    case KeyMatch::Complete: executeCommand(command); break;
+    case KeyMatch::None: dropKeySequence(); break;
+    case KeyMatch::Prefix: showKeyPrefix(); break;
     }
 }
 
@@ -295,8 +287,7 @@ bool runIdleSlices() {
     if (editor.screenDirty) redrawScreen();
     if (keyWaiting()) return false;
     // The printer takes the rest of the pass, until it must be waited for.
-    while (printingActive() && !keyWaiting() && printSlice(PrintUntilKey)) {
-    }
+    while (printingActive() && !keyWaiting() && printSlice(PrintUntilKey)) {}
     return true;
 }
 

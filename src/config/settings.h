@@ -59,7 +59,7 @@ struct Settings {
     bool showKeysInMenus = true;                 // the menu shows the keys of the highlighted command
     bool zoomNewWindows = false;                 // a new window opens zoomed
     WindowDefaults windowDefaults;               // what every new window starts with; the last values set
-    uint16_t displayBlockTag = 0x00FF;  // read from MERIDOX.KFG and written back; nothing else uses it
+    uint16_t displayBlockTag = 0x00FF;           // read from MERIDOX.KFG and written back; nothing else uses it
     ColourTable monoColours = DefaultColours;    // the colours on a monochrome screen (colours dialog)
     ColourTable colourColours = DefaultColours;  // the colours on a colour screen (colours dialog)
     bool noSnowCheck = false;                    // no waiting for the retrace on a CGA

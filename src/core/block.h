@@ -11,7 +11,7 @@ namespace meridox {
 constexpr int MarkerCount = 10;
 
 struct BlockState {
-    TextPosition blockBegin;  // the block's first cell; unset: no begin marked (block commands)
+    TextPosition blockBegin;                        // the block's first cell; unset: no begin marked (block commands)
     TextPosition blockEnd;                          // exclusive: the block ends before this cell
     bool blockHidden = true;                        // the block is not shown and block commands ignore it
     std::array<TextPosition, MarkerCount> markers;  // the ten markers; unset: not set (marker commands)

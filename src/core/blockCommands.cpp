@@ -90,8 +90,7 @@ void gotoMarker(int n) {
 
 bool noValidBlock() {
     if (block.blockHidden || !block.blockBegin.isSet() || !block.blockEnd.isSet()) return true;
-    return block.blockBegin.line == block.blockEnd.line &&
-           block.blockBegin.column >= block.blockEnd.column;
+    return block.blockBegin.line == block.blockEnd.line && block.blockBegin.column >= block.blockEnd.column;
 }
 
 bool blockOutOfOrder() {

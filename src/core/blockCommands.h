@@ -14,7 +14,7 @@ void gotoBlockEnd();
 void hideBlock();
 void markWord();
 void toggleMarkerDisplay();
-void gotoMarker(int n);       // 72..81
+void gotoMarker(int n);  // 72..81
 
 bool noValidBlock();
 bool blockOutOfOrder();

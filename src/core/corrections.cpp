@@ -46,12 +46,10 @@ void correctForInsertion(Line* line, int column, int count) {
 void correctForDeletion(Line* line, int column, int count) {
     // Positions inside the deleted cells collapse onto the deletion point.
     for (TextPosition* end : {&block.blockBegin, &block.blockEnd})
-        if (end->line == line && end->column > column)
-            end->column = std::max(end->column - count, column);
+        if (end->line == line && end->column > column) end->column = std::max(end->column - count, column);
     if (hasMarkers(line))
         for (auto& m : block.markers)
-            if (m.line == line && m.column > column)
-                m.column = std::max({m.column - count, column, 1});
+            if (m.line == line && m.column > column) m.column = std::max({m.column - count, column, 1});
     clearEmptyBlock();
 }
 

@@ -323,8 +323,7 @@ void gotoPosition(const TextPosition& position) {
         makeWindowCurrent(index);
     }
     Window* w = current();
-    while (w->currentLine->prev && w->currentLine != w->topLine && w->currentLine != target)
-        stepUp(w);
+    while (w->currentLine->prev && w->currentLine != w->topLine && w->currentLine != target) stepUp(w);
     // The target above the window: the line number comes from the top
     // line's, counted back, instead of a walk down to the end of the text.
     if (w->currentLine != target) {

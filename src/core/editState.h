@@ -13,11 +13,11 @@ namespace meridox {
 struct EditState {
     // The deleted-line stack (deletedLines.cpp), newest first, linked
     // through the lines' own next/prev fields.
-    Line* deletedNewest = nullptr;  // set by discardLine and undeleteLine
-    Line* deletedOldest = nullptr;  // the next to be dropped when the stack is full
-    int deletedCount = 0;           // lines on the stack
+    Line* deletedNewest = nullptr;           // set by discardLine and undeleteLine
+    Line* deletedOldest = nullptr;           // the next to be dropped when the stack is full
+    int deletedCount = 0;                    // lines on the stack
     std::deque<CellTableRef> deletedTables;  // the table of each kept line's text, newest first (discardLine)
-    int undeleteLimit = 20;         // most lines kept; 0 keeps none (settings, its dialog)
+    int undeleteLimit = 20;                  // most lines kept; 0 keeps none (settings, its dialog)
     // The restore-line copy (restoreLine.cpp), taken by saveLineForRestore.
     Line* restoreBuffer = nullptr;          // capacity 999, created at start-up; holds the copy
     Line* restoreLine = nullptr;            // the line the copy was taken of; cleared when it is freed

@@ -7,10 +7,10 @@
 
 namespace meridox {
 
-constexpr uint16_t LineHasMarker = 0x8000;    // a marker points into the line
-constexpr uint16_t LineInBlock = 0x4000;      // display only, refreshed in idle time
-constexpr uint16_t LineStartsPage = 0x2000;   // set by pagination
-constexpr uint16_t LineHasFontCodes = 0x1000; // holds font codes, or not scanned yet
+constexpr uint16_t LineHasMarker = 0x8000;     // a marker points into the line
+constexpr uint16_t LineInBlock = 0x4000;       // display only, refreshed in idle time
+constexpr uint16_t LineStartsPage = 0x2000;    // set by pagination
+constexpr uint16_t LineHasFontCodes = 0x1000;  // holds font codes, or not scanned yet
 constexpr uint16_t PageNumberMask = 0x0FFF;
 
 constexpr int MaxLineCells = 999;
@@ -22,17 +22,15 @@ struct Line {
     TaggedFarPointer<Line, 4> next;  // the following line of the text; null at the last (line store);
                                      // tag: bit 0 storage, bits 1-3 font state bits 1-3
     TaggedFarPointer<Line, 4> prev;  // the line before; null at the first; tag: font state bits 4-7
-    FarPointer<uint8_t> text; // capacity + 1 bytes; cells 1..capacity, cell 0 unused
-    uint16_t flags = 0;       // LineHasMarker, LineInBlock, LineStartsPage, LineHasFontCodes, page number
-    int16_t capacity = 0;     // 1..999
+    FarPointer<uint8_t> text;        // capacity + 1 bytes; cells 1..capacity, cell 0 unused
+    uint16_t flags = 0;              // LineHasMarker, LineInBlock, LineStartsPage, LineHasFontCodes, page number
+    int16_t capacity = 0;            // 1..999
 };
 static_assert(sizeof(Line) == 16, "a line record is 16 bytes");
 
 // The font classes active at the line start (bits 1..7), kept by the
 // background pass and by typing.
-inline uint8_t fontStateOf(const Line* line) {
-    return uint8_t((line->next.tag() & 0x0E) | (line->prev.tag() << 4));
-}
+inline uint8_t fontStateOf(const Line* line) { return uint8_t((line->next.tag() & 0x0E) | (line->prev.tag() << 4)); }
 inline void setFontState(Line* line, uint8_t state) {
     line->next.setTag((line->next.tag() & 0x01) | (state & 0x0E));
     line->prev.setTag(uint32_t(state) >> 4);

@@ -23,13 +23,12 @@ LineStoreState lineStore;
 const uint8_t fontClassOf[256] = {
     8, 6, 1, 8, 2, 8, 8, 8, 8, 8, 8, 8, 8, 8, 7, 8,  // 01h condensed, 02h bold, 04h double, 0Eh italic
     8, 8, 8, 3, 4, 8, 5, 8, 8, 8, 8, 8, 8, 8, 8, 8,  // 13h underline, 14h superscript, 16h subscript
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
+    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
+    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
+    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
+    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
+    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
+    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
 };
 
 namespace {
@@ -65,8 +64,8 @@ constexpr size_t FirstProvision = 16 * 1024;
 constexpr size_t LargestProvision = 256 * 1024;
 
 struct Provision {
-    uint8_t* end = nullptr;          // pages from the chunk start up to here are provided
-    size_t run = FirstProvision;     // the next run's size
+    uint8_t* end = nullptr;       // pages from the chunk start up to here are provided
+    size_t run = FirstProvision;  // the next run's size
 };
 Provision arenaProvision;
 Provision recordProvision;
@@ -520,8 +519,7 @@ bool openGap(Line* line, int column, int count) {
     const int length = lineLength(line);
     const int needed = length < column ? column + count + 1 : length + count + 1;
     if (!ensureCapacity(line, needed, true)) return false;
-    if (column <= length)
-        std::memmove(line->text + column + count, line->text + column, size_t(length - column + 1));
+    if (column <= length) std::memmove(line->text + column + count, line->text + column, size_t(length - column + 1));
     std::memset(line->text + column, ' ', size_t(count));
     correctForInsertion(line, column, count);
     return true;
@@ -577,8 +575,7 @@ void registerLineReference(Line** reference) {
 }
 
 void registerPositionReference(TextPosition* reference) {
-    if (std::find(positionReferences.begin(), positionReferences.end(), reference) ==
-        positionReferences.end())
+    if (std::find(positionReferences.begin(), positionReferences.end(), reference) == positionReferences.end())
         positionReferences.push_back(reference);
 }
 

@@ -63,8 +63,8 @@ void unregisterLineReference(const void* reference);
 // exact-size buffers are carved from large shared blocks instead of one
 // heap block each. A line that must grow moves to a block of its own.
 struct LineArenaStats {
-    uint64_t blocks = 0;       // shared blocks alive
-    uint64_t bytesInUse = 0;   // bytes of live buffers placed in them
+    uint64_t blocks = 0;      // shared blocks alive
+    uint64_t bytesInUse = 0;  // bytes of live buffers placed in them
 };
 LineArenaStats lineArenaStats();
 

@@ -8,7 +8,7 @@ namespace meridox {
 struct Window;
 
 struct TextHooks {
-    void (*textEdited)() = nullptr;                 // the page breaks of every window on the current text start again
+    void (*textEdited)() = nullptr;                  // the page breaks of every window on the current text start again
     void (*windowLayoutChanged)(Window*) = nullptr;  // the page breaks of this window start again
 };
 extern TextHooks textHooks;

@@ -11,7 +11,10 @@ struct TextPosition {
     int column = 0;        // 0 when not set
 
     bool isSet() const { return line != nullptr; }
-    void clear() { line = nullptr; column = 0; }
+    void clear() {
+        line = nullptr;
+        column = 0;
+    }
 };
 
 }  // namespace meridox

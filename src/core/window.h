@@ -79,7 +79,7 @@ struct Window {
     // Host additions: the text's kind on disk (equal in all windows with the
     // same textId).
     LineEnds lineEnds = LineEnds::Dos;
-    TextEncoding encoding = TextEncoding::Cp437;  // how its cells meet the file (see TextEncoding)
+    TextEncoding encoding = TextEncoding::Cp437;            // how its cells meet the file (see TextEncoding)
     FinalLineEnd finalLineEnd = FinalLineEnd::UnlessEmpty;  // a line end after the last line, set by loading
     // What the cells stand for: a UTF-8 text's own table, the same object
     // in every window on the text (set with the kind); none for code page 437.

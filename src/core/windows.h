@@ -10,8 +10,8 @@
 
 namespace meridox {
 
-void resetWindowState();       // the seven records back in the pool, texts freed
-void initialiseWindows();      // start-up: the seven spare records
+void resetWindowState();   // the seven records back in the pool, texts freed
+void initialiseWindows();  // start-up: the seven spare records
 
 Window* newWindow(int topRow, int height, int cursorRow, int cursorColumn, std::string_view name);
 bool giveNewText(Window* window);
@@ -19,7 +19,7 @@ void applyWindowDefaults(Window* window);
 void resetWindow(Window* window);
 void discardText(Window* window);
 bool textShownElsewhere(const Window* window);
-Window* windowAt(int index);   // 1 = firstWindow
+Window* windowAt(int index);  // 1 = firstWindow
 int indexOfCurrent();
 void makeWindowCurrent(int index);
 // The window becomes the current one; the screen and the cursor are redrawn.
@@ -28,7 +28,7 @@ void toggleZoom(bool refitAll);
 bool splitWindow(int index);
 void removeWindow(int index);
 void renameText(std::string_view name);
-void propagateModified();      // idle step
+void propagateModified();  // idle step
 // Recomputes firstTextRow from topRow and showTabLine.
 void updateFirstTextRow(Window* window);
 // The first window at start-up, on rows 2 .. last row.

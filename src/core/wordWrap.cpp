@@ -16,7 +16,7 @@ namespace meridox {
 bool justifyLine(Line* line, int leftMargin, int rightMargin) {
     const int n = lineLength(line);
     const uint8_t* t = line->text;  // read again after the line grew
-    int printed = 0;  // font control characters print in no column
+    int printed = 0;                // font control characters print in no column
     for (int c = 1; c <= n; ++c)
         if (!isFontControl(t[c])) ++printed;
     if (printed == 0 || printed >= rightMargin) return true;

@@ -35,8 +35,7 @@ void redrawEverything() {
     editor.cursorDirty = true;
     if (windows.windowCount == 0) {
         const std::string blanks(ScreenColumns, ' ');
-        for (int row = 1; row <= video.screenRows; ++row)
-            fastWrite(blanks, row, 1, video.activeColours[ColourText]);
+        for (int row = 1; row <= video.screenRows; ++row) fastWrite(blanks, row, 1, video.activeColours[ColourText]);
     } else {
         ScopedValue uninterrupted(editor.redrawMayBeInterrupted, false);
         redrawScreen();

@@ -163,8 +163,7 @@ bool copyWithinLine(Line* line, int column) {
     std::array<uint8_t, MaxLineCells> copied;
     for (int i = 0; i < count; ++i) copied[size_t(i)] = cellAt(line, begin + i);
     if (needed > line->capacity && !ensureCapacity(line, needed, true)) return false;
-    if (column <= length)
-        std::memmove(line->text + column + count, line->text + column, size_t(length - column + 1));
+    if (column <= length) std::memmove(line->text + column + count, line->text + column, size_t(length - column + 1));
     std::memcpy(line->text + column, copied.data(), size_t(count));
     correctForInsertion(line, column, count);
     block.blockBegin = TextPosition{line, column};
@@ -295,8 +294,7 @@ bool moveLines(Line* line, int column) {
     Line* const beforeBlock = firstMoved->prev;
     const int sourceColumn = beforeBlock == afterTarget ? begin - column : begin - 1;
     std::array<Seam, 3> seams = {Seam{beforeBlock, sourceColumn, afterBlock},
-                                 Seam{target, targetColumn - 1, firstMoved},
-                                 Seam{lastMoved, lastColumn, afterTarget}};
+                                 Seam{target, targetColumn - 1, firstMoved}, Seam{lastMoved, lastColumn, afterTarget}};
     if (!prepareSeams(seams)) {
         unsplit(target, targetColumn);
         undoSplits();
@@ -358,7 +356,7 @@ void carryBlockToCursor(bool endsInside, int reserveBytes, bool (*withinLine)(Li
     ScopedValue<int> reserve(lineStore.heapReserve, reserveBytes);
     pageBreaksOutdated();
     const bool done = block.blockBegin.line == line && block.blockEnd.line == line ? withinLine(line, column)
-                                                                                  : acrossLines(line, column);
+                                                                                   : acrossLines(line, column);
     if (!done) return;
     forEachBlockPiece([&](uint8_t* cells, int count) { applyTranslation(translation, cells, count); });
     finishCopyOrMove(window);

@@ -31,10 +31,12 @@ constexpr uint8_t LowerUmlauts[] = {0x84, 0x94, 0x81};  // ä ö ü
 constexpr uint8_t UpperUmlauts[] = {0x8E, 0x99, 0x9A};  // Ä Ö Ü
 
 bool isLower(uint8_t c) {
-    return (c >= 'a' && c <= 'z') || std::find(std::begin(LowerUmlauts), std::end(LowerUmlauts), c) != std::end(LowerUmlauts);
+    return (c >= 'a' && c <= 'z') ||
+           std::find(std::begin(LowerUmlauts), std::end(LowerUmlauts), c) != std::end(LowerUmlauts);
 }
 bool isUpper(uint8_t c) {
-    return (c >= 'A' && c <= 'Z') || std::find(std::begin(UpperUmlauts), std::end(UpperUmlauts), c) != std::end(UpperUmlauts);
+    return (c >= 'A' && c <= 'Z') ||
+           std::find(std::begin(UpperUmlauts), std::end(UpperUmlauts), c) != std::end(UpperUmlauts);
 }
 uint8_t toUpper(uint8_t c) {
     if (c >= 'a' && c <= 'z') return uint8_t(c - 32);

@@ -121,10 +121,11 @@ void gotoWindow() {
     int number = 0;
     forEachWindow([&](Window* w) {
         const std::string prefix = std::to_string(++number) + " ";
-        entries.push_back(prefix + shortenedFromLeft(w->fileName, longestChoiceEntry(WindowListLeft) - int(prefix.size())));
+        entries.push_back(prefix +
+                          shortenedFromLeft(w->fileName, longestChoiceEntry(WindowListLeft) - int(prefix.size())));
     });
-    const int chosen = chooseNumberedEntry(WindowListLeft, WindowListTop, Msg::WindowsTitle, std::move(entries), 1,
-                                           indexOfCurrent());
+    const int chosen =
+        chooseNumberedEntry(WindowListLeft, WindowListTop, Msg::WindowsTitle, std::move(entries), 1, indexOfCurrent());
     if (chosen > 0) makeWindowCurrent(chosen);
 }
 

@@ -45,8 +45,7 @@ void setRightMargin() {
     bool empty = false;
     if (askNumber(margin, Msg::RightMarginPrompt, w->permanentLeftMargin + 1, MaxLineCells, empty))
         w->rightMargin = margin;
-    else if (empty && w->cursorColumn > w->permanentLeftMargin)
-        w->rightMargin = w->cursorColumn;
+    else if (empty && w->cursorColumn > w->permanentLeftMargin) w->rightMargin = w->cursorColumn;
     if (w->leftMargin >= w->rightMargin - 1) endTemporaryMargin(w);
     refreshWindowDefaults();
 }

@@ -165,7 +165,8 @@ int64_t countWordsOf(const Line* line, IsLetter isLetter) {
 int64_t wordsInLine(const Line* line) { return countWordsOf(line, isWordLetter); }
 
 int64_t wordsInLine(const Line* line, const CellClasses& classes) {
-    return countWordsOf(line, [&](uint8_t ch) { return isWordLetter(ch) || (ch >= FirstHighCell && classes.word[ch]); });
+    return countWordsOf(line,
+                        [&](uint8_t ch) { return isWordLetter(ch) || (ch >= FirstHighCell && classes.word[ch]); });
 }
 
 std::string timeAndDateText(const DosTime& time, const DosDate& date) {
@@ -195,8 +196,7 @@ void programInfo() {
     // The title names the program's version too: the one place it is shown
     // inside the editor.
     const std::string title = messageText(Msg::ProgramInfoTitle) + " MERIDOX " + std::string(programVersion()) + " ";
-    openTitledBox(DialogFrame, title, BoxLeft, BoxTop, BoxLeft + width, BoxBottom,
-                  info.box);
+    openTitledBox(DialogFrame, title, BoxLeft, BoxTop, BoxLeft + width, BoxBottom, info.box);
     putLine(info, CurrentFileRow, messageText(Msg::CurrentFileLabel));
     putLine(info, FileNameRow, " " + shortenedFromLeft(w->fileName, info.room - 1));
     if (windows.windowCount > 0) putTextCounts(info, w);

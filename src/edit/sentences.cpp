@@ -19,9 +19,7 @@ struct Place {
     long lines = 0;
 };
 
-bool before(const Place& a, const Place& b) {
-    return a.lines != b.lines ? a.lines < b.lines : a.column < b.column;
-}
+bool before(const Place& a, const Place& b) { return a.lines != b.lines ? a.lines < b.lines : a.column < b.column; }
 
 bool endsSentence(uint8_t ch) { return ch == '!' || ch == '.' || ch == ';' || ch == '?'; }
 

@@ -88,8 +88,7 @@ void cursorToColumn(int column) {
     Window* w = windows.currentWindow;
     column = std::clamp(column, 1, MaxLineCells);
     w->cursorColumn = column;
-    while (w->cursorColumn < MaxLineCells && visibleColumn(w->currentLine, w->cursorColumn) < column)
-        ++w->cursorColumn;
+    while (w->cursorColumn < MaxLineCells && visibleColumn(w->currentLine, w->cursorColumn) < column) ++w->cursorColumn;
 }
 
 void tabToColumn(int column) {

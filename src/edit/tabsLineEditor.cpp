@@ -67,8 +67,8 @@ void editTabLine() {
     const auto savedStops = w->tabStops;
     {
         ScopedValue noBlockCursor(settings.blockCursor, false);
-        const KeySet keys = {ChoiceRight, ChoiceLeft, ChoiceHome, KeyTab, ChoiceEnd, ChoiceIns,
-                             ChoiceDel, KeySpace, ChoiceHelp, KeyEnter, KeyEsc};
+        const KeySet keys = {ChoiceRight, ChoiceLeft, ChoiceHome, KeyTab,   ChoiceEnd, ChoiceIns,
+                             ChoiceDel,   KeySpace,   ChoiceHelp, KeyEnter, KeyEsc};
         bool done = false;
         while (!done && !editor.escPressed) {
             drawTabLine(w);
@@ -85,8 +85,7 @@ void editTabLine() {
             case KeySpace:
                 if (std::find(w->tabStops.begin(), w->tabStops.end(), w->cursorColumn) != w->tabStops.end())
                     removeTabStop(w, w->cursorColumn);
-                else
-                    addTabStop(w, w->cursorColumn);
+                else addTabStop(w, w->cursorColumn);
                 break;
             case ChoiceHelp:
                 if (prompts.helpViewer) prompts.helpViewer(Command::EditTabLine);

@@ -9,9 +9,7 @@ namespace {
 constexpr uint8_t FormatLineChar = '@';
 }
 
-bool endsParagraph(const Line* line) {
-    return lineLength(line) == 0 || line->text[1] == FormatLineChar;
-}
+bool endsParagraph(const Line* line) { return lineLength(line) == 0 || line->text[1] == FormatLineChar; }
 
 void endTemporaryMarginIfLeft(Window* window) {
     if (!window->tempMarginLine) {

@@ -80,7 +80,8 @@ void emergencySave() {
         if (std::find(saved.begin(), saved.begin() + savedCount, w->textId) != saved.begin() + savedCount) return;
         if (savedCount < WindowRecords) saved[size_t(savedCount++)] = w->textId;
         const bool noName = w->fileName == "NONAME";
-        const std::string name = unusedName(noName ? homeFile("NONAME.SAV") : w->fileName + std::string(SaveExtension), written);
+        const std::string name =
+            unusedName(noName ? homeFile("NONAME.SAV") : w->fileName + std::string(SaveExtension), written);
         const std::string where = saveSomewhere(w, name, written);
         if (where.empty()) return;
         written.push_back(where);

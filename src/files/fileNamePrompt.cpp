@@ -22,7 +22,9 @@ constexpr int PromptWidth = 66;
 constexpr int PromptLeft = (80 - PromptWidth) / 2;
 
 // The prompts that open a file start from a mask when nothing is remembered.
-bool opensFile(int promptMessage) { return promptMessage == Msg::PathNamePrompt || promptMessage == Msg::InsertFilePrompt; }
+bool opensFile(int promptMessage) {
+    return promptMessage == Msg::PathNamePrompt || promptMessage == Msg::InsertFilePrompt;
+}
 
 std::string defaultMask() {
     if (!editor.defaultFileMask.empty()) return editor.defaultFileMask;

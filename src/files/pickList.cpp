@@ -76,19 +76,18 @@ void readEntries(const std::string& mask, PickKind kind, PickTable& table) {
         showMessage(Msg::CriticalDosError);
         table.names.clear();
     }
-    std::sort(table.names.begin(), table.names.end(),
-              [](const std::string& a, const std::string& b) {
-                  const int c = compareNamesFolded(a, b);
-                  return c != 0 ? c < 0 : a < b;
-              });
+    std::sort(table.names.begin(), table.names.end(), [](const std::string& a, const std::string& b) {
+        const int c = compareNamesFolded(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
 }
 
 struct PickBox {
     int left = 0, top = BoxTop, right = 0, bottom = 0;
-    int rows = 0;      // entry rows (v)
-    int count = 0;     // entries (n)
-    int first = 1;     // the entry on the top row (t)
-    int current = 1;   // the highlighted entry of a chooser (i)
+    int rows = 0;     // entry rows (v)
+    int count = 0;    // entries (n)
+    int first = 1;    // the entry on the top row (t)
+    int current = 1;  // the highlighted entry of a chooser (i)
     bool choose = false;
     BoxRecord record;
 };
@@ -114,8 +113,8 @@ void drawRow(const PickBox& b, const PickTable& table, int row) {
     const int inner = b.right - b.left - 1;
     const int entry = b.first + row;
     const std::string name = entry <= b.count ? table.names[size_t(entry - 1)] : std::string();
-    const uint8_t attr = b.choose && entry == b.current ? video.activeColours[ColourMenuChoice]
-                                                        : video.activeColours[ColourMenuText];
+    const uint8_t attr =
+        b.choose && entry == b.current ? video.activeColours[ColourMenuChoice] : video.activeColours[ColourMenuText];
     fastWrite(padField(shortenWithMark(name, inner - 1), inner), b.top + 1 + row, b.left + 1, attr);
 }
 
@@ -276,7 +275,8 @@ std::string pickFile(std::string_view mask, int statusMessage, PickKind kind, bo
             if (editor.escPressed) break;
             done = choose ? chooserKey(b, table, key) : displayKey(b, key);
         }
-        if (choose && b.current > 0 && !editor.escPressed) result = fullNameOf(work, table.names[size_t(b.current - 1)]);
+        if (choose && b.current > 0 && !editor.escPressed)
+            result = fullNameOf(work, table.names[size_t(b.current - 1)]);
     }
     closeTitledBox(b.record);
     clearMessageLine();

@@ -28,7 +28,7 @@ struct Utf8Decoder {
     CellTable table = freshCellTable();
     // By code point below 10000h: the cell decoded for it so far, 0 none.
     std::vector<uint8_t> cells = std::vector<uint8_t>(0x10000);
-    uint32_t changes = 0;    // counts new entries in cells
+    uint32_t changes = 0;  // counts new entries in cells
 };
 
 // Decodes bytes[0..count) in place, front to back, giving new characters

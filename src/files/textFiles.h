@@ -17,9 +17,9 @@ using DirectoryBrowser = std::string (*)(std::string_view mask);
 
 struct FileState {
     std::array<uint8_t, TransferBufferSize + 1> transferBuffer{};  // cells 1..4096
-    std::string lastEditName;  // the name last given to the open prompts (proposed next time)
-    std::string lastInsertName;                                    // the one last given to the insert prompt
-    std::string lastBlockName;  // the one last given to the block-write prompt
+    std::string lastEditName;    // the name last given to the open prompts (proposed next time)
+    std::string lastInsertName;  // the one last given to the insert prompt
+    std::string lastBlockName;   // the one last given to the block-write prompt
     // The directory browser's hook; start-up sets it once there is one.
     DirectoryBrowser browseDirectory = nullptr;
 };

@@ -88,16 +88,13 @@ EditStep applyCommandKey(KeySequenceEdit& edit, KeyPress press) {
         edit.text = edit.original;
         layoutKeys(edit);
         return EditStep::Cancelled;
-    case KeyEnter:
-        return EditStep::Accepted;
+    case KeyEnter: return EditStep::Accepted;
     case KeyCtrlBackspace:
         edit.text.clear();
         edit.current = 0;
         layoutKeys(edit);
         break;
-    default:
-        insertKey(edit, press);
-        break;
+    default: insertKey(edit, press); break;
     }
     return EditStep::Going;
 }

@@ -33,15 +33,15 @@ struct KeyPress {
 };
 
 struct KeySequenceEdit {
-    std::string text;            // the string being edited
-    std::string original;        // as it came, for Esc
-    int maxLength = 0;           // an insertion must leave it shorter than this
-    bool keyCodeMode = true;     // 0 and the next byte are one key
+    std::string text;         // the string being edited
+    std::string original;     // as it came, for Esc
+    int maxLength = 0;        // an insertion must leave it shorter than this
+    bool keyCodeMode = true;  // 0 and the next byte are one key
     KeyBox box;
-    KeyDisplayWidths widths{};   // screen widths of the key names
-    bool insertMode = true;      // false: a key replaces the one at the cursor
-    size_t current = 0;          // the key at the cursor, 0 .. keyCount()
-    std::vector<size_t> starts;  // each key's first byte in text
+    KeyDisplayWidths widths{};     // screen widths of the key names
+    bool insertMode = true;        // false: a key replaces the one at the cursor
+    size_t current = 0;            // the key at the cursor, 0 .. keyCount()
+    std::vector<size_t> starts;    // each key's first byte in text
     std::vector<KeyPlace> places;  // each key's name; the last entry is the end
 
     size_t keyCount() const { return starts.size(); }

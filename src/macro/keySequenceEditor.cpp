@@ -86,7 +86,8 @@ KeyPress readKeyPress() {
 void editKeySequence(std::string_view title, int left, int top, int right, int bottom, int maxLength,
                      std::string& text) {
     KeySequenceEdit edit;
-    startKeySequenceEdit(edit, text, {left, top, right, bottom}, maxLength, keySequence.keyCodeMode, keyDisplayWidths());
+    startKeySequenceEdit(edit, text, {left, top, right, bottom}, maxLength, keySequence.keyCodeMode,
+                         keyDisplayWidths());
     ScopedValue noBlockCursor(settings.blockCursor, false);
     BoxRecord box;
     openTitledBox(DialogFrame, title, left, top, right, bottom, box);

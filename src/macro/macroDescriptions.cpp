@@ -56,8 +56,8 @@ bool storeMacroDescription(int slot, std::string_view text) {
 
 bool editMacroDescription(int slot) {
     std::string text = macros.macroDescription[size_t(slot)];
-    inputBox(messageText(Msg::MacroDescriptionPrompt), DescriptionBoxLeft, DescriptionBoxRow, DescriptionBoxWidth,
-             text, MaxDescriptionLength);
+    inputBox(messageText(Msg::MacroDescriptionPrompt), DescriptionBoxLeft, DescriptionBoxRow, DescriptionBoxWidth, text,
+             MaxDescriptionLength);
     if (editor.escPressed) return false;
     if (!text.empty()) storeMacroDescription(slot, text);
     return true;

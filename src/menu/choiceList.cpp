@@ -45,7 +45,8 @@ void drawEntry(const ChoiceList& list, int index) {
     fastWrite(field, row, column, c[ColourMenuText]);
     if (list.hotLetters) {
         const size_t at = text.find_first_not_of(' ');
-        if (at != std::string::npos && int(at) + 2 <= inner) changeAttribute(1, row, column + 1 + int(at), c[ColourMenuHilite]);
+        if (at != std::string::npos && int(at) + 2 <= inner)
+            changeAttribute(1, row, column + 1 + int(at), c[ColourMenuHilite]);
     }
 }
 

@@ -18,17 +18,17 @@ inline const KeySet StandardChoiceKeys{ChoiceUp, ChoiceHelp, KeyEnter, ChoiceDow
 KeySet choiceKeysWithDigits();
 
 struct ChoiceList {
-    int left = 0, top = 0;       // given by the caller
-    int right = 0, bottom = 0;   // computed
-    int first = 0, last = 0;     // index range of the entries
-    int current = 0;             // in: highlighted at first; out: the choice
+    int left = 0, top = 0;      // given by the caller
+    int right = 0, bottom = 0;  // computed
+    int first = 0, last = 0;    // index range of the entries
+    int current = 0;            // in: highlighted at first; out: the choice
     int hintMessage = 0;
     int titleMessage = 0;
     // entries[i - first] is entry i; owned by the list, freed when it closes.
     std::vector<std::string> entries;
     KeySet extraKeys = StandardChoiceKeys;
     bool hotLetters = false;
-    uint64_t chargedBytes = 0;   // the entries' share of the heap budget
+    uint64_t chargedBytes = 0;  // the entries' share of the heap budget
 
     ChoiceList() = default;
     ChoiceList(const ChoiceList&) = delete;

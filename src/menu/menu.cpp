@@ -70,8 +70,7 @@ bool chainUsable(const Menu& m) {
     if (!anyEnabled(m)) return false;
     const Menu* parent = parentOf(m);
     if (!parent) return &m == menus.rootMenu;
-    return itemEnabled(*parent, parent->current) && currentItem(*parent).submenu == &m &&
-           chainUsable(*parent);
+    return itemEnabled(*parent, parent->current) && currentItem(*parent).submenu == &m && chainUsable(*parent);
 }
 
 void makeCurrentEnabled(Menu& m) {
@@ -240,13 +239,14 @@ void drawMenu(Menu& menu) {
     MenuLevelStyle& style = styleOf(menu);
     if (!boxOnScreen(menu)) {
         closeBoxesFrom(menu.level);
-        style.savedCells =
-            openBox(style.frame, menu.left - 1, menu.top - 1, menu.left + menu.width, menu.top + menu.height, BoxNormal);
+        style.savedCells = openBox(style.frame, menu.left - 1, menu.top - 1, menu.left + menu.width,
+                                   menu.top + menu.height, BoxNormal);
         style.boxOwner = &menu;
     }
     if (style.horizontal) {
         const std::string blanks(menu.width, ' ');
-        for (int r = 0; r < menu.height; ++r) fastWrite(blanks, menu.top + r, menu.left, video.activeColours[ColourMenuText]);
+        for (int r = 0; r < menu.height; ++r)
+            fastWrite(blanks, menu.top + r, menu.left, video.activeColours[ColourMenuText]);
     }
     for (int i = 1; i <= menu.itemCount; ++i) drawMenuItem(menu, i);
     if (menu.childOpen) {

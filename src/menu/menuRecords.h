@@ -30,7 +30,7 @@ struct MenuItem {
 };
 
 struct Menu {
-    uint8_t level = 0;  // 1 the bar, 2 a pull-down, 3 the pull-down of a pull-down item
+    uint8_t level = 0;                                 // 1 the bar, 2 a pull-down, 3 the pull-down of a pull-down item
     uint8_t left = 0, top = 0, width = 0, height = 0;  // the item area on the screen, inside the frame
     uint8_t itemCount = 0;                             // items in the table (items holds them)
     uint8_t current = 0;                               // 1-based; the attachment counter while building

@@ -28,6 +28,7 @@ struct MenuSource {
 namespace items {
 using enum Command;
 
+// clang-format off
 constexpr ItemSource bar[] = {
     {SubmenuWithoutText, 1, Plain, "Datei"_cp},
     {Submenu, 9, Plain, "Schrift"_cp},
@@ -168,6 +169,7 @@ constexpr MenuSource menuSources[] = {
     {2, 57, 5, 22, 4, items::searchMenu},
     {2, 67, 5, 11, 5, items::macroMenu},
 };
+// clang-format on
 
 consteval size_t assembledSize() {
     size_t n = 1;  // the end byte

@@ -22,7 +22,7 @@ struct ConsoleInputState {
     std::deque<uint8_t> keys;                     // BIOS key bytes, oldest first
     std::deque<ConsolePaste> pastes;              // oldest first; a key behind one waits for it
     KeyDecoder decoder;                           // the terminal bytes of a key not yet complete
-    int escapeDelay = DefaultEscapeDelay;  // ms that tell a lone Esc from an Alt key (MERIDOX_ESCDELAY)
+    int escapeDelay = DefaultEscapeDelay;         // ms that tell a lone Esc from an Alt key (MERIDOX_ESCDELAY)
     EmergencyHandler emergencyHandler = nullptr;  // called on SIGHUP and SIGTERM; start-up sets it
     bool emergencyRunning = false;                // the handler runs; a second signal does not start it again
 };

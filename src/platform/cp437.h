@@ -70,22 +70,43 @@ constexpr int unicodeToCp437(char32_t c) {
 // malformed sequence (i then advances by one byte).
 constexpr long decodeUtf8(std::string_view s, size_t& i) {
     const auto b0 = uint8_t(s[i]);
-    if (b0 < 0x80) { ++i; return b0; }
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
     int extra = 0;
     long c = 0;
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; c = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; c = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; c = b0 & 0x07; }
-    else { ++i; return -1; }
-    if (i + size_t(extra) >= s.size()) { ++i; return -1; }
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        c = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        c = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        c = b0 & 0x07;
+    } else {
+        ++i;
+        return -1;
+    }
+    if (i + size_t(extra) >= s.size()) {
+        ++i;
+        return -1;
+    }
     for (int k = 1; k <= extra; ++k) {
         const auto b = uint8_t(s[i + size_t(k)]);
-        if ((b & 0xC0) != 0x80) { ++i; return -1; }
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return -1;
+        }
         c = (c << 6) | (b & 0x3F);
     }
     // Overlong forms and surrogates are not UTF-8.
     const long least = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) { ++i; return -1; }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return -1;
+    }
     i += size_t(extra) + 1;
     return c;
 }

@@ -22,8 +22,8 @@ enum DosError : int {
     DosReadFault = 30,
     DosGeneralFailure = 31,
     DosFileExists = 80,
-    DosDiskReadError = 100,   // "Lesefehler Diskette/Platte"
-    DosCriticalError = 152,   // any code above 100: "Einheit nicht bereit"
+    DosDiskReadError = 100,  // "Lesefehler Diskette/Platte"
+    DosCriticalError = 152,  // any code above 100: "Einheit nicht bereit"
 };
 
 using FileHandle = int;

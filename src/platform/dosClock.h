@@ -3,8 +3,12 @@
 
 namespace meridox {
 
-struct DosDate { int year, month, day, weekday; };
-struct DosTime { int hour, minute, second, hundredths; };
+struct DosDate {
+    int year, month, day, weekday;
+};
+struct DosTime {
+    int hour, minute, second, hundredths;
+};
 DosDate dosGetDate();
 DosTime dosGetTime();
 

@@ -31,7 +31,7 @@ constexpr uint16_t DeviceInfoIsDevice = 0x80;
 int dosDeviceInfo(FileHandle handle, uint16_t& info);
 
 // Directories and disks.
-int dosGetCurrentDirectory(std::string& path);   // absolute, "/" separated
+int dosGetCurrentDirectory(std::string& path);  // absolute, "/" separated
 int dosChangeDirectory(std::string_view path);
 // Free bytes on the file system holding path ("" = current directory);
 // -1 when unknown.
@@ -41,7 +41,7 @@ int64_t dosFreeDiskSpace(std::string_view path);
 struct FileStatus {
     bool exists = false;
     bool directory = false;
-    bool device = false;     // character device
+    bool device = false;  // character device
     bool regular = false;
     bool writable = false;
     uint32_t permissions = 0;  // host permission bits

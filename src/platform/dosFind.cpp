@@ -90,7 +90,8 @@ DirectorySearch* searchOf(const FindData& data) {
 
 void endSearch(FindData& data) {
     auto& list = fileServices.searches;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == data.search; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == data.search; }),
+               list.end());
     data.search = nullptr;
 }
 
@@ -163,7 +164,8 @@ int dosFindFirst(std::string_view mask, uint8_t attributes, FindData& data) {
         const std::string name = editorNameOf(hostName);
         if (!dosMaskMatches(data.mask, name)) continue;
         struct stat st;
-        if (fstatat(dfd, hostName.c_str(), &st, 0) != 0 && fstatat(dfd, hostName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (fstatat(dfd, hostName.c_str(), &st, 0) != 0 &&
+            fstatat(dfd, hostName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         uint8_t attr = 0;
         const bool dotEntry = hostName == "." || hostName == "..";
@@ -172,8 +174,13 @@ int dosFindFirst(std::string_view mask, uint8_t attributes, FindData& data) {
         if (hostName[0] == '.' && !dotEntry) attr |= AttrHidden;
         if (faccessat(dfd, hostName.c_str(), W_OK, 0) != 0) attr |= AttrReadOnly;
         if (!wanted(attr, attributes)) continue;
-        DirectorySearch::Entry entry{name, attr, 0, 0, S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0,
-                                     int64_t(st.st_mtime), localTimeOf(st.st_mtime)};
+        DirectorySearch::Entry entry{name,
+                                     attr,
+                                     0,
+                                     0,
+                                     S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0,
+                                     int64_t(st.st_mtime),
+                                     localTimeOf(st.st_mtime)};
         packDosDateTime(st.st_mtime, entry.date, entry.time);
         search->entries.push_back(std::move(entry));
     }

@@ -26,17 +26,17 @@ struct FileTime {
 
 struct FindData {
     uint8_t attribute = 0;
-    uint16_t time = 0;      // packed DOS time of the modification time
-    uint16_t date = 0;      // packed DOS date (1980..2107 only)
+    uint16_t time = 0;  // packed DOS time of the modification time
+    uint16_t date = 0;  // packed DOS date (1980..2107 only)
     int64_t size = 0;
-    int64_t modified = 0;   // the modification time in seconds, for any year
-    FileTime modifiedLocal; // the same in local time
-    std::string name;       // code page 437, without directory
+    int64_t modified = 0;    // the modification time in seconds, for any year
+    FileTime modifiedLocal;  // the same in local time
+    std::string name;        // code page 437, without directory
     // Search state of the layer.
     std::string directory;  // host directory being listed
     std::string mask;
     uint8_t searchAttributes = 0;
-    void* search = nullptr; // open directory stream, owned by the layer
+    void* search = nullptr;  // open directory stream, owned by the layer
 };
 // Mask may hold a directory part; attributes 10h include directories, 02h
 // hidden names. Code 18 when nothing (more) matches.

@@ -7,11 +7,13 @@
 namespace meridox {
 
 std::string getEnvironment(std::string_view name);  // "" when unset
-std::string programPath();                         // the program file, absolute
+std::string programPath();                          // the program file, absolute
 // The program's home directory (help, macros, driver, configuration),
 // ending in "/".
 std::string homeDirectoryPath();
-struct DosVersion { int major, minor; };
+struct DosVersion {
+    int major, minor;
+};
 DosVersion dosVersion();
 
 // The command interpreter: COMSPEC, else SHELL, else /bin/sh (host bytes).

@@ -31,7 +31,7 @@ struct FarPointer {
     operator T*() const { return offset ? reinterpret_cast<T*>(farHeapBase + offset) : nullptr; }
     T* operator->() const { return *this; }
 
-private:
+  private:
     static uint32_t offsetOf(T* p) {
         if (!p) return 0;
         assert(inFarHeap(p));
@@ -70,7 +70,7 @@ struct TaggedFarPointer {
     uint32_t tag() const { return bits & TagMask; }
     void setTag(uint32_t tag) { bits = (bits & ~TagMask) | (tag & TagMask); }
 
-private:
+  private:
     static uint32_t offsetOf(T* p) {
         if (!p) return 0;
         assert(inFarHeap(p));

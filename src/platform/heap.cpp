@@ -70,9 +70,21 @@ bool parseHeapSize(const char* text, uint64_t& bytes) {
     int shift = 0;
     switch (*p) {
     case '\0': break;
-    case 'k': case 'K': shift = 10; ++p; break;
-    case 'm': case 'M': shift = 20; ++p; break;
-    case 'g': case 'G': shift = 30; ++p; break;
+    case 'k':
+    case 'K':
+        shift = 10;
+        ++p;
+        break;
+    case 'm':
+    case 'M':
+        shift = 20;
+        ++p;
+        break;
+    case 'g':
+    case 'G':
+        shift = 30;
+        ++p;
+        break;
     default: return false;
     }
     if (*p != '\0' || value == 0) return false;
@@ -99,11 +111,11 @@ constexpr size_t LargestRange = (uint64_t(1) << 32) - FarChunkSize;
 constexpr size_t SmallestRange = size_t(16) << 20;
 
 struct FarHeap {
-    uint8_t* start = nullptr;  // the reserved range; null until the first chunk
-    size_t size = 0;           // its size in bytes
-    size_t nextChunk = 0;      // chunks below it have been handed out once
-    std::vector<uint32_t> freeChunks; // chunk numbers handed back
-    bool refused = false;      // the host would not reserve any range
+    uint8_t* start = nullptr;          // the reserved range; null until the first chunk
+    size_t size = 0;                   // its size in bytes
+    size_t nextChunk = 0;              // chunks below it have been handed out once
+    std::vector<uint32_t> freeChunks;  // chunk numbers handed back
+    bool refused = false;              // the host would not reserve any range
 };
 FarHeap farHeap;
 

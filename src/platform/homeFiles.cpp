@@ -80,7 +80,9 @@ std::string findHomeFile(std::string_view name, bool alsoDataFolders) {
     return found.empty() ? homeDirectoryPath() + std::string(name) : editorNameOf(found);
 }
 
-bool homeFileExists(std::string_view name, bool alsoDataFolders) { return !existingHomeFile(name, alsoDataFolders).empty(); }
+bool homeFileExists(std::string_view name, bool alsoDataFolders) {
+    return !existingHomeFile(name, alsoDataFolders).empty();
+}
 
 std::string homeFileForWriting(std::string_view name) {
     bool configFolder = false;

@@ -172,5 +172,4 @@ int executeProgram(const ProgramRun& run, int& exitCode);
 using EmergencyHandler = void (*)();
 void setEmergencyHandler(EmergencyHandler handler);
 
-
 }  // namespace meridox

@@ -76,7 +76,10 @@ std::string componentToEditor(std::string_view part) {
     out.reserve(part.size());
     size_t i = 0;
     while (i < part.size()) {
-        if (uint8_t(part[i]) < 0x80) { out.push_back(part[i++]); continue; }
+        if (uint8_t(part[i]) < 0x80) {
+            out.push_back(part[i++]);
+            continue;
+        }
         out.push_back(char(cp437FormOf(char32_t(decodeUtf8(part, i)))));
     }
     return out;
@@ -132,7 +135,8 @@ std::string mapComponents(std::string_view path, F convert) {
     size_t start = 0;
     while (true) {
         const size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         convert(out, part);
         if (slash == std::string_view::npos) break;
         out.push_back('/');
@@ -171,11 +175,9 @@ std::string hostNameOf(std::string_view editorName) {
         // the disk decides, the typed reading wins when both exist, and when
         // neither does unless a raw name of the same stem is there.
         const std::string converted = cp437ComponentToUtf8(part);
-        if (!pathExists(out + converted) &&
-            (pathExists(out + std::string(part)) || rawSiblingHasStem(out, part)))
+        if (!pathExists(out + converted) && (pathExists(out + std::string(part)) || rawSiblingHasStem(out, part)))
             out += part;
-        else
-            out += converted;
+        else out += converted;
     });
 }
 
@@ -184,7 +186,10 @@ std::string cp437FromUtf8(std::string_view utf8, char replacement) {
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
-        if (uint8_t(utf8[i]) < 0x80) { out.push_back(utf8[i++]); continue; }
+        if (uint8_t(utf8[i]) < 0x80) {
+            out.push_back(utf8[i++]);
+            continue;
+        }
         const long c = decodeUtf8(utf8, i);
         const int b = c < 0 ? -1 : cp437FormOf(char32_t(c));
         out.push_back(b < 0 ? replacement : char(b));

@@ -7,12 +7,12 @@
 namespace meridox {
 
 // Single key bytes.
-constexpr uint8_t KeyExtended = 0x00;  // an extended key: its scan code follows
-constexpr uint8_t KeyBackspace = 0x08; // Backspace and Ctrl-H
-constexpr uint8_t KeyTab = 0x09;       // Tab and Ctrl-I
-constexpr uint8_t KeyCtrlJ = 0x0A;     // Ctrl-J, Ctrl-Enter
-constexpr uint8_t KeyEnter = 0x0D;     // Enter and Ctrl-M
-constexpr uint8_t KeyCtrlZ = 0x1A;     // Ctrl-Z, also the DOS end of text
+constexpr uint8_t KeyExtended = 0x00;   // an extended key: its scan code follows
+constexpr uint8_t KeyBackspace = 0x08;  // Backspace and Ctrl-H
+constexpr uint8_t KeyTab = 0x09;        // Tab and Ctrl-I
+constexpr uint8_t KeyCtrlJ = 0x0A;      // Ctrl-J, Ctrl-Enter
+constexpr uint8_t KeyEnter = 0x0D;      // Enter and Ctrl-M
+constexpr uint8_t KeyCtrlZ = 0x1A;      // Ctrl-Z, also the DOS end of text
 constexpr uint8_t KeyEsc = 0x1B;
 constexpr uint8_t KeySpace = 0x20;
 constexpr uint8_t KeyCtrlBackspace = 0x7F;
@@ -26,7 +26,9 @@ constexpr uint8_t ScanTextFirst = 0xE0;
 constexpr bool isTextScanCode(uint8_t scan) { return scan >= ScanTextFirst; }
 constexpr bool isControlByte(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
 constexpr uint8_t textScanCodeOf(uint8_t byte) { return byte == 0x7F ? ScanTextFirst : uint8_t(ScanTextFirst + byte); }
-constexpr uint8_t textOfScanCode(uint8_t scan) { return scan == ScanTextFirst ? uint8_t(0x7F) : uint8_t(scan - ScanTextFirst); }
+constexpr uint8_t textOfScanCode(uint8_t scan) {
+    return scan == ScanTextFirst ? uint8_t(0x7F) : uint8_t(scan - ScanTextFirst);
+}
 
 // A character typed as text that code page 437 lacks (€, „, œ ...):
 // KeyExtended, ScanCharacter and its code point in three bytes of seven
@@ -185,14 +187,14 @@ constexpr uint8_t ChoiceUp = 0x05;     // also Ctrl-E
 constexpr uint8_t ChoiceHelp = 0x0A;   // F1, also Ctrl-J
 constexpr uint8_t ChoiceIns = 0x0E;
 constexpr uint8_t ChoicePgUp = 0x12;
-constexpr uint8_t ChoiceLeft = 0x13;   // also Ctrl-S
+constexpr uint8_t ChoiceLeft = 0x13;  // also Ctrl-S
 constexpr uint8_t ChoiceHome = 0x14;
-constexpr uint8_t ChoiceDown = 0x18;   // also Ctrl-X
-constexpr uint8_t ChoiceDel = 0x19;    // also Ctrl-Y
+constexpr uint8_t ChoiceDown = 0x18;  // also Ctrl-X
+constexpr uint8_t ChoiceDel = 0x19;   // also Ctrl-Y
 // The letters of a question box's answers, folded to control codes.
-constexpr uint8_t ChoiceYes = 0x0A;    // J or j in a yes/no question
-constexpr uint8_t ChoiceNo = 0x0E;     // N or n
-constexpr uint8_t ChoiceAll = 0x01;    // A or a
-constexpr uint8_t ChoiceQuit = 0x11;   // Q or q
+constexpr uint8_t ChoiceYes = 0x0A;   // J or j in a yes/no question
+constexpr uint8_t ChoiceNo = 0x0E;    // N or n
+constexpr uint8_t ChoiceAll = 0x01;   // A or a
+constexpr uint8_t ChoiceQuit = 0x11;  // Q or q
 
 }  // namespace meridox

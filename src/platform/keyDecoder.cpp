@@ -13,11 +13,13 @@ namespace meridox {
 
 namespace {
 
+// clang-format off
 enum Named : int {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, Keypad5, KeypadMinus, KeypadPlus,
     Tab, Enter, Backspace, Esc, NamedCount
 };
+// clang-format on
 
 // The key bytes of a key with a modifier: one byte, or KeyExtended and a
 // scan code; none when the PC has no code for the combination.
@@ -39,6 +41,7 @@ constexpr KeyForms functionKey(int n) {
             ext(uint8_t(ScanAltF1 + k))};
 }
 
+// clang-format off
 constexpr std::array<KeyForms, NamedCount> keyTable = {{
     functionKey(1), functionKey(2), functionKey(3), functionKey(4), functionKey(5),
     functionKey(6), functionKey(7), functionKey(8), functionKey(9), functionKey(10),
@@ -62,6 +65,7 @@ constexpr std::array<KeyForms, NamedCount> keyTable = {{
     {plain(KeyBackspace), none, plain(KeyCtrlBackspace), ext(ScanAltBackspace)},
     {plain(KeyEsc), none, none, ext(ScanAltEsc)},
 }};
+// clang-format on
 
 constexpr int ModShift = 1, ModAlt = 2, ModCtrl = 4, ModMeta = 8;
 
@@ -89,10 +93,9 @@ constexpr KeyBytes CtrlAtKey = ext(ScanCtrlAt);
 // them give it (Ctrl-2, Ctrl-6 and Ctrl-- are the control codes).
 uint8_t ctrlScanOf(char c) {
     static constexpr std::string_view symbols = "='`,/01;345.789";
-    static constexpr uint8_t scans[] = {ScanCtrlEquals, ScanCtrlQuote, ScanCtrlBackquote, ScanCtrlComma,
-                                        ScanCtrlSlash,  ScanCtrl0,     ScanCtrl1,         ScanCtrlSemicolon,
-                                        ScanCtrl3,      ScanCtrl4,     ScanCtrl5,         ScanCtrlPeriod,
-                                        ScanCtrl7,      ScanCtrl8,     ScanCtrl9};
+    static constexpr uint8_t scans[] = {ScanCtrlEquals, ScanCtrlQuote,  ScanCtrlBackquote, ScanCtrlComma, ScanCtrlSlash,
+                                        ScanCtrl0,      ScanCtrl1,      ScanCtrlSemicolon, ScanCtrl3,     ScanCtrl4,
+                                        ScanCtrl5,      ScanCtrlPeriod, ScanCtrl7,         ScanCtrl8,     ScanCtrl9};
     const size_t at = symbols.find(c);
     return at == std::string_view::npos ? 0 : scans[at];
 }
@@ -153,7 +156,10 @@ struct Decoder {
     // text scan code; any other goes as a character key, for the text's
     // own table to take or refuse.
     void character(long c) {
-        if (c < 0x80) { plainByte(uint8_t(c)); return; }
+        if (c < 0x80) {
+            plainByte(uint8_t(c));
+            return;
+        }
         const int b = cp437FormOf(char32_t(c));
         if (b >= 0x80) {
             out.keys.push_back(char(b));
@@ -184,14 +190,26 @@ struct Decoder {
             const auto c = char(code);
             if (mods & (ModAlt | ModMeta)) {
                 const std::string alt = altKeyOf(uint8_t(c));
-                if (!alt.empty()) { out.keys += alt; return; }
+                if (!alt.empty()) {
+                    out.keys += alt;
+                    return;
+                }
             }
             if (mods & ModCtrl) {
                 const char lower = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-                if (lower >= 'a' && lower <= 'z') { out.keys.push_back(char(ctrlKey(lower))); return; }
+                if (lower >= 'a' && lower <= 'z') {
+                    out.keys.push_back(char(ctrlKey(lower)));
+                    return;
+                }
                 switch (c) {
-                case ' ': case '@': case '2': out.keys += CtrlAtKey.view(); return;
-                case '[': case '\\': case ']': case '^': case '_': out.keys.push_back(char(ctrlKey(c))); return;
+                case ' ':
+                case '@':
+                case '2': out.keys += CtrlAtKey.view(); return;
+                case '[':
+                case '\\':
+                case ']':
+                case '^':
+                case '_': out.keys.push_back(char(ctrlKey(c))); return;
                 case '6': out.keys.push_back(char(ctrlKey('^'))); return;
                 case '-': out.keys.push_back(char(ctrlKey('_'))); return;
                 default: break;
@@ -201,7 +219,10 @@ struct Decoder {
                     return;
                 }
             }
-            if ((mods & ModShift) && c >= 'a' && c <= 'z') { out.keys.push_back(char(c - 32)); return; }
+            if ((mods & ModShift) && c >= 'a' && c <= 'z') {
+                out.keys.push_back(char(c - 32));
+                return;
+            }
             out.keys.push_back(c);
             return;
         }
@@ -222,7 +243,8 @@ struct Decoder {
             if (r.buttonCode >= 0 && r.column >= 1 && r.row >= 1) out.mouse.push_back(r);
             return;
         }
-        if (!params.empty() && (params[0] < '0' || params[0] > '9') && params[0] != ';') return;  // replies, private forms
+        if (!params.empty() && (params[0] < '0' || params[0] > '9') && params[0] != ';')
+            return;  // replies, private forms
         const auto p = splitParams(params);
         switch (final) {
         case 'A': named(Up, p.size() > 1 ? modsOf(p[1]) : 0); return;
@@ -245,14 +267,24 @@ struct Decoder {
         const int n = parseInt(p[0], -1);
         const int mods = p.size() > 1 ? modsOf(p[1]) : 0;
         switch (n) {
-        case 1: case 7: named(Home, mods); return;
+        case 1:
+        case 7: named(Home, mods); return;
         case 2: named(Ins, mods); return;
         case 3: named(Del, mods); return;
-        case 4: case 8: named(End, mods); return;
+        case 4:
+        case 8: named(End, mods); return;
         case 5: named(PgUp, mods); return;
         case 6: named(PgDn, mods); return;
-        case 11: case 12: case 13: case 14: case 15: named(F1 + n - 11, mods); return;
-        case 17: case 18: case 19: case 20: case 21: named(F6 + n - 17, mods); return;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: named(F1 + n - 11, mods); return;
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: named(F6 + n - 17, mods); return;
         case 23: named(F11, mods); return;
         case 24: named(F12, mods); return;
         case 200: pasteBegins = true; return;
@@ -261,7 +293,10 @@ struct Decoder {
         case 26: named(F4, ModShift); return;
         case 28: named(F5, ModShift); return;
         case 29: named(F6, ModShift); return;
-        case 31: case 32: case 33: case 34: named(F7 + n - 31, ModShift); return;
+        case 31:
+        case 32:
+        case 33:
+        case 34: named(F7 + n - 31, ModShift); return;
         case 27:
             if (p.size() == 3) keyCode(parseInt(p[2], -1), mods);  // xterm's modifyOtherKeys
             return;
@@ -290,8 +325,16 @@ struct Decoder {
         }
         // The keypad in application mode: its characters.
         switch (final) {
-        case 'p': case 'q': case 'r': case 's': case 't':
-        case 'u': case 'v': case 'w': case 'x': case 'y': out.keys.push_back(char('0' + final - 'p')); return;
+        case 'p':
+        case 'q':
+        case 'r':
+        case 's':
+        case 't':
+        case 'u':
+        case 'v':
+        case 'w':
+        case 'x':
+        case 'y': out.keys.push_back(char('0' + final - 'p')); return;
         case 'n': out.keys.push_back('.'); return;
         case 'l': out.keys.push_back(','); return;
         case 'o': out.keys.push_back('/'); return;

@@ -15,7 +15,7 @@ struct MouseReport {
     int buttonCode = 0;  // b of ESC[<b;x;yM: 0 left, 1 middle, 2 right, +32 motion, 64/65 wheel
     int column = 1;
     int row = 1;
-    bool press = true;   // M; false for the release m
+    bool press = true;  // M; false for the release m
 };
 
 // A bracketed paste, whole: the bytes between ESC[200~ and ESC[201~ as the
@@ -26,10 +26,10 @@ struct DecodedPaste {
 };
 
 struct DecodedInput {
-    std::string keys;               // BIOS key bytes in order
+    std::string keys;                  // BIOS key bytes in order
     std::vector<DecodedPaste> pastes;  // in order, placed among the keys
-    int beeps = 0;                  // characters dropped (no code page 437 form)
-    int scrollLockToggles = 0;      // plain F12 presses
+    int beeps = 0;                     // characters dropped (no code page 437 form)
+    int scrollLockToggles = 0;         // plain F12 presses
     std::vector<MouseReport> mouse;
 };
 

@@ -35,5 +35,4 @@ void mouseFeed(const MouseReport& report);
 // ends for them.
 bool takeMouseEvent();
 
-
 }  // namespace meridox

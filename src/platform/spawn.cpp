@@ -52,7 +52,8 @@ int spawnProcess(const SpawnRequest& request, pid_t& pid) {
     const int targets[3] = {0, 1, 2};
     const int sources[3] = {request.inputFd, request.outputFd, request.errorFd};
     for (int k = 0; k < 3; ++k)
-        if (sources[k] >= 0 && sources[k] != targets[k]) posix_spawn_file_actions_adddup2(&actions, sources[k], targets[k]);
+        if (sources[k] >= 0 && sources[k] != targets[k])
+            posix_spawn_file_actions_adddup2(&actions, sources[k], targets[k]);
     sigset_t all, none;
     sigfillset(&all);
     sigemptyset(&none);

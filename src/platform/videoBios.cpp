@@ -68,9 +68,18 @@ void setMode(uint8_t al) {
 void loadFont(uint8_t al) {
     if ((al & 0xF0) != 0x10 && (al & 0xF0) != 0x00) return;
     switch (al & 0x0F) {
-    case 0x01: bda(BdaCharHeight) = 14; videoBios.tallFont = false; break;
-    case 0x02: bda(BdaCharHeight) = 8; videoBios.tallFont = true; break;
-    case 0x04: bda(BdaCharHeight) = 16; videoBios.tallFont = false; break;
+    case 0x01:
+        bda(BdaCharHeight) = 14;
+        videoBios.tallFont = false;
+        break;
+    case 0x02:
+        bda(BdaCharHeight) = 8;
+        videoBios.tallFont = true;
+        break;
+    case 0x04:
+        bda(BdaCharHeight) = 16;
+        videoBios.tallFont = false;
+        break;
     default: return;
     }
     videoBios.rows = videoBios.tallFont ? rowsOfTallMode() : rowsOf25LineMode();
@@ -226,9 +235,14 @@ CursorStyle cursorStyleOf(uint16_t shape, bool tallFont, bool monochrome) {
     const int start = (shape >> 8) & 0x1F, end = shape & 0x1F;
     if (start > end) return CursorStyle::Block;
     const int lines = end - start + 1;
-    int thin = 2, medium = 4;         // 8-line cells of the 25-line colour mode
-    if (tallFont) { thin = 3; medium = 5; }
-    else if (monochrome || end > 7) { thin = 3; medium = 7; }
+    int thin = 2, medium = 4;  // 8-line cells of the 25-line colour mode
+    if (tallFont) {
+        thin = 3;
+        medium = 5;
+    } else if (monochrome || end > 7) {
+        thin = 3;
+        medium = 7;
+    }
     if (lines <= thin) return CursorStyle::Underline;
     if (lines <= medium) return CursorStyle::Bar;
     return CursorStyle::Block;

@@ -22,12 +22,12 @@ struct VideoBiosState {
     // The text video memory: character and attribute per cell.
     std::array<uint8_t, ScreenColumns * MaxScreenRows * 2> memory{};
     std::array<CellGlyph, ScreenColumns * MaxScreenRows> glyphs{};  // per cell; moved along by the BIOS scroll
-    std::array<uint8_t, 256> dataArea{};  // the BIOS data area's video and keyboard bytes
-    bool colourAdapter = true;            // a colour VGA; false: monochrome (mode 7)
-    int terminalRows = 25;                // height of the host screen
-    bool tallFont = false;                // the 8x8 font: the 43/50-line mode
-    int rows = 25;                        // rows shown now
-    bool resized = false;                 // the host screen changed size, not yet taken
+    std::array<uint8_t, 256> dataArea{};                            // the BIOS data area's video and keyboard bytes
+    bool colourAdapter = true;                                      // a colour VGA; false: monochrome (mode 7)
+    int terminalRows = 25;                                          // height of the host screen
+    bool tallFont = false;                                          // the 8x8 font: the 43/50-line mode
+    int rows = 25;                                                  // rows shown now
+    bool resized = false;                                           // the host screen changed size, not yet taken
 };
 extern VideoBiosState videoBios;
 
@@ -45,7 +45,7 @@ int rowsOfTallMode();
 char32_t shownCharacter(size_t offset);
 
 int videoMode();
-int cursorRow();      // 0-based, as the BIOS keeps it
+int cursorRow();  // 0-based, as the BIOS keeps it
 int cursorColumn();
 uint16_t cursorShape();
 bool cursorHidden();  // shape bit 5 of the start line (2000h)

@@ -26,10 +26,10 @@ std::string expandHeaderFooter(std::string_view text, int page, const PrinterDri
 std::string footerLineText(const PrintLayout& layout, const PrinterDriver& driver);
 
 struct PageBlock {
-    int firstLine = 1;       // physical lines the block covers
+    int firstLine = 1;  // physical lines the block covers
     int lastLine = 0;
-    int textLine = 0;        // the line holding the text (0: none)
-    std::string text;        // that line's content
+    int textLine = 0;  // the line holding the text (0: none)
+    std::string text;  // that line's content
     bool endsWithFormFeed = false;
 };
 

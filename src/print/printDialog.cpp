@@ -40,7 +40,7 @@ constexpr int BoxLeft = 10, BoxTop = 8, BoxRight = 78, BoxBottom = 22;
 constexpr int RowCount = 13;
 constexpr int RowWidth = BoxRight - BoxLeft - 1;  // the box's inner width
 constexpr size_t LabelWidth = 25;
-constexpr int LabelBase = Msg::FontsLabel;     // row r's label is message 425 + r
+constexpr int LabelBase = Msg::FontsLabel;  // row r's label is message 425 + r
 constexpr int PromptRow = 21;
 constexpr int OutputChoiceLeft = 37, OutputChoiceTop = 21;
 constexpr int CodeListLeft = 32, CodeListTop = 7;
@@ -363,8 +363,7 @@ void editPrinterCodes() {
         std::string& code = printerDriver.driverCodes[size_t(entry / 2)][size_t(entry % 2)];
         {
             ScopedValue<bool> bytesAsKeys(keySequence.keyCodeMode, false);
-            editKeySequence(title, CodeEditLeft, CodeEditTop, CodeEditRight, CodeEditBottom, MaxDriverCodeLength,
-                            code);
+            editKeySequence(title, CodeEditLeft, CodeEditTop, CodeEditRight, CodeEditBottom, MaxDriverCodeLength, code);
         }
         if (editor.escPressed) {
             editor.escPressed = false;

@@ -409,8 +409,7 @@ bool startPrintJob() {
     }
     if (printSettings.formatting) push(printerDriver.driverCodes[InitCodePair][CodeOn]);
     job.sendingInitCodes = job.stackDepth > 0;
-    job.spooler.active =
-        !printSettings.toFile && driverIsPlain(printerDriver) && printerIsCommand(printSettings.port);
+    job.spooler.active = !printSettings.toFile && driverIsPlain(printerDriver) && printerIsCommand(printSettings.port);
     job.spooler.utf8Text = job.spooler.active && fileIsUtf8(printSettings.printFileName);
     return true;
 }

@@ -41,28 +41,28 @@ enum class PrinterError : int {
 };
 
 struct PrintJob {
-    int printSliceSize = PortSliceSize;            // characters per ordinary slice
+    int printSliceSize = PortSliceSize;                    // characters per ordinary slice
     std::array<uint8_t, PrintReadBlock + 1> readBuffer{};  // cells 1..512 of the print file
-    int readCount = 0;                             // bytes in readBuffer
-    int readPos = 1;                               // next byte, from 1; 0 once the end was met
+    int readCount = 0;                                     // bytes in readBuffer
+    int readPos = 1;                                       // next byte, from 1; 0 once the end was met
     std::array<uint8_t, CodeStackSize> codeStack{};
     int stackDepth = 0;
     std::array<uint8_t, DriverCodePairs> requestedAttributes{};  // switched on by the codes pushed so far
     std::array<uint8_t, DriverCodePairs> printerAttributes{};    // on at the printer (taken when the stack empties)
-    bool sendingInitCodes = false;  // the initialisation codes go out raw
-    bool headerDue = true;          // the next character starts a page without its header block
-    bool footerDue = true;          // the page's footer block has not been queued
-    bool atLineStart = true;        // the next character starts a line
-    int column = 1;                 // place in the line: 1 after a line end
-    bool endReached = false;        // the end of the file was met: no page after it
-    bool fromFile = false;          // the last character came from the file, not the stack
-    PrintLayout layout;             // the page being printed
+    bool sendingInitCodes = false;                               // the initialisation codes go out raw
+    bool headerDue = true;    // the next character starts a page without its header block
+    bool footerDue = true;    // the page's footer block has not been queued
+    bool atLineStart = true;  // the next character starts a line
+    int column = 1;           // place in the line: 1 after a line end
+    bool endReached = false;  // the end of the file was met: no page after it
+    bool fromFile = false;    // the last character came from the file, not the stack
+    PrintLayout layout;       // the page being printed
     FileHandle printFile = NoFile;
     FileHandle outputFile = NoFile;
     std::array<uint8_t, PrintOutputBlock> outputBytes{};  // waiting for the output file
     int outputCount = 0;
-    std::string portBytes;          // waiting for the printer port
-    SpoolerText spooler;            // plain text for a spooler
+    std::string portBytes;  // waiting for the printer port
+    SpoolerText spooler;    // plain text for a spooler
 };
 extern PrintJob printJob;
 

@@ -56,7 +56,9 @@ DotAction applyPrintDotCommand(PrintLayout& l, std::string_view rest) {
         numberIn(argument, 0, l.printPageLength - l.printTopMargin - 1, l.printBottomMargin);
         break;
     case DotCommand::PageOffset: numberIn(argument, 0, MaxPrintColumn, l.pageOffset); break;
-    case DotCommand::HeaderMargin: numberIn(argument, 0, l.printPageLength - l.printBottomMargin - 1, l.headerLine); break;
+    case DotCommand::HeaderMargin:
+        numberIn(argument, 0, l.printPageLength - l.printBottomMargin - 1, l.headerLine);
+        break;
     case DotCommand::FooterMargin: numberIn(argument, 0, l.printPageLength - l.printTopMargin - 1, l.footerLine); break;
     case DotCommand::NumbersOff: l.pageNumbersOn = false; break;
     case DotCommand::NumbersOn: l.pageNumbersOn = true; break;

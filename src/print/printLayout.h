@@ -14,18 +14,18 @@ constexpr int MaxPrintColumn = 128;
 constexpr int DefaultPageNumberColumn = 33;
 
 struct PrintLayout {
-    int printPageLength = 66;   // lines per physical page (PL)
-    int printTopMargin = 0;     // lines of the header block (MT)
-    int printBottomMargin = 0;  // lines of the footer block (MB)
-    int headerLine = 0;         // the header text stands on line headerLine + 1 (HM)
-    int footerLine = 0;         // the footer text stands on line printPageLength - footerLine (FM)
-    int pageOffset = 0;         // blanks before every printed line (PO)
+    int printPageLength = 66;                        // lines per physical page (PL)
+    int printTopMargin = 0;                          // lines of the header block (MT)
+    int printBottomMargin = 0;                       // lines of the footer block (MB)
+    int headerLine = 0;                              // the header text stands on line headerLine + 1 (HM)
+    int footerLine = 0;                              // the footer text stands on line printPageLength - footerLine (FM)
+    int pageOffset = 0;                              // blanks before every printed line (PO)
     int pageNumberColumn = DefaultPageNumberColumn;  // column of the page number (PC)
-    bool pageNumbersOn = false; // a page number when there is no footer text (OP, PG)
-    std::string headerText;     // HE
-    std::string footerText;     // FO
-    int printPageNumber = 1;    // the page being printed
-    int lineOnPage = 1;         // physical line the next character goes to, from 1
+    bool pageNumbersOn = false;                      // a page number when there is no footer text (OP, PG)
+    std::string headerText;                          // HE
+    std::string footerText;                          // FO
+    int printPageNumber = 1;                         // the page being printed
+    int lineOnPage = 1;                              // physical line the next character goes to, from 1
 };
 
 // The layout a job starts with: with formatting, the page length and

@@ -11,9 +11,9 @@
 namespace meridox {
 
 struct SpoolerText {
-    bool active = false;      // set at the start of a job
-    bool utf8Text = false;    // the print file is UTF-8: its bytes pass as they are
-    std::string held;         // blanks and line ends not passed on yet
+    bool active = false;          // set at the start of a job
+    bool utf8Text = false;        // the print file is UTF-8: its bytes pass as they are
+    std::string held;             // blanks and line ends not passed on yet
     bool carriageReturn = false;  // a CR waits to see whether LF follows
     bool formFeedDue = false;     // a page ended; the next visible byte starts a new one
     bool anyOutput = false;       // something visible has been passed on

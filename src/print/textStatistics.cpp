@@ -31,7 +31,7 @@ struct PassMark {
 struct Counts {
     int64_t lines = 0;
     int64_t lengths = 0;
-    int64_t linesToCursor = 0;    // up to and including the current line
+    int64_t linesToCursor = 0;  // up to and including the current line
     int64_t lengthsToCursor = 0;
 };
 
@@ -41,13 +41,13 @@ struct Counts {
 struct CountedAt {
     uint64_t changes = UINT64_MAX;  // pagination.changes of that pass
     int textId = -1;
-    Line* line = nullptr;           // registered with the line store, so never stale
+    Line* line = nullptr;  // registered with the line store, so never stale
     Counts counts;
 };
 
 struct StatisticsState {
-    std::array<PassMark, WindowRecords> fonts;   // by window record
-    std::array<PassMark, WindowRecords> counts;  // how far the counts got, by window record
+    std::array<PassMark, WindowRecords> fonts;       // by window record
+    std::array<PassMark, WindowRecords> counts;      // how far the counts got, by window record
     std::array<CountedAt, WindowRecords> countedAt;  // where the last counts were taken, by window record
 };
 StatisticsState statistics;

@@ -44,9 +44,9 @@ int translateEditKey(uint8_t scanCode) {
         uint8_t scanCode, key;
     };
     static constexpr Translation translations[] = {
-        {ScanCtrlLeft, EditWordLeft},  {ScanRight, EditCharRight},   {ScanCtrlRight, EditWordRight},
-        {ScanDel, EditDeleteChar},     {ScanHome, EditLineBegin},    {ScanEnd, EditLineEnd},
-        {ScanLeft, EditCharLeft},      {ScanIns, EditInsertToggle},  {ScanCtrlHome, EditClear},
+        {ScanCtrlLeft, EditWordLeft},   {ScanRight, EditCharRight},  {ScanCtrlRight, EditWordRight},
+        {ScanDel, EditDeleteChar},      {ScanHome, EditLineBegin},   {ScanEnd, EditLineEnd},
+        {ScanLeft, EditCharLeft},       {ScanIns, EditInsertToggle}, {ScanCtrlHome, EditClear},
         {ScanCtrlEnd, EditDeleteToEnd}, {ScanF1, EditHelp},
     };
     for (const Translation& t : translations)
@@ -72,8 +72,8 @@ struct LineEdit {
     int left, row, fieldWidth, maxLength;
     std::string text;
     CellTable* cells = nullptr;  // the cells' table; none: code page 437
-    int p = 1;      // cursor, 1-based; at most one past the end
-    int shift = 0;  // characters hidden left of the field
+    int p = 1;                   // cursor, 1-based; at most one past the end
+    int shift = 0;               // characters hidden left of the field
 
     int length() const { return int(text.size()); }
 
@@ -149,7 +149,7 @@ struct LineEdit {
     }
 };
 
-} // namespace
+}  // namespace
 
 void editLine(int left, int row, int width, int maxLength, bool visible, std::string& text, CellTable* cells) {
     maxLength = std::clamp(maxLength, 0, FileNameLength);

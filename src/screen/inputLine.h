@@ -13,8 +13,7 @@ namespace meridox {
 // longer than the field. Not drawn when visible is false. On return text
 // holds the answer, empty after Esc. The text is code page 437, or cells
 // of the table given (typed characters take cells of it).
-void editLine(int left, int row, int width, int maxLength, bool visible, std::string& text,
-              CellTable* cells = nullptr);
+void editLine(int left, int row, int width, int maxLength, bool visible, std::string& text, CellTable* cells = nullptr);
 // A three-row box with the prompt on its frame and an input line inside;
 // maxLength 0 means width - 3 (file-name prompts pass FileNameLength).
 void inputBox(std::string_view prompt, int left, int top, int width, std::string& text, int maxLength = 0);

@@ -39,7 +39,7 @@ void abortLongOperation() {
     keyboard.abortShowing = false;
 }
 
-} // namespace
+}  // namespace
 
 void resetKeyboardState() { keyboard = KeyboardState{}; }
 
@@ -177,9 +177,9 @@ uint8_t translateChoiceKey(uint8_t scanCode) {
         uint8_t scanCode, choice;
     };
     static constexpr Translation translations[] = {
-        {ScanEnd, ChoiceEnd},   {ScanPgDn, ChoicePgDn}, {ScanPgUp, ChoicePgUp}, {ScanHome, ChoiceHome},
-        {ScanRight, ChoiceRight}, {ScanUp, ChoiceUp},   {ScanIns, ChoiceIns},   {ScanLeft, ChoiceLeft},
-        {ScanDown, ChoiceDown}, {ScanDel, ChoiceDel},   {ScanF1, ChoiceHelp},
+        {ScanEnd, ChoiceEnd},     {ScanPgDn, ChoicePgDn}, {ScanPgUp, ChoicePgUp}, {ScanHome, ChoiceHome},
+        {ScanRight, ChoiceRight}, {ScanUp, ChoiceUp},     {ScanIns, ChoiceIns},   {ScanLeft, ChoiceLeft},
+        {ScanDown, ChoiceDown},   {ScanDel, ChoiceDel},   {ScanF1, ChoiceHelp},
     };
     for (const Translation& t : translations)
         if (t.scanCode == scanCode) return t.choice;

@@ -20,7 +20,7 @@ struct KeyboardState {
     std::array<uint8_t, KeyRingSize> keyRing{};  // the type-ahead ring
     int ringHead = 0;                            // where the next key from the keyboard goes
     int ringTail = 0;                            // the next key to be taken
-    bool abortShowing = false;  // the abort message is on the screen; the abort key is not taken again
+    bool abortShowing = false;                   // the abort message is on the screen; the abort key is not taken again
     bool inputInsertMode = true;                 // input lines insert; toggled with Ins in an input line
     // The last byte moved from the console began an extended key, so the
     // next one is its scan code.

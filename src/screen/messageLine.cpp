@@ -17,10 +17,9 @@ MessageLineState messageLineState;
 
 namespace {
 
-
 std::string blankLine() { return std::string(size_t(messageLineState.messageLineWidth), ' '); }
 
-} // namespace
+}  // namespace
 
 void resetMessageLine() {
     messageLineState = MessageLineState{};

@@ -8,10 +8,10 @@
 namespace meridox {
 
 struct MessageLineState {
-    std::string messageLine = std::string(80, ' ');  // screenColumns characters
-    int messageColumn = 1;      // next column to write
-    int messageLineWidth = 80;  // the screen's columns
-    int hintColumn = 1;         // where the centred hint starts (buildHintLine)
+    std::string messageLine = std::string(80, ' ');      // screenColumns characters
+    int messageColumn = 1;                               // next column to write
+    int messageLineWidth = 80;                           // the screen's columns
+    int hintColumn = 1;                                  // where the centred hint starts (buildHintLine)
     std::string idleMessageLine = std::string(80, ' ');  // the hint line
 };
 extern MessageLineState messageLineState;

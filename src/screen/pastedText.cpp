@@ -14,7 +14,7 @@ constexpr int BeepMilliseconds = 100;
 }  // namespace
 
 int cp437CellOf(char32_t c) {
-    switch (c) {  // what a German keyboard types for the letters code page 437 shows
+    switch (c) {               // what a German keyboard types for the letters code page 437 shows
     case 0x03B2: return 0xE1;  // β for ß's cell
     case 0x03BC: return 0xE6;  // μ for µ's cell
     case 0x2126: return 0xEA;  // Ω (ohm) for Ω

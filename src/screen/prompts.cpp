@@ -36,7 +36,7 @@ void showInputCursor(int column, int row) {
     setCursorShape(keyboard.inputInsertMode ? video.cursorShapeInsert : video.cursorShapeOverwrite);
 }
 
-} // namespace
+}  // namespace
 
 void resetPromptState() { prompts = PromptState{}; }
 

@@ -5,13 +5,13 @@ namespace meridox {
 
 template <typename T>
 class ScopedValue {
-public:
+  public:
     ScopedValue(T& variable, T value) : variable_(variable), saved_(variable) { variable_ = value; }
     ~ScopedValue() { variable_ = saved_; }
     ScopedValue(const ScopedValue&) = delete;
     ScopedValue& operator=(const ScopedValue&) = delete;
 
-private:
+  private:
     T& variable_;
     T saved_;
 };

@@ -17,9 +17,9 @@ namespace meridox {
 namespace {
 
 constexpr int NameColumn = 5;
-constexpr int NameRoom = 18;   // one blank stays before "Zl"
+constexpr int NameRoom = 18;           // one blank stays before "Zl"
 constexpr uint8_t NameCutMark = 0xAF;  // "»"
-constexpr int LineNumberRoom = 5;  // one blank stays before "Sp"
+constexpr int LineNumberRoom = 5;      // one blank stays before "Sp"
 
 void put(int column, std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {

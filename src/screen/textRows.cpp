@@ -134,7 +134,8 @@ void composeTextLine(const Line* line, int row, int leftColumn, int gutterWidth,
 
     composeGlyphs(table);
     if (line && (flags & LineInBlock) && !block.blockHidden) highlightBlock(line, gutter, width, leftColumn, showFonts);
-    if (line && (flags & LineHasMarker) && !block.markersHidden) showMarkers(line, gutter, width, leftColumn, showFonts);
+    if (line && (flags & LineHasMarker) && !block.markersHidden)
+        showMarkers(line, gutter, width, leftColumn, showFonts);
     for (int i = 0; i < gutter; ++i) {
         video.lineChars[size_t(i)] = (flags & LineStartsPage) ? PageMark : ' ';
         video.lineGlyphs[size_t(i)] = 0;
@@ -150,8 +151,7 @@ bool redrawWindowText(Window* window) {
     const int cursorScreenRow = window->firstTextRow + window->cursorRow - 1;
     int drawn = 0;
     const auto drawRow = [&](const Line*& line, int row) {
-        if (row >= firstRow && row <= lastRow)
-            composeTextLine(line, row, window);
+        if (row >= firstRow && row <= lastRow) composeTextLine(line, row, window);
         if (line) line = line->next;
         return ++drawn % 4 == 0 && keyWaiting();
     };

@@ -44,13 +44,11 @@ void useShapes(const CursorShapes& s) {
 uint8_t& bda(int offset) { return biosDataArea()[offset]; }
 
 // The row count the BIOS reports, kept inside the video memory's room.
-int rowsFromBios() {
-    return std::clamp(int(bda(BdaRowsMinusOne)) + 1, 24, MaxScreenRows);
-}
+int rowsFromBios() { return std::clamp(int(bda(BdaRowsMinusOne)) + 1, 24, MaxScreenRows); }
 
 void callVideo(Registers& r) { videoInterrupt(r); }
 
-} // namespace
+}  // namespace
 
 // One access to the video memory inside a retrace, as a CGA needs it.
 void waitForRetrace() {
@@ -59,8 +57,8 @@ void waitForRetrace() {
     while (reads < RetraceReadLimit) {
         const uint8_t status = port();
         ++reads;
-        if (status & 0x08) return;   // vertical retrace: free to go
-        if (status & 0x01) continue; // a horizontal retrace already running is too short
+        if (status & 0x08) return;    // vertical retrace: free to go
+        if (status & 0x01) continue;  // a horizontal retrace already running is too short
         while (reads < RetraceReadLimit) {
             ++reads;
             if (port() & 0x01) return;
@@ -104,7 +102,7 @@ void resetBlockCursor() {
     editor.cursorDirty = true;
 }
 
-} // namespace
+}  // namespace
 
 void resetVideoState() { video = VideoState{}; }
 
@@ -168,7 +166,7 @@ namespace {
 
 const ColourTable& coloursForAdapter() { return storedColoursInUse(); }
 
-} // namespace
+}  // namespace
 
 void initVideo() {
     video.screenColumns = ScreenColumns;
@@ -331,7 +329,7 @@ long screenOffset(int row, int column, long index) {
     return offset;
 }
 
-} // namespace
+}  // namespace
 
 void readCells(int row, int column, uint16_t* destination, int count, char32_t* glyphs) {
     for (long i = 0; i < count; ++i) {
@@ -470,8 +468,8 @@ void clearTextWindow(uint8_t attribute) {
     const int left = std::max(video.windowLeft, 1);
     const int right = std::min(video.windowRight, ScreenColumns);
     if (left > right) return;
-    const std::string_view blanks(
-        "                                                                                ", size_t(ScreenColumns));
+    const std::string_view blanks("                                                                                ",
+                                  size_t(ScreenColumns));
     for (int row = std::max(video.windowTop, 1); row <= std::min(video.windowBottom, video.screenRows); ++row)
         fastWrite(blanks.substr(0, size_t(right - left + 1)), row, left, attribute);
     gotoWindowCell(1, 1);

@@ -22,7 +22,7 @@ struct VideoState {
     uint16_t videoSegment = 0xB800;              // B800h colour, B000h monochrome (initVideo)
     int screenColumns = 80;                      // the screen's size; rows follow the mode and the terminal
     int screenRows = 25;                         // rows shown: 25, or more in the tall mode
-    int firstWindowRow = 2;  // the first row of the window area; row 1 is the message line
+    int firstWindowRow = 2;                      // the first row of the window area; row 1 is the message line
     int windowAreaRows = 24;                     // rows of the window area
     int messageRow = 1;                          // the message line's row
     bool colourAdapter = true;                   // a colour screen (initVideo)
@@ -51,9 +51,9 @@ struct VideoState {
     // its text's table gives its cell another than code page 437's; 0
     // where it shows the code page 437 glyph.
     std::array<char32_t, 82> lineGlyphs{};
-    int blockCursorColumn = 1;            // the cell the block cursor is painted on
-    int blockCursorRow = 26;              // its row; 26: none painted
-    uint8_t attrUnderBlockCursor = 0;     // that cell's own attribute, put back when the cursor leaves
+    int blockCursorColumn = 1;         // the cell the block cursor is painted on
+    int blockCursorRow = 26;           // its row; 26: none painted
+    uint8_t attrUnderBlockCursor = 0;  // that cell's own attribute, put back when the cursor leaves
 
     // The console output window of boxes and input lines (inclusive) and
     // the console cursor inside it, relative to its top-left cell.

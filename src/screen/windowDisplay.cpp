@@ -18,8 +18,8 @@ namespace meridox {
 
 namespace {
 
-constexpr int PauseStep = 5;        // milliseconds
-constexpr int PrinterWaitStep = 10; // milliseconds between printer slices
+constexpr int PauseStep = 5;         // milliseconds
+constexpr int PrinterWaitStep = 10;  // milliseconds between printer slices
 
 void composeCursorRow(Window* w) {
     const int row = w->firstTextRow + w->cursorRow - 1;
@@ -86,8 +86,7 @@ void showMatch(int firstColumn, int lastColumn, uint8_t attribute, bool waitForK
     const int last = displayColumn(w->showFonts, w->currentLine, lastColumn);
 
     if (w->leftColumn >= first) w->leftColumn = first < 2 ? first : first - 1;
-    else if (last >= w->leftColumn + columns - w->gutterWidth - 2)
-        w->leftColumn = last + w->gutterWidth - columns + 2;
+    else if (last >= w->leftColumn + columns - w->gutterWidth - 2) w->leftColumn = last + w->gutterWidth - columns + 2;
     w->leftColumn = std::max(w->leftColumn, 1);
 
     // The match goes to the middle third of the window.

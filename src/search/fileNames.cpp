@@ -99,8 +99,7 @@ std::string fullPath(std::string_view name) {
         // service resolves it as the host would, or reports the error.
         if (base.empty() || base.front() != '/') {
             std::string current;
-            if (dosGetCurrentDirectory(current) == DosOk && !current.empty())
-                base = withBackslash(current) + base;
+            if (dosGetCurrentDirectory(current) == DosOk && !current.empty()) base = withBackslash(current) + base;
         }
         path = withBackslash(base);
         path += rest;

@@ -145,16 +145,16 @@ bool playMacroAtHit() {
 
 // One replace command going through its hits.
 struct ReplaceRun {
-    bool withMacro = false;   // the macro is played at each hit instead of replacing it
+    bool withMacro = false;  // the macro is played at each hit instead of replacing it
     bool backward = false;
     TextSearchStrings strings;  // the strings in the cells of the text searched now
     int searchLength = 0;       // of the search string in those cells
-    std::string question;     // the J/N/A/Q question
-    int count = 1;            // hits still to replace without G or L
+    std::string question;       // the J/N/A/Q question
+    int count = 1;              // hits still to replace without G or L
     bool nothingFound = true;
-    bool firstPass = true;    // the searching message is still to show
-    bool busyShown = false;   // the working message is on the line
-    int column = 0;           // where the next search starts; the hit's column after a find
+    bool firstPass = true;   // the searching message is still to show
+    bool busyShown = false;  // the working message is on the line
+    int column = 0;          // where the next search starts; the hit's column after a find
 };
 
 void showProgress(ReplaceRun& run) {
@@ -180,9 +180,7 @@ HitAnswer answerForHit(const ReplaceRun& run) {
     switch (askAboutHit(run.question)) {
     case ChoiceYes: return HitAnswer::Act;
     case ChoiceNo: return HitAnswer::Skip;
-    case ChoiceAll:
-        searchState.askEach = false;
-        return HitAnswer::Act;
+    case ChoiceAll: searchState.askEach = false; return HitAnswer::Act;
     case ChoiceQuit: return HitAnswer::Quit;
     default: return HitAnswer::Abort;  // Esc, or the abort key
     }
@@ -346,7 +344,8 @@ bool replaceAt(int column) {
 void replace() {
     if (!askReplaceStrings(ReplaceBoxMaxTop, SearchKind::Replace)) return;
     // Replacing "x" CR LF by "y" CR LF changes the x and keeps the line end.
-    if (endsInLineEnd(searchState.searchText) && searchState.replaceText.size() > 1 && endsInLineEnd(searchState.replaceText))
+    if (endsInLineEnd(searchState.searchText) && searchState.replaceText.size() > 1 &&
+        endsInLineEnd(searchState.replaceText))
         searchState.replaceText.resize(searchState.replaceText.size() - 2);
     replaceLoop(false);
 }

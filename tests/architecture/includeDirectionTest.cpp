@@ -73,7 +73,8 @@ bool matches(const std::string& pattern, const std::string& path) {
         std::string expression;
         for (char c : pattern) {
             if (c == '*') expression += "[^/]*";
-            else if (std::string_view(".+()[]{}^$|\\?").find(c) != std::string_view::npos) expression += std::string("\\") + c;
+            else if (std::string_view(".+()[]{}^$|\\?").find(c) != std::string_view::npos)
+                expression += std::string("\\") + c;
             else expression += c;
         }
         it = compiled.emplace(pattern, std::regex(expression)).first;
@@ -180,8 +181,8 @@ TEST(IncludeDirection, ForbiddenIncludesAreFound) {
     const std::vector<Layer> layers = parseLayers(
         "text\n```layers\n# lowest first\nlow: low/*\nhidden!: low/hidden/*\nhigh: high/* low/lifted.h\n```\n");
     ASSERT_EQ(layers.size(), 3u);
-    const std::vector<std::string> files = {"low/a.h",  "low/b.cpp", "low/lifted.h", "low/hidden/x.h",
-                                            "high/c.cpp", "odd/d.h"};
+    const std::vector<std::string> files = {"low/a.h",        "low/b.cpp",  "low/lifted.h",
+                                            "low/hidden/x.h", "high/c.cpp", "odd/d.h"};
     struct Case {
         Include include;
         bool allowed;
@@ -195,9 +196,8 @@ TEST(IncludeDirection, ForbiddenIncludesAreFound) {
         {{"low/b.cpp", "low/missing.h"}, false},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> wrong = violations(layers, {"low/a.h", "low/b.cpp", "low/lifted.h",
-                                                                   "low/hidden/x.h", "high/c.cpp"},
-                                                          {c.include});
+        const std::vector<std::string> wrong =
+            violations(layers, {"low/a.h", "low/b.cpp", "low/lifted.h", "low/hidden/x.h", "high/c.cpp"}, {c.include});
         EXPECT_EQ(wrong.empty(), c.allowed) << c.include.file << " -> " << c.include.target << "\n" << joined(wrong);
     }
     const std::vector<std::string> wrong = violations(layers, files, {});

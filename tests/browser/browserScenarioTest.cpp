@@ -82,10 +82,10 @@ TEST(BrowserScenario, SortKeysOrderTheList) {
                       {"b.bak", "1"},
                       {"A.doc", "123"},
                       {"ab", "12"}});
-    setTime(h, "README.TXT", 7258161600);   // 2200: beyond 32-bit and packed DOS dates
-    setTime(h, "README.DOC", -616852800);   // 1950
-    setTime(h, "b.bak", 2214216000);        // 2040
-    setTime(h, "A.doc", 989064000);         // 2001
+    setTime(h, "README.TXT", 7258161600);  // 2200: beyond 32-bit and packed DOS dates
+    setTime(h, "README.DOC", -616852800);  // 1950
+    setTime(h, "b.bak", 2214216000);       // 2040
+    setTime(h, "A.doc", 989064000);        // 2001
     setTime(h, "ab", 989064000 + 60);
     setTime(h, "x", 989064000 + 120);
     h.keys("<F3>*.*<Enter>");
@@ -95,7 +95,8 @@ TEST(BrowserScenario, SortKeysOrderTheList) {
         Names expected;
     };
     const std::vector<Case> cases = {
-        {"by name at first, an extension after its name, a prefix first", "",
+        {"by name at first, an extension after its name, a prefix first",
+         "",
          {"A.doc", "ab", "b.bak", "README.DOC", "README.TXT", "x"}},
         {"by extension, then name", "<AltE>", {"ab", "x", "b.bak", "A.doc", "README.DOC", "README.TXT"}},
         {"by size", "<AltS>", {"x", "b.bak", "ab", "A.doc", "README.TXT", "README.DOC"}},

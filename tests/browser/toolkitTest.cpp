@@ -62,7 +62,8 @@ TEST_F(Toolkit, TheMouseGivesStepsAndButtons) {
         {"two wheel steps", "\x1b[<65;3;3M\x1b[<65;3;3M", {MouseDown, MouseDown}},
         {"a wheel step up", "\x1b[<64;3;3M", {MouseUp}},
         {"the right button", "\x1b[<2;30;5M\x1b[<2;30;5m", {MouseRightButton}},
-        {"a click, then a second on the same cell", "\x1b[<0;30;5M\x1b[<0;30;5m\x1b[<0;30;5M\x1b[<0;30;5m",
+        {"a click, then a second on the same cell",
+         "\x1b[<0;30;5M\x1b[<0;30;5m\x1b[<0;30;5M\x1b[<0;30;5m",
          {MouseLeftButton}},
     };
     // The reports come while the toolkit waits, as from a terminal.

@@ -130,8 +130,8 @@ TEST(KeyTableEditing, KeysAsMatchingSeesThemAndWhatClashes) {
     const std::vector<KeyBinding> bindings = delivered();
     EXPECT_EQ(clashingBinding(bindings, "\0\x85"s), std::nullopt);
     EXPECT_EQ(clashingBinding(bindings, "\x0b\x11"), std::nullopt);  // its own entry
-    ASSERT_TRUE(clashingBinding(bindings, "\x0b").has_value());       // ^K would hide ^K^Q and the rest
-    ASSERT_TRUE(clashingBinding(bindings, "\x13\x01").has_value());   // ^S would hide it
+    ASSERT_TRUE(clashingBinding(bindings, "\x0b").has_value());      // ^K would hide ^K^Q and the rest
+    ASSERT_TRUE(clashingBinding(bindings, "\x13\x01").has_value());  // ^S would hide it
     EXPECT_EQ(clashingBinding(bindings, "\x13\x01")->command, Command::CharLeft);
 }
 

@@ -37,7 +37,9 @@ std::vector<uint8_t> readProgram(const fs::path& path) {
 // Offsets of every area header (length 26, the title, size 1024) in the
 // program file.
 std::vector<size_t> findAreas(const std::vector<uint8_t>& program) {
-    std::string header = "\x1A" "KEYBOARD INSTALLATION AREA";
+    std::string header =
+        "\x1A"
+        "KEYBOARD INSTALLATION AREA";
     header += '\x00';
     header += '\x04';
     std::vector<size_t> found;
@@ -115,7 +117,7 @@ ProgramRun runDetached(const fs::path& program, const fs::path& home) {
 }
 
 class KeyTablePatch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         original = readProgram(MERIDOX_BINARY);
         ASSERT_FALSE(original.empty());
@@ -126,8 +128,8 @@ protected:
 
     fs::path writeCopy(const std::vector<uint8_t>& program) {
         const fs::path copy = folder / "meridox";
-        std::ofstream(copy, std::ios::binary).write(reinterpret_cast<const char*>(program.data()),
-                                                    std::streamsize(program.size()));
+        std::ofstream(copy, std::ios::binary)
+            .write(reinterpret_cast<const char*>(program.data()), std::streamsize(program.size()));
         fs::permissions(copy, fs::perms::owner_all);
         return copy;
     }
@@ -164,4 +166,4 @@ TEST_F(KeyTablePatch, UnchangedProgramGetsPastTheTableCheck) {
     EXPECT_EQ(run.output.find(MissingOpenWindow), std::string::npos) << run.output;
 }
 
-} // namespace
+}  // namespace

@@ -92,7 +92,7 @@ struct MatchCase {
     const char* name;
     std::string typed;  // appended one by one, matching after each
     std::vector<KeyMatch> results;
-    Command command;    // of the last complete match
+    Command command;  // of the last complete match
 };
 
 TEST_F(KeyTableTest, SequencesMatchCompletelyAsPrefixOrNotAtAll) {
@@ -101,7 +101,11 @@ TEST_F(KeyTableTest, SequencesMatchCompletelyAsPrefixOrNotAtAll) {
         {"Ctrl-Q Ctrl-R", "\x11\x12", {Prefix, Complete}, Command::TextBegin},
         {"Ctrl-Q r", "\x11r", {Prefix, Complete}, Command::TextBegin},
         {"Ctrl-Q R", "\x11R", {Prefix, Complete}, Command::TextBegin},
-        {"Ctrl-K 5", "\x0B" "5", {Prefix, Complete}, Command::SetMarker5},
+        {"Ctrl-K 5",
+         "\x0B"
+         "5",
+         {Prefix, Complete},
+         Command::SetMarker5},
         {"Ctrl-K Esc", "\x0B\x1B", {Prefix, None}, Command::NoChoice},
         {"Esc", "\x1B", {None}, Command::NoChoice},
         {"Ctrl-J alone", "\x0A", {Prefix}, Command::NoChoice},
@@ -148,7 +152,16 @@ TEST_F(KeyTableTest, SequenceNeverGrowsPastFourBytes) {
 
 TEST_F(KeyTableTest, ShorterEntryIsNoPrefixOfLongerKeys) {
     KeyAreaPatch patch;
-    const uint8_t table[] = {1, 0x0B, commandByte(Command::PlayScratchMacro5), 2, 0x0B, 0x02, commandByte(Command::MarkBlockBegin), 2, 0x0F, 0x01,
+    const uint8_t table[] = {1,
+                             0x0B,
+                             commandByte(Command::PlayScratchMacro5),
+                             2,
+                             0x0B,
+                             0x02,
+                             commandByte(Command::MarkBlockBegin),
+                             2,
+                             0x0F,
+                             0x01,
                              OpenWindowByte};
     patch.replace(table);
     appendKey(0x0B);
@@ -256,7 +269,9 @@ TEST_F(KeyTableTest, DisplayForms) {
 
     EXPECT_EQ(keySequenceDisplay(bytes("\x0B\x00\x44")), "<CtrlK><F10>");
     EXPECT_EQ(compactKeyText("\x0B\x11"), "^K^Q");
-    EXPECT_EQ(compactKeyText(bytes("\x00\x3B" "x")), "+x");
+    EXPECT_EQ(compactKeyText(bytes("\x00\x3B"
+                                   "x")),
+              "+x");
     EXPECT_EQ(compactKeyText(std::string(100, '\x0B')).size(), 80u);
 
     // While printer codes are edited, 00h is a byte of its own.
@@ -268,12 +283,29 @@ TEST_F(KeyTableTest, DisplayForms) {
 
 TEST_F(KeyTableTest, KeyNamesAndWidths) {
     const std::map<int, std::string> names = {
-        {1, "<AltEsc>"}, {15, "<ShiftTab>"}, {21, "<AltY>"}, {59, "<F1>"}, {68, "<F10>"},
-        {75, "<Lft>"}, {84, "<ShiftF1>"}, {103, "<CtrlF10>"}, {113, "<AltF10>"}, {119, "<CtrlHome>"},
-        {120, "<Alt1>"}, {129, "<Alt0>"}, {132, "<CtrlPgUp>"}, {165, "<AltTab>"}, {193, "<Ctrl9>"},
-        {0, "<?>"}, {2, "<?>"}, {133, "<?>"}, {223, "<?>"},
+        {1, "<AltEsc>"},
+        {15, "<ShiftTab>"},
+        {21, "<AltY>"},
+        {59, "<F1>"},
+        {68, "<F10>"},
+        {75, "<Lft>"},
+        {84, "<ShiftF1>"},
+        {103, "<CtrlF10>"},
+        {113, "<AltF10>"},
+        {119, "<CtrlHome>"},
+        {120, "<Alt1>"},
+        {129, "<Alt0>"},
+        {132, "<CtrlPgUp>"},
+        {165, "<AltTab>"},
+        {193, "<Ctrl9>"},
+        {0, "<?>"},
+        {2, "<?>"},
+        {133, "<?>"},
+        {223, "<?>"},
         // a character typed as text on a control byte: its character
-        {0xF5, "<\x15>"}, {0xE0, "<\x7F>"}, {0xFF, "<\x1F>"},
+        {0xF5, "<\x15>"},
+        {0xE0, "<\x7F>"},
+        {0xFF, "<\x1F>"},
     };
     for (const auto& [code, name] : names) EXPECT_EQ(keyNameOf(uint8_t(code)), name) << code;
 
@@ -290,4 +322,4 @@ TEST_F(KeyTableTest, KeyNamesAndWidths) {
     EXPECT_EQ(w.scanWidths[0], 3);
 }
 
-} // namespace
+}  // namespace

@@ -10,7 +10,10 @@ using namespace meridox;
 namespace {
 
 TEST(Messages, TextsCarryTheLeadingBlankAndTheirOwnBlanks) {
-    struct Case { int number; std::string_view expected; };
+    struct Case {
+        int number;
+        std::string_view expected;
+    };
     const Case cases[] = {
         {Msg::ToContinue, " zum Fortfahren "_cp},
         {Msg::FileNotFound, " Datei nicht gefunden"_cp},

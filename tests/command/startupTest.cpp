@@ -206,12 +206,8 @@ TEST(MainLoop, AnExtendedKeyThatEndsNoSequenceIsDroppedWhole) {
         const char* row;
     };
     const Case cases[] = {
-        {"^K<Lft>", "ab "},
-        {"^Q<F1>", "ab "},
-        {"^K<Home>", "ab "},
-        {"^J<CtrlPgUp>", "ab "},
-        {"^K<F11>x", "abx "},
-        {"^Q<Dn><Bks>", "a "},
+        {"^K<Lft>", "ab "},      {"^Q<F1>", "ab "},    {"^K<Home>", "ab "},
+        {"^J<CtrlPgUp>", "ab "}, {"^K<F11>x", "abx "}, {"^Q<Dn><Bks>", "a "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -39,7 +39,9 @@ Bytes readFile(const std::string& path) {
     return bytes;
 }
 
-std::string referencePath(const char* name) { return std::string(MERIDOX_SOURCE_DIR) + "/tests/command/tableBytes/" + name; }
+std::string referencePath(const char* name) {
+    return std::string(MERIDOX_SOURCE_DIR) + "/tests/command/tableBytes/" + name;
+}
 
 size_t occurrences(const Bytes& haystack, const Bytes& needle) {
     size_t count = 0;
@@ -77,7 +79,8 @@ TEST(TableBytes, TablesAreTheReferenceBytesAndLieInTheProgramFile) {
         ASSERT_FALSE(reference.empty()) << c.file;
         ASSERT_EQ(built.size(), reference.size()) << c.file;
         const auto differ = std::mismatch(built.begin(), built.end(), reference.begin());
-        EXPECT_TRUE(differ.first == built.end()) << c.file << " differs first at offset " << (differ.first - built.begin());
+        EXPECT_TRUE(differ.first == built.end())
+            << c.file << " differs first at offset " << (differ.first - built.begin());
         // Unoptimised builds may keep a second copy of a constant table.
         const size_t found = occurrences(program, reference);
         if (c.once) EXPECT_EQ(found, 1u) << c.file << " in " << MERIDOX_BINARY;

@@ -30,13 +30,23 @@ bool screenShows(const Harness& h, std::string_view text) { return h.screenDump(
 TEST(TypedGlyphScenario, AGlyphOnAControlByteIsTypedAndSavedAsItself) {
     struct Case {
         const char* name;
-        std::string file;    // the text's bytes on disk
-        const char* typed;   // UTF-8, at the start of the text
+        std::string file;   // the text's bytes on disk
+        const char* typed;  // UTF-8, at the start of the text
         std::string saved;
     };
     const Case cases[] = {
-        {"code page 437 DOS text", "\x84" "b\r\n", "§ 3", "\x15 3\x84" "b\r\n\x1A"},
-        {"code page 437 Unix text", "\x84" "b\n", "§", "\x15\x84" "b\n"},
+        {"code page 437 DOS text",
+         "\x84"
+         "b\r\n",
+         "§ 3",
+         "\x15 3\x84"
+         "b\r\n\x1A"},
+        {"code page 437 Unix text",
+         "\x84"
+         "b\n",
+         "§",
+         "\x15\x84"
+         "b\n"},
         {"ASCII text, a UTF-8 text", "ab\r\n", "§ 3", "§ 3ab\r\n\x1A"},
         {"UTF-8 text", "Grüße\r\n", "§ 3 ", "§ 3 Grüße\r\n\x1A"},
         {"UTF-8 text, pilcrow and arrows", "Grüße\n", "¶→↑", "¶→↑Grüße\n"},

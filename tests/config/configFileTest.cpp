@@ -134,7 +134,10 @@ TEST_F(ConfigFile, AnythingButAConfigurationFileIsRefused) {
     const std::string good = imageOf(changedSettings());
     std::string wrongHeader = good;
     wrongHeader[10] = 'x';
-    struct Case { const char* what; std::function<void(const fs::path&)> make; };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
     const Case cases[] = {
         {"short", [&](const fs::path& p) { write(p, good.substr(0, 217)); }},
         {"long", [&](const fs::path& p) { write(p, good + "\n"); }},

@@ -97,7 +97,11 @@ TEST(SettingsImage, RoundTrip) {
 
 TEST(SettingsImage, OnlyAFileWithTheFixedHeaderIsTaken) {
     const ConfigImage good = buildSettingsImage(everythingChanged());
-    struct Case { const char* what; std::function<void(std::vector<uint8_t>&)> damage; bool taken; };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        bool taken;
+    };
     const Case cases[] = {
         {"as written", [](auto&) {}, true},
         {"one byte short", [](auto& b) { b.pop_back(); }, false},
@@ -172,13 +176,17 @@ TEST(SettingsImage, ValuesOutsideTheirRangesAreNotTaken) {
         {"flag 1", {{155, {1}}}, [](const Settings& s) { return s.writeSpacesAsTabs; }},
         {"port LPT2", {{156, {1}}}, [](const Settings& s) { return s.printerPort == 1; }},
         {"port 3", {{156, {2}}}, [](const Settings& s) { return s.printerPort == 0; }},
-        {"insert flag 7", {{162, {7}}}, [&](const Settings& s) { return s.windowDefaults.insertMode == dd.insertMode; }},
+        {"insert flag 7",
+         {{162, {7}}},
+         [&](const Settings& s) { return s.windowDefaults.insertMode == dd.insertMode; }},
         {"justify without wrap", {{165, {1}}}, [](const Settings& s) { return !s.windowDefaults.justify; }},
         {"justify with wrap", {{164, {1, 1}}}, [](const Settings& s) { return s.windowDefaults.justify; }},
-        {"justify without compress", {{164, {1, 1}}, {180, {0}}}, [](const Settings& s) {
-             return !s.windowDefaults.justify && s.windowDefaults.wordWrap;
-         }},
-        {"tab line without fixed tabs", {{168, {0, 1}}}, [](const Settings& s) { return !s.windowDefaults.showTabLine; }},
+        {"justify without compress",
+         {{164, {1, 1}}, {180, {0}}},
+         [](const Settings& s) { return !s.windowDefaults.justify && s.windowDefaults.wordWrap; }},
+        {"tab line without fixed tabs",
+         {{168, {0, 1}}},
+         [](const Settings& s) { return !s.windowDefaults.showTabLine; }},
         {"tab line with fixed tabs", {{168, {1, 1}}}, [](const Settings& s) { return s.windowDefaults.showTabLine; }},
         {"margins 10 70", {{170, {10, 0, 70, 0}}}, margins(10, 70)},
         {"margins 1 999", {{170, {1, 0, 0xE7, 0x03}}}, margins(1, 999)},
@@ -194,7 +202,9 @@ TEST(SettingsImage, ValuesOutsideTheirRangesAreNotTaken) {
         {"top blank -1", {{174, word(-1)}}, page(3, 3, 66)},
         {"bottom blank 32767", {{176, word(32767)}}, page(3, 3, 66)},
         {"display tag", {{181, {0x34, 0x12}}}, [](const Settings& s) { return s.displayBlockTag == 0x1234; }},
-        {"any colour byte", {{183, {0x00, 0xFF, 0x8F}}}, [](const Settings& s) {
+        {"any colour byte",
+         {{183, {0x00, 0xFF, 0x8F}}},
+         [](const Settings& s) {
              return s.monoColours[0] == 0x00 && s.monoColours[1] == 0xFF && s.monoColours[2] == 0x8F;
          }},
         {"43 lines 2", {{217, {2}}}, [](const Settings& s) { return !s.lines43; }},

@@ -10,7 +10,6 @@ using namespace meridox;
 
 namespace {
 
-
 struct BlockTest : WindowsFixture {
     Window* w = nullptr;
     void SetUp() override {
@@ -27,7 +26,7 @@ TEST_F(BlockTest, MarkingInTextOrderShowsTheBlock) {
     cursorTo(1, 6);
     markBlockBegin();
     EXPECT_TRUE(block.blockHidden);  // one end only
-    cursorTo(3, 30);                        // beyond the text: after its last character
+    cursorTo(3, 30);                 // beyond the text: after its last character
     markBlockEnd();
     EXPECT_FALSE(block.blockHidden);
     EXPECT_TRUE(samePosition(block.blockEnd, pos(lineAt(w, 3), 6)));
@@ -87,11 +86,9 @@ TEST_F(BlockTest, MarkWord) {
         int begin, end;  // 0: nothing marked
     };
     const Case cases[] = {
-        {"eins zwei", 2, 1, 5},
-        {"eins zwei", 5, 6, 10},   // on the blank between: the second word
-        {"eins zwei", 9, 6, 10},
-        {"eins zwei", 40, 6, 10},  // beyond the text: the last word
-        {"eins ...", 6, 0, 0},     // no word at or after the cursor
+        {"eins zwei", 2, 1, 5},  {"eins zwei", 5, 6, 10},   // on the blank between: the second word
+        {"eins zwei", 9, 6, 10}, {"eins zwei", 40, 6, 10},  // beyond the text: the last word
+        {"eins ...", 6, 0, 0},                              // no word at or after the cursor
         {"", 1, 0, 0},
     };
     for (const Case& c : cases) {
@@ -123,7 +120,7 @@ TEST_F(BlockTest, PositionInBlock) {
         bool included, excluded;
     };
     const Case cases[] = {
-        {l1, 5, false, false}, {l1, 6, true, false}, {l1, 7, true, true},  {l2, 1, true, true},
+        {l1, 5, false, false}, {l1, 6, true, false}, {l1, 7, true, true},   {l2, 1, true, true},
         {l3, 2, true, true},   {l3, 3, true, false}, {l3, 4, false, false}, {l4, 1, false, false},
     };
     for (const Case& c : cases) {

@@ -10,7 +10,6 @@ using namespace meridox;
 
 namespace {
 
-
 struct CursorTest : WindowsFixture {
     Window* w = nullptr;
     void SetUp() override {
@@ -107,7 +106,7 @@ TEST_F(CursorTest, ScrollingKeepsTheCursorOnItsLineUntilTheEdge) {
 
 struct WordCase {
     std::vector<std::string> text;
-    int line, column;      // start
+    int line, column;  // start
     bool wordWrap;
     int toLine, toColumn;  // expected
 };
@@ -115,13 +114,13 @@ struct WordCase {
 TEST_F(CursorTest, WordRight) {
     const std::vector<WordCase> cases = {
         {{"eins zwei", "drei"}, 1, 1, false, 1, 6},
-        {{"eins zwei", "drei"}, 1, 7, false, 1, 10},       // in the last word: line end
-        {{"eins zwei   ", "drei"}, 1, 11, false, 2, 1},    // on blanks after it: next line
-        {{"eins", "        drei"}, 1, 5, true, 2, 9},      // word wrap: the margin's first non-blank
-        {{"eins", "drei"}, 2, 2, false, 2, 5},             // last line, last word: line end
-        {{"x", "eins ..."}, 2, 1, false, 2, 9},            // last line, no word after this one
-        {{"x", "eins ... "}, 2, 5, false, 2, 9},           // last line, only separators left
-        {{"x", "eins"}, 2, 7, false, 2, 7},                // beyond the last line's text: stays
+        {{"eins zwei", "drei"}, 1, 7, false, 1, 10},     // in the last word: line end
+        {{"eins zwei   ", "drei"}, 1, 11, false, 2, 1},  // on blanks after it: next line
+        {{"eins", "        drei"}, 1, 5, true, 2, 9},    // word wrap: the margin's first non-blank
+        {{"eins", "drei"}, 2, 2, false, 2, 5},           // last line, last word: line end
+        {{"x", "eins ..."}, 2, 1, false, 2, 9},          // last line, no word after this one
+        {{"x", "eins ... "}, 2, 5, false, 2, 9},         // last line, only separators left
+        {{"x", "eins"}, 2, 7, false, 2, 7},              // beyond the last line's text: stays
     };
     for (const WordCase& c : cases) {
         setText(c.text);
@@ -150,10 +149,10 @@ TEST_F(CursorTest, WordRightOnAFullLineNeverPassesColumn999) {
 TEST_F(CursorTest, WordLeft) {
     const std::vector<WordCase> cases = {
         {{"eins zwei drei"}, 1, 12, false, 1, 11},
-        {{"eins zwei drei"}, 1, 11, false, 1, 6},   // at a word start: the word before
+        {{"eins zwei drei"}, 1, 11, false, 1, 6},  // at a word start: the word before
         {{"eins zwei drei"}, 1, 5, false, 1, 1},
         {{"  eins"}, 1, 2, false, 1, 1},
-        {{"eins", "zwei"}, 2, 1, false, 1, 5},      // column 1: end of the line before
+        {{"eins", "zwei"}, 2, 1, false, 1, 5},  // column 1: end of the line before
         {{"eins"}, 1, 1, false, 1, 1},
         {{"eins", "        zwei"}, 2, 9, true, 1, 5},  // indented wrapped line
     };
@@ -299,7 +298,10 @@ TEST_F(CursorTest, CharacterMovesStopAtTheEnds) {
 }
 
 TEST_F(CursorTest, FontDisplayKeepsTheScreenColumnBetweenLines) {
-    setText({"abcdef", "\x02" "ab\x02" "cdef"});
+    setText({"abcdef",
+             "\x02"
+             "ab\x02"
+             "cdef"});
     w->showFonts = true;
     w->cursorColumn = 4;  // "d": screen column 4
     lineDown();
@@ -339,13 +341,8 @@ TEST(WordMovementScenario, LoadedAndTypedLinesMoveAlike) {
         int line, column;
     };
     const Case cases[] = {
-        {"<End>^F", 3, 1},
-        {"<End><Rgt><Rgt><Rgt>^F", 3, 1},
-        {"^F^F", 2, 12},
-        {"^F^F^F", 2, 13},
-        {"^F^F^F^F", 3, 1},
-        {"<End>^A", 2, 12},
-        {"<End><Rgt><Rgt>^A", 2, 12},
+        {"<End>^F", 3, 1},  {"<End><Rgt><Rgt><Rgt>^F", 3, 1}, {"^F^F", 2, 12}, {"^F^F^F", 2, 13}, {"^F^F^F^F", 3, 1},
+        {"<End>^A", 2, 12}, {"<End><Rgt><Rgt>^A", 2, 12},
     };
     const auto loaded = [] { return new Harness({"w.txt"}, {{"w.txt", "eins\r\nHallo Welt b\r\nzwei\r\n"}}); };
     const auto typed = [] {

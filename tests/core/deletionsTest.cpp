@@ -89,15 +89,14 @@ TEST_P(DeleteWordCases, DeletesToTheNextWord) {
     EXPECT_EQ(w->cursorColumn, GetParam().column);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DeleteWordCases,
-    ::testing::Values(WordCase{"WordAndBlanks", "abc   def", 1, "def"},
-                      WordCase{"RestOfTheWord", "abcdef ghi", 3, "abghi"},
-                      WordCase{"PunctuationIsItsOwnClass", "abc,. def", 4, "abcdef"},
-                      WordCase{"WordStopsAtPunctuation", "abc,def", 1, ",def"},
-                      WordCase{"BlanksOnly", "ab    cd", 3, "abcd"},
-                      WordCase{"LastWord", "ab cd", 4, "ab"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteWordCases,
+                         ::testing::Values(WordCase{"WordAndBlanks", "abc   def", 1, "def"},
+                                           WordCase{"RestOfTheWord", "abcdef ghi", 3, "abghi"},
+                                           WordCase{"PunctuationIsItsOwnClass", "abc,. def", 4, "abcdef"},
+                                           WordCase{"WordStopsAtPunctuation", "abc,def", 1, ",def"},
+                                           WordCase{"BlanksOnly", "ab    cd", 3, "abcd"},
+                                           WordCase{"LastWord", "ab cd", 4, "ab"}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TypingTest, DeleteToLineEndCorrectsThePositions) {
     setText({"abcdefgh", "next"});

@@ -54,9 +54,8 @@ TEST_F(LineStoreTest, BuffersAreSizedInStepsOfEightOrExactlyWhileReading) {
         bool exact;
         int capacity;
     };
-    const Case cases[] = {{7, false, 7},  {8, false, 15}, {10, false, 15}, {16, false, 23},
-                          {0, false, 7},  {998, false, 999}, {999, false, 999},
-                          {5, true, 5},   {0, true, 1},   {999, true, 999}};
+    const Case cases[] = {{7, false, 7},     {8, false, 15},    {10, false, 15}, {16, false, 23}, {0, false, 7},
+                          {998, false, 999}, {999, false, 999}, {5, true, 5},    {0, true, 1},    {999, true, 999}};
     for (const Case& c : cases) {
         lineStore.exactAllocation = c.exact;
         Line* l = createLine(c.cells);

@@ -131,17 +131,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WrapCase{"AfterABlank", 1, false, false, "aaaa bbbb cccc dddd ", 'e', {"aaaa bbbb cccc dddd", "e"}, 2, 2},
         WrapCase{"InsideAWord", 1, false, false, "aaaa bbbb cccc ddddd", 'd', {"aaaa bbbb cccc", "dddddd"}, 2, 7},
-        WrapCase{"ToTheLeftMargin", 5, false, false, "    aaaa bbbb cccccc", 'c',
-                 {"    aaaa bbbb", "    ccccccc"}, 2, 12},
+        WrapCase{
+            "ToTheLeftMargin", 5, false, false, "    aaaa bbbb cccccc", 'c', {"    aaaa bbbb", "    ccccccc"}, 2, 12},
         WrapCase{"WithinTheMargin", 1, false, false, "aaaa bbbb cccc dddd", 'e', {"aaaa bbbb cccc dddde"}, 1, 21},
         WrapCase{"BlankTyped", 1, false, false, "aaaa bbbb cccc ddddd", ' ', {"aaaa bbbb cccc ddddd"}, 1, 22},
         WrapCase{"Justified", 1, true, false, "aa bb cc dd ee ff ggg", 'g', {"aa  bb cc  dd ee  ff", "gggg"}, 2, 5},
         WrapCase{"SqueezedSoItFits", 1, false, true, "aa  bb  cc  dd  eeee", 'e', {"aa bb cc dd eeeee"}, 1, 18},
-        WrapCase{"SqueezedAndWrapped", 1, false, true, "aa  bb  cc  dd  eeeeeeee", 'f',
-                 {"aa bb cc dd", "eeeeeeeef"}, 2, 10},
+        WrapCase{
+            "SqueezedAndWrapped", 1, false, true, "aa  bb  cc  dd  eeeeeeee", 'f', {"aa bb cc dd", "eeeeeeeef"}, 2, 10},
         WrapCase{"OneLongWord", 1, false, false, "abcdefghijklmnopqrstuvw", 'x', {"abcdefghijklmnopqrstuvwx"}, 1, 25},
-        WrapCase{"AfterTheLongWord", 1, false, false, "abcdefghijklmnopqrstuvw ", 'x',
-                 {"abcdefghijklmnopqrstuvw", "x"}, 2, 2}),
+        WrapCase{"AfterTheLongWord",
+                 1,
+                 false,
+                 false,
+                 "abcdefghijklmnopqrstuvw ",
+                 'x',
+                 {"abcdefghijklmnopqrstuvw", "x"},
+                 2,
+                 2}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TypingTest, WrapCarriesTheRestOfTheLineAlong) {
@@ -156,14 +163,19 @@ TEST_F(TypingTest, WrapCarriesTheRestOfTheLineAlong) {
 
 TEST_F(TypingTest, WrapIgnoresFontCodesInTheWidth) {
     // Two font codes take cells but no columns: 21 cells print in 19.
-    setText({"aa \x02" "bb\x02 cc dd eeeeeee"});
+    setText(
+        {"aa \x02"
+         "bb\x02 cc dd eeeeeee"});
     w->wordWrap = true;
     w->rightMargin = 20;
     cursorTo(1, 22);
     type("e");
-    EXPECT_EQ(text(), Lines({"aa \x02" "bb\x02 cc dd eeeeeeee"}));
+    EXPECT_EQ(text(), Lines({"aa \x02"
+                             "bb\x02 cc dd eeeeeeee"}));
     type("e");
-    EXPECT_EQ(text(), Lines({"aa \x02" "bb\x02 cc dd", "eeeeeeeee"}));
+    EXPECT_EQ(text(), Lines({"aa \x02"
+                             "bb\x02 cc dd",
+                             "eeeeeeeee"}));
 }
 
 TEST_F(TypingTest, WrapDoesNotDependOnLeftoverFlags) {
@@ -334,13 +346,15 @@ TEST_F(TypingTest, LiteralCharacterTypesAControlCode) {
     cursorTo(1, 2);
     pushKeys("\x02");
     literalChar();
-    EXPECT_EQ(text(), Lines({"a\x02" "b"}));
+    EXPECT_EQ(text(), Lines({"a\x02"
+                             "b"}));
     EXPECT_TRUE(w->currentLine->flags & LineHasFontCodes);
     // An extended key is no character, and its scan code is not typed
     // afterwards either.
     pushKeys(std::string("\x00\x3b", 2));
     literalChar();
-    EXPECT_EQ(text(), Lines({"a\x02" "b"}));
+    EXPECT_EQ(text(), Lines({"a\x02"
+                             "b"}));
     EXPECT_EQ(keysInRing(), 0);
 }
 

@@ -29,16 +29,19 @@ TEST_P(JustifyCases, SpreadsBlanksToTheRightMargin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JustifyCases,
-    ::testing::Values(
-        JustifyCase{"TwoToEachGap", "ab cd ef", 1, 12, "ab   cd   ef"},
-        JustifyCase{"FiveGapsTwoBlanks", "a b c d e f", 1, 13, "a  b c  d e f"},
-        JustifyCase{"TwoGapsFiveBlanks", "ab cd ef", 1, 13, "ab    cd   ef"},
-        JustifyCase{"IndentationStays", "    ab cd", 5, 12, "    ab    cd"},
-        JustifyCase{"TextLeftOfTheMarginStays", "ab cd ef gh", 4, 13, "ab cd  ef  gh"},
-        JustifyCase{"FontCodesTakeNoColumn", "ab \x02" "cd\x02 ef", 1, 10, "ab  \x02" "cd\x02  ef"},
-        JustifyCase{"AlreadyFull", "ab cd ef", 1, 8, "ab cd ef"},
-        JustifyCase{"NoGap", "abcdef", 1, 12, "abcdef"},
-        JustifyCase{"Empty", "", 1, 12, ""}),
+    ::testing::Values(JustifyCase{"TwoToEachGap", "ab cd ef", 1, 12, "ab   cd   ef"},
+                      JustifyCase{"FiveGapsTwoBlanks", "a b c d e f", 1, 13, "a  b c  d e f"},
+                      JustifyCase{"TwoGapsFiveBlanks", "ab cd ef", 1, 13, "ab    cd   ef"},
+                      JustifyCase{"IndentationStays", "    ab cd", 5, 12, "    ab    cd"},
+                      JustifyCase{"TextLeftOfTheMarginStays", "ab cd ef gh", 4, 13, "ab cd  ef  gh"},
+                      JustifyCase{"FontCodesTakeNoColumn",
+                                  "ab \x02"
+                                  "cd\x02 ef",
+                                  1, 10,
+                                  "ab  \x02"
+                                  "cd\x02  ef"},
+                      JustifyCase{"AlreadyFull", "ab cd ef", 1, 8, "ab cd ef"},
+                      JustifyCase{"NoGap", "abcdef", 1, 12, "abcdef"}, JustifyCase{"Empty", "", 1, 12, ""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TypingTest, JustifyMovesPositionsWithTheGaps) {
@@ -73,9 +76,9 @@ TEST_F(TypingTest, SqueezeSpacesKeepsTheIndentationAndFollowsTheCursor) {
     block.blockBegin = {l, 10};  // d
     block.blockEnd = {l, 13};    // e
     block.blockHidden = false;
-    block.markers[7] = {l, 9};   // c
+    block.markers[7] = {l, 9};  // c
     setLineFlag(l, true, LineHasMarker);
-    int cursor = 14;             // f
+    int cursor = 14;  // f
     EXPECT_EQ(squeezeSpaces(l, 1, cursor), 11);
     EXPECT_EQ(lineText(l), "   ab cd ef");
     EXPECT_EQ(cursor, 11);

@@ -28,12 +28,18 @@ TEST_F(DosCommand, OutputStaysUntilAKeyAndTheCommandIsOfferedAgain) {
     EXPECT_TRUE(h.shows(messageText(Msg::DosCommandPrompt))) << h.screenDump();
     h.keys("echo Grüße; echo zwei<Enter>");
     // The editor waits in the pause: the output, then the pause text.
-    EXPECT_EQ(h.console(), "\fGr\x81\xE1" "e\nzwei\n" + std::string(PressAnyKeyText));
+    EXPECT_EQ(h.console(),
+              "\fGr\x81\xE1"
+              "e\nzwei\n" +
+                  std::string(PressAnyKeyText));
     h.keys("x");  // ends the pause; it is not typed
     EXPECT_EQ(h.row(3).substr(0, 6), "Hallo ") << h.screenDump();
     EXPECT_FALSE(h.window()->modified);
     h.keys("^J^O");
-    EXPECT_TRUE(h.shows("echo Gr\x81\xE1" "e; echo zwei")) << h.screenDump();
+    EXPECT_TRUE(
+        h.shows("echo Gr\x81\xE1"
+                "e; echo zwei"))
+        << h.screenDump();
     h.keys("<Esc>");
     EXPECT_FALSE(h.shows(messageText(Msg::DosCommandPrompt)));
     EXPECT_EQ(h.console().find("\f", 1), std::string::npos);  // Esc ran nothing

@@ -128,14 +128,10 @@ TEST_F(BlockOperations, CopyingLinesSplitsTheLineAtTheCursor) {
     using Case = AcrossLinesCase;
     // The block: "c1" of line 1, line 2, "l3" of line 3.
     const std::vector<Case> cases = {
-        {"IntoTheMiddleOfALine", 4, 3,
-         {"ab1c1", "line2", "l3l4", "xxc1", "line2", "l3yy"}, 4, 3, 6, 3},
-        {"LeftOfTheBlockOnItsFirstLine", 1, 2,
-         {"ac1", "line2", "l3b1c1", "line2", "l3l4", "xxyy"}, 1, 2, 3, 3},
-        {"ExactlyAtTheBlockBegin", 1, 4,
-         {"ab1c1", "line2", "l3c1", "line2", "l3l4", "xxyy"}, 1, 4, 3, 3},
-        {"BehindTheBlockEnd", 3, 4,
-         {"ab1c1", "line2", "l3lc1", "line2", "l34", "xxyy"}, 3, 4, 5, 3},
+        {"IntoTheMiddleOfALine", 4, 3, {"ab1c1", "line2", "l3l4", "xxc1", "line2", "l3yy"}, 4, 3, 6, 3},
+        {"LeftOfTheBlockOnItsFirstLine", 1, 2, {"ac1", "line2", "l3b1c1", "line2", "l3l4", "xxyy"}, 1, 2, 3, 3},
+        {"ExactlyAtTheBlockBegin", 1, 4, {"ab1c1", "line2", "l3c1", "line2", "l3l4", "xxyy"}, 1, 4, 3, 3},
+        {"BehindTheBlockEnd", 3, 4, {"ab1c1", "line2", "l3lc1", "line2", "l34", "xxyy"}, 3, 4, 5, 3},
     };
     runAcrossLines(cases, copyBlock);
 }

@@ -35,11 +35,10 @@ TEST_F(CaseAndFontsTest, CaseAtTheCursorKnowsTheUmlauts) {
         const char* after;
     };
     const Case cases[] = {
-        {"\x84x", caseUpper, "\x8Ex"},   // ä -> Ä
-        {"\x8Ex", caseLower, "\x84x"},   // Ä -> ä
-        {"\xE1x", caseToggle, "\xE1x"},  // ß stays
-        {"ax", caseToggle, "Ax"},
-        {"\x9Ax", caseToggle, "\x81x"},  // Ü -> ü
+        {"\x84x", caseUpper, "\x8Ex"},                                   // ä -> Ä
+        {"\x8Ex", caseLower, "\x84x"},                                   // Ä -> ä
+        {"\xE1x", caseToggle, "\xE1x"},                                  // ß stays
+        {"ax", caseToggle, "Ax"},       {"\x9Ax", caseToggle, "\x81x"},  // Ü -> ü
         {"1x", caseUpper, "1x"},
     };
     for (const Case& c : cases) {
@@ -56,19 +55,19 @@ TEST_F(CaseAndFontsTest, CaseAtTheCursorKnowsTheUmlauts) {
 // only A-Z and the umlauts.
 TEST_F(CaseAndFontsTest, CaseFollowsTheCharactersOfAUtf8Text) {
     struct Case {
-        const char* text;    // UTF-8
+        const char* text;  // UTF-8
         void (*command)();
-        const char* after;   // UTF-8
+        const char* after;  // UTF-8
         bool utf8;
     };
     const Case cases[] = {
-        {"\xC3\xA9x", caseUpper, "\xC3\x89x", true},         // é -> É
-        {"\xC5\x93x", caseUpper, "\xC5\x92x", true},         // œ -> Œ, a new cell
-        {"\xC5\xA0x", caseToggle, "\xC5\xA1x", true},        // Š -> š
-        {"\xCE\xB2x", caseUpper, "\xCE\x92x", true},         // β -> Β
-        {"\xC3\x9Fx", caseUpper, "\xC3\x9Fx", true},         // ß stays
+        {"\xC3\xA9x", caseUpper, "\xC3\x89x", true},          // é -> É
+        {"\xC5\x93x", caseUpper, "\xC5\x92x", true},          // œ -> Œ, a new cell
+        {"\xC5\xA0x", caseToggle, "\xC5\xA1x", true},         // Š -> š
+        {"\xCE\xB2x", caseUpper, "\xCE\x92x", true},          // β -> Β
+        {"\xC3\x9Fx", caseUpper, "\xC3\x9Fx", true},          // ß stays
         {"\xE2\x82\xACx", caseLower, "\xE2\x82\xACx", true},  // € has no case
-        {"\xC3\xA9x", caseUpper, "\xC3\xA9x", false},        // é stays in code page 437
+        {"\xC3\xA9x", caseUpper, "\xC3\xA9x", false},         // é stays in code page 437
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -102,7 +101,9 @@ TEST_F(CaseAndFontsTest, FontCodesGoAroundTheCursorOrTheBlock) {
     setText({"abc"});
     cursorTo(1, 2);
     run([] { insertFontCode(0x02); });
-    EXPECT_EQ(text()[0], "a\x02\x02" "bc");
+    EXPECT_EQ(text()[0],
+              "a\x02\x02"
+              "bc");
     EXPECT_EQ(w->cursorColumn, 3);
     EXPECT_TRUE(lineAt(1)->flags & LineHasFontCodes);
 
@@ -110,7 +111,10 @@ TEST_F(CaseAndFontsTest, FontCodesGoAroundTheCursorOrTheBlock) {
     markBlock(lineAt(1), 2, lineAt(1), 4);
     cursorTo(1, 1);
     run([] { insertFontCode(0x02); });
-    EXPECT_EQ(text()[0], "a\x02" "bc\x02" "d");
+    EXPECT_EQ(text()[0],
+              "a\x02"
+              "bc\x02"
+              "d");
     EXPECT_TRUE(block.blockHidden);
     EXPECT_EQ(w->cursorColumn, 1);
     EXPECT_TRUE(w->insertMode);
@@ -118,7 +122,10 @@ TEST_F(CaseAndFontsTest, FontCodesGoAroundTheCursorOrTheBlock) {
 
 TEST_F(CaseAndFontsTest, TheFontsAtTheCursorAreNamed) {
     w->showFonts = true;
-    setText({"x\x02" "fett\x13" "beide\x13\x02 aus"});
+    setText(
+        {"x\x02"
+         "fett\x13"
+         "beide\x13\x02 aus"});
     struct Case {
         int column;
         std::string shown;

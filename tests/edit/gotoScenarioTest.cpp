@@ -24,9 +24,9 @@ bool shows(const Harness& h, std::string_view text) { return h.screenDump().find
 struct LineCase {
     const char* name;
     const char* keys;
-    int line;        // number of the line reached
+    int line;  // number of the line reached
     int column;
-    bool atTop;      // the line reached is the first one shown
+    bool atTop;  // the line reached is the first one shown
 };
 
 TEST(GotoScenario, GotoLineAndColumn) {

@@ -30,7 +30,9 @@ TEST_F(MarginsTest, LeftMarginPrompt) {
     w->leftMargin = 20;
     w->tempMarginLine = w->currentLine;
     // Answered at the wait, so the screen of the prompt is seen.
-    replies({"\x18" "12\r"});
+    replies(
+        {"\x18"
+         "12\r"});
     run(setLeftMargin);
     EXPECT_EQ(w->permanentLeftMargin, 12);
     EXPECT_EQ(w->leftMargin, 12);
@@ -83,7 +85,9 @@ TEST_F(MarginsTest, RightMarginEndsATemporaryMarginItWouldMeet) {
 }
 
 TEST_F(MarginsTest, TemporaryMarginAtTheCursor) {
-    setText({"ab\x02" "cdefgh"});
+    setText(
+        {"ab\x02"
+         "cdefgh"});
     run(tempMargin);
     EXPECT_TRUE(shownMessage(Msg::NoTemporaryMargin));
     w->wordWrap = true;

@@ -38,17 +38,20 @@ TEST(Paste, AnIndentedParagraphArrivesByteForByte) {
 TEST(Paste, NothingInsideActsAsAKeyAndLineEndsOfEveryKindAreNewLines) {
     struct Case {
         const char* name;
-        std::string file;     // a DOS text, in code page 437 with MERIDOX_NEWTEXT=dos
-        std::string terminal; // bytes from the terminal
+        std::string file;      // a DOS text, in code page 437 with MERIDOX_NEWTEXT=dos
+        std::string terminal;  // bytes from the terminal
         std::string saved;
         int beeps;
-        bool utf8 = false;    // as a UTF-8 text
+        bool utf8 = false;  // as a UTF-8 text
     };
     const Case cases[] = {
         {"control keys and sequences are no commands", "\r\n", pasted("a\x0b\x11\x1b[A\x1bxb\x19"), "a[Axb\r\n\x1a", 1},
         {"CR, LF and CR LF", "\r\n", pasted("1\r2\n3\r\n4"), "1\r\n2\r\n3\r\n4\r\n\x1a", 0},
         {"keys before and after stay in order", "\r\n", "x" + pasted("-") + "y", "x-y\r\n\x1a", 0},
-        {"umlauts in code page 437, no euro", "\r\n", pasted("Grüße €5"), "Gr\x81\xE1" "e 5\r\n\x1a", 1},
+        {"umlauts in code page 437, no euro", "\r\n", pasted("Grüße €5"),
+         "Gr\x81\xE1"
+         "e 5\r\n\x1a",
+         1},
         {"umlauts in a UTF-8 text", "ä\n", pasted("Grüße "), "Grüße ä\n", 0, true},
         {"what code page 437 lacks in a UTF-8 text", "\r\n", pasted("„5 €“ – "), "„5 €“ –\r\n\x1a", 0, true},
         // → is Ctrl-Z, which ends a DOS text, and ○ a tab: both left out.

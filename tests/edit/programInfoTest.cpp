@@ -33,7 +33,7 @@ std::string trimmed(std::string text) {
 
 struct CountCase {
     const char* name;
-    std::string bytes;   // of a.txt; none: a new file
+    std::string bytes;  // of a.txt; none: a new file
     const char* typed;
     const char* lines;
     const char* size;
@@ -73,15 +73,17 @@ TEST(ProgramInfo, ShowsTheMachine) {
     EXPECT_EQ(trimmed(boxLine(h, 11)), " Geändert"_cp);
     EXPECT_NE(h.row(8).find(" Programminfo MERIDOX " + std::string(programVersion()) + " "), std::string::npos)
         << h.screenDump();
-    EXPECT_TRUE(std::regex_match(trimmed(boxLine(h, 17)),
-                                 std::regex(" ([1-9]|1[0-2]):[0-5][0-9]:[0-5][0-9] (AM|PM)  [A-Z][a-z\\x84]{2} [1-9][0-9]?, [0-9]{4}")))
+    EXPECT_TRUE(std::regex_match(
+        trimmed(boxLine(h, 17)),
+        std::regex(" ([1-9]|1[0-2]):[0-5][0-9]:[0-5][0-9] (AM|PM)  [A-Z][a-z\\x84]{2} [1-9][0-9]?, [0-9]{4}")))
         << boxLine(h, 17);
     EXPECT_TRUE(std::regex_match(trimmed(boxLine(h, 18)), std::regex(" [0-9]+ Bytes Speicher frei"))) << boxLine(h, 18);
     utsname names{};
     uname(&names);
     EXPECT_EQ(trimmed(boxLine(h, 19)).substr(0, 14 + strlen(names.sysname)),
               std::string(" DOS-Version: ") + names.sysname);
-    EXPECT_TRUE(std::regex_match(trimmed(boxLine(h, 20)), std::regex(" [0-9]+  Bytes auf Disk frei"))) << boxLine(h, 20);
+    EXPECT_TRUE(std::regex_match(trimmed(boxLine(h, 20)), std::regex(" [0-9]+  Bytes auf Disk frei")))
+        << boxLine(h, 20);
     EXPECT_EQ(trimmed(boxLine(h, 21)), "  Aktuelles Verzeichnis:");
     EXPECT_EQ(trimmed(boxLine(h, 22)), " " + h.workFolder);
     EXPECT_NE(h.row(1).find("<Esc> zum Fortfahren"), std::string::npos);

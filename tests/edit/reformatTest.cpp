@@ -23,7 +23,9 @@ struct ReformatTest : EditFixture {
 };
 
 TEST_F(ReformatTest, VisibleColumnLeavesOutFontCodes) {
-    setText({"ab\x02" "cd"});
+    setText(
+        {"ab\x02"
+         "cd"});
     const Line* l = lineAt(1);
     const int expected[] = {1, 1, 2, 3, 3, 4, 5, 6};  // n = 0 .. 7
     for (int n = 0; n <= 7; ++n) EXPECT_EQ(visibleColumn(l, n), expected[n]) << n;
@@ -75,9 +77,17 @@ TEST_F(ReformatTest, ParagraphEndsWalkParagraphByParagraph) {
 
 TEST_F(ReformatTest, FontCodesDoNotCountTowardsTheMargin) {
     margins(1, 10);
-    setText({"\x02" "ab" "\x02" " cd", "efgh"});
+    setText(
+        {"\x02"
+         "ab"
+         "\x02"
+         " cd",
+         "efgh"});
     run(reformatParagraph);
-    EXPECT_EQ(text(), (Lines{"\x02" "ab" "\x02" " cd efgh"}));
+    EXPECT_EQ(text(), (Lines{"\x02"
+                             "ab"
+                             "\x02"
+                             " cd efgh"}));
 }
 
 TEST_F(ReformatTest, TemporaryMarginGivesAHangingIndent) {

@@ -14,9 +14,9 @@ namespace {
 struct MoveCase {
     const char* name;
     std::vector<std::string> text;
-    int line, column;          // the cursor before
+    int line, column;  // the cursor before
     void (*command)();
-    int toLine, toColumn;      // and after
+    int toLine, toColumn;  // and after
 };
 
 struct SentenceTest : EditFixture {
@@ -62,7 +62,13 @@ TEST_F(SentenceTest, NoMoveGoesPastTheLastColumn) {
     const MoveCase cases[] = {
         {"forward along a full last line", {full}, 1, 1, nextSentence, 1, MaxLineCells},
         {"a full line goes on into the next", {full, "Neu"}, 1, 5, nextSentence, 2, 4},
-        {"forward after a full sentence end", {std::string(MaxLineCells - 1, 'x') + ".", "Neu."}, 1, 1, nextSentence, 2, 1},
+        {"forward after a full sentence end",
+         {std::string(MaxLineCells - 1, 'x') + ".", "Neu."},
+         1,
+         1,
+         nextSentence,
+         2,
+         1},
         {"back into a full line", {std::string(MaxLineCells - 1, 'x') + ".", "Neu."}, 2, 3, previousSentence, 2, 1},
         {"back over a full line", {full, "neu"}, 2, 2, previousSentence, 1, 1},
     };

@@ -39,11 +39,15 @@ TEST_F(TabsTest, ResetPutsStopsEveryTabWidth) {
 }
 
 TEST_F(TabsTest, TabWidthPromptLeavesTheStops) {
-    pushKeys("\x18" "60\r");
+    pushKeys(
+        "\x18"
+        "60\r");
     run(setTabWidth);
     EXPECT_EQ(settings.tabWidth, 60);
     EXPECT_EQ(w->tabStops[0], 9);
-    pushKeys("\x18" "101\r");
+    pushKeys(
+        "\x18"
+        "101\r");
     run(setTabWidth);
     EXPECT_TRUE(shownMessage(Msg::IntegerOutOfRange));
     EXPECT_EQ(settings.tabWidth, 60);
@@ -67,7 +71,8 @@ TEST_F(TabsTest, AddingAndRemovingStops) {
         {{9, 17}, 17, {9, 17}},
         {{9, 17}, 1, {9, 17}},
         // The last entry falls out when a stop comes before it ...
-        {full, 3, [&] {
+        {full, 3,
+         [&] {
              Stops s = full;
              std::copy_backward(s.begin() + 1, s.end() - 1, s.end());
              s[1] = 3;
@@ -130,12 +135,20 @@ TEST_F(TabsTest, FixedTabStopsAtTheRightMarginWithWordWrap) {
 }
 
 TEST_F(TabsTest, FixedTabCountsVisibleColumns) {
-    setText({"\x02" "ab" "\x02" "cdefghijk"});
+    setText(
+        {"\x02"
+         "ab"
+         "\x02"
+         "cdefghijk"});
     cursorTo(1, 3);
     run(tab);
     // The font code takes no column: column 9 on the screen is cell 10.
     EXPECT_EQ(w->cursorColumn, 10);
-    EXPECT_EQ(lineText(lineAt(1)), "\x02" "a       b" "\x02" "cdefghijk");
+    EXPECT_EQ(lineText(lineAt(1)),
+              "\x02"
+              "a       b"
+              "\x02"
+              "cdefghijk");
 }
 
 TEST_F(TabsTest, BlanksThatCannotBeInsertedLeaveTheCursor) {
@@ -200,7 +213,9 @@ TEST_F(TabsTest, VariableTabTakesTheLineBelowWhenAboveIsEmpty) {
 }
 
 TEST_F(TabsTest, StopsFromWordStarts) {
-    setText({"x ab  cd\x02" "e f"});
+    setText(
+        {"x ab  cd\x02"
+         "e f"});
     w->tabStops.fill(7);
     run(tabsAtWordStarts);
     // The word in column 1 sets none; a font code before a word starts it

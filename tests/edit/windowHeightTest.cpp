@@ -52,7 +52,10 @@ TEST(WindowHeight, TheArrowsMoveTheBorder) {
 TEST(WindowHeight, TheShrinkingWindowKeepsItsCursor) {
     Harness h({"a.txt", "b.txt"}, {{"a.txt", numberedLines(30)}, {"b.txt", numberedLines(30)}});
     h.keys("<F6>" + repeated("<Dn>", 9) + "<F6>^O^S");
-    EXPECT_NE(h.row(1).find("Fenstergr\x94\xE1""e einstellen"), std::string::npos) << h.screenDump();
+    EXPECT_NE(h.row(1).find("Fenstergr\x94\xE1"
+                            "e einstellen"),
+              std::string::npos)
+        << h.screenDump();
     h.keys(repeated("<Up>", 9) + "<Enter>");
     const Window* upper = h.window(1);
     ASSERT_EQ(upper->bottomRow, 4);

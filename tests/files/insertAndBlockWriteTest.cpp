@@ -168,11 +168,8 @@ TEST_F(FilesTest, ThePromptAddsTheDefaultExtensionAndHoldsLongNames) {
     };
     const std::string longName(240, 'n');
     const std::vector<Case> cases = {
-        {"", "brief", "brief"},
-        {"TXT", "brief", "brief.TXT"},
-        {"TXT", "README.", "README."},
-        {"TXT", "  a b.c  ", "a b.c"},
-        {"", longName, longName},
+        {"", "brief", "brief"},        {"TXT", "brief", "brief.TXT"}, {"TXT", "README.", "README."},
+        {"TXT", "  a b.c  ", "a b.c"}, {"", longName, longName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -19,7 +19,8 @@ struct PermissionsEnforced {
     explicit PermissionsEnforced(uint32_t alsoDropped = 0) {
         if (syscall(SYS_capget, &header, saved) != 0) return;
         __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER) | alsoDropped);
+        reduced[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER) | alsoDropped);
         changed = syscall(SYS_capset, &header, reduced) == 0;
     }
     ~PermissionsEnforced() {
@@ -28,4 +29,3 @@ struct PermissionsEnforced {
     PermissionsEnforced(const PermissionsEnforced&) = delete;
     PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
 };
-

@@ -15,7 +15,7 @@ struct ReadCase {
     std::string bytes;
     std::vector<std::string> lines;  // the loaded text; a DOS text's empty last line included
     LineEnds kind = LineEnds::Dos;
-    bool dosNewTexts = false;        // MERIDOX_NEWTEXT=dos
+    bool dosNewTexts = false;  // MERIDOX_NEWTEXT=dos
 };
 
 std::vector<ReadCase> readCases() {
@@ -25,16 +25,26 @@ std::vector<ReadCase> readCases() {
         {"EmptyFile", "", {""}, LineEnds::Unix},
         {"EmptyFileWithDosNewTexts", "", {"", ""}, LineEnds::Dos, true},
         {"LoneCrAndLoneLfAfterDosLineEndAreCharacters", "a\r\nb\rc\nd\r\n", {"a", "b\rc\nd", ""}},
-        {"TextAfterCtrlZIsIgnored", "a\r\nb\x1A" "c\r\nd", {"a", "b", ""}},
+        {"TextAfterCtrlZIsIgnored",
+         "a\r\nb\x1A"
+         "c\r\nd",
+         {"a", "b", ""}},
         {"NulAndControlBytesStay", std::string("x\0y\x01\r\n", 6), {std::string("x\0y\x01", 4), ""}},
-        {"Line2500IsCutInto998Pieces", repeat('x', 2500) + "\r\n",
+        {"Line2500IsCutInto998Pieces",
+         repeat('x', 2500) + "\r\n",
          {repeat('x', 998), repeat('x', 998), repeat('x', 504), ""}},
         {"Line998StaysWhole", repeat('y', 998) + "\r\n", {repeat('y', 998), ""}},
         {"Line999Is998AndOne", repeat('y', 999) + "\r\n", {repeat('y', 998), "y", ""}},
         {"UnixText", "a\nb\n", {"a", "b"}, LineEnds::Unix},
         {"UnixTextWithoutLastLineEnd", "a\nb", {"a", "b"}, LineEnds::Unix},
         {"UnixTextEndingInAnEmptyLine", "a\n\n", {"a", ""}, LineEnds::Unix},
-        {"UnixTextKeepsCrAndCtrlZ", "a\nb\r\n\x1A" "c\n", {"a", "b\r", "\x1A" "c"}, LineEnds::Unix},
+        {"UnixTextKeepsCrAndCtrlZ",
+         "a\nb\r\n\x1A"
+         "c\n",
+         {"a", "b\r",
+          "\x1A"
+          "c"},
+         LineEnds::Unix},
         {"CtrlZBeforeTheFirstLineEndMakesADosText", "a\x1A\nb\n", {"a", ""}},
         {"NoLineEndAtAllIsANewTextsKind", "abc", {"abc"}, LineEnds::Unix},
         {"NoLineEndAtAllWithDosNewTextsIsADosText", "abc", {"abc", ""}, LineEnds::Dos, true},
@@ -63,7 +73,9 @@ std::vector<ReadCase> readCases() {
             bytes += repeat('c', 98) + "\r\n";
             lines.push_back(repeat('c', 98));
         }
-        bytes += "tail\x1A" "gone";
+        bytes +=
+            "tail\x1A"
+            "gone";
         lines.push_back("tail");
         lines.push_back("");
         cases.push_back({"FragmentBeforeCtrlZIsTheLastLine", bytes, lines});
@@ -71,8 +83,8 @@ std::vector<ReadCase> readCases() {
     // Tabs that would carry a line past 999 cells continue on a new line.
     {
         std::string bytes = repeat('a', 900) + repeat('\t', 20) + "xyz\r\n";
-        cases.push_back({"TabsBeyondTheLastCellContinueOnANewLine", bytes,
-                         {repeat('a', 900), repeat(' ', 64) + "xyz", ""}});
+        cases.push_back(
+            {"TabsBeyondTheLastCellContinueOnANewLine", bytes, {repeat('a', 900), repeat(' ', 64) + "xyz", ""}});
     }
     return cases;
 }

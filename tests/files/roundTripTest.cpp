@@ -27,9 +27,7 @@ std::string contentsOf(const fs::path& file) {
 }
 
 // Text files: no NUL in the first 4 KB.
-bool isText(const std::string& bytes) {
-    return bytes.substr(0, 4096).find('\0') == std::string::npos;
-}
+bool isText(const std::string& bytes) { return bytes.substr(0, 4096).find('\0') == std::string::npos; }
 
 std::vector<fs::path> sampleFiles() {
     std::vector<fs::path> found;
@@ -37,7 +35,8 @@ std::vector<fs::path> sampleFiles() {
     for (const auto& e : fs::directory_iterator("/usr/share/common-licenses", ec))
         if (e.is_regular_file(ec)) found.push_back(e.path());
     std::vector<fs::path> docs;
-    for (auto it = fs::recursive_directory_iterator("/usr/share/doc", fs::directory_options::skip_permission_denied, ec);
+    for (auto it =
+             fs::recursive_directory_iterator("/usr/share/doc", fs::directory_options::skip_permission_denied, ec);
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (it->is_regular_file(ec) && it->path().extension() != ".gz" && it->file_size(ec) < 256 * 1024)

@@ -56,7 +56,8 @@ TEST(Utf8Encoding, DecodesCharactersWithACellAndStopsAtAnythingElse) {
         {"Ascii", "plain text, 8 bytes and more", "plain text, 8 bytes and more", 28, false, false},
         {"Umlauts", "\xC3\xA4 \xC3\xB6 \xC3\xBC \xC3\x9F", "\x84 \x94 \x81 \xE1", 11, false, false},
         {"ThreeByteBoxCharacters", "\xE2\x94\x80\xE2\x95\x90|", "\xC4\xCD|", 7, false, false},
-        {"AsciiRunsAroundCharacters", longAscii + "\xC3\xA4" + longAscii, longAscii + "\x84" + longAscii, 76, false, false},
+        {"AsciiRunsAroundCharacters", longAscii + "\xC3\xA4" + longAscii, longAscii + "\x84" + longAscii, 76, false,
+         false},
         {"NoBreakSpace", "\xC2\xA0", "\xFF", 2, false, false},
         {"EuroTakesACell", "ab\xE2\x82\xAC", "ab\xB0", 5, false, false},
         {"TwoNewOnesTwoCells", "\xC5\x82\xE2\x80\x9E\xC5\x82", "\xB0\xB1\xB0", 7, false, false},
@@ -80,7 +81,10 @@ TEST(Utf8Encoding, DecodesCharactersWithACellAndStopsAtAnythingElse) {
         {"StopsAfterGoodCharacters", "\xC3\xA4\xFF", "\x84", 2, true, true},
         {"CutTwoByteSequence", "a\xC3", "a", 1, false, false},
         {"CutThreeByteSequence", "a\xE2\x94", "a", 1, false, false},
-        {"CutButAlreadyBroken", "a\xE2" "A", "a", 1, true, true},
+        {"CutButAlreadyBroken",
+         "a\xE2"
+         "A",
+         "a", 1, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,9 +153,8 @@ TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
         "a", "Text ", std::string(31, 'x'), "\r\n", "\xC3\xA4", "\xC3\x9F", "\xC3\x9C", "\xC2\xA0", "\xC2\xBD",
         "\xCE\xB1", "\xE2\x94\x80", "\xC2\xA7", "\xC3\x80", "\xE2\x82\xAC", "\xC3\xB0",
         // ... three bytes: „ “ – … — ‘ † • ‰ ‹ ™ ﬁ ₩ ₹ ...
-        "\xE2\x80\x9E", "\xE2\x80\x9C", "\xE2\x80\x93", "\xE2\x80\xA6", "\xE2\x80\x94", "\xE2\x80\x98",
-        "\xE2\x80\xA0", "\xE2\x80\xA2", "\xE2\x80\xB0", "\xE2\x80\xB9", "\xE2\x84\xA2", "\xEF\xAC\x81",
-        "\xE2\x82\xA9", "\xE2\x82\xB9",
+        "\xE2\x80\x9E", "\xE2\x80\x9C", "\xE2\x80\x93", "\xE2\x80\xA6", "\xE2\x80\x94", "\xE2\x80\x98", "\xE2\x80\xA0",
+        "\xE2\x80\xA2", "\xE2\x80\xB0", "\xE2\x80\xB9", "\xE2\x84\xA2", "\xEF\xAC\x81", "\xE2\x82\xA9", "\xE2\x82\xB9",
         // ... and the bad ones: no cell (an emoji, a control, a wide
         // letter, leads E0h and EDh just clear of overlong forms and
         // surrogates), broken, overlong, a surrogate.
@@ -176,8 +179,12 @@ TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
         std::vector<uint8_t> buffer(bytes.begin(), bytes.end());
         const Utf8Decoding d = decodeUtf8Cells(decoder, buffer.data(), int(buffer.size()));
         utf8Simd = true;
-        return Way{std::string(buffer.begin(), buffer.begin() + d.cells), d.consumed, d.rejected, d.invalid,
-                   d.converted, decoder.table.characters};
+        return Way{std::string(buffer.begin(), buffer.begin() + d.cells),
+                   d.consumed,
+                   d.rejected,
+                   d.invalid,
+                   d.converted,
+                   decoder.table.characters};
     };
     int decodedWhole = 0;
     for (int round = 0; round < 4000; ++round) {

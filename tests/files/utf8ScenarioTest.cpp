@@ -43,15 +43,24 @@ TEST(Utf8Scenario, AUtf8LetterShowsItsUmlautsAndTypedOnesAreSavedInUtf8) {
 }
 
 TEST(Utf8Scenario, ACodePage437TextStaysCodePage437) {
-    Harness h({"alt.txt"}, {{"alt.txt", "Gr\x81\xE1" "e\r\n"}});
-    EXPECT_EQ(h.row(3).substr(0, 6), "Gr\x81\xE1" "e ") << h.screenDump();
+    Harness h({"alt.txt"}, {{"alt.txt",
+                             "Gr\x81\xE1"
+                             "e\r\n"}});
+    EXPECT_EQ(h.row(3).substr(0, 6),
+              "Gr\x81\xE1"
+              "e ")
+        << h.screenDump();
     EXPECT_EQ(h.window()->encoding, TextEncoding::Cp437);
     h.keys("ä<F2>");
-    EXPECT_EQ(h.readFile("alt.txt"), "\x84Gr\x81\xE1" "e\r\n\x1A");
+    EXPECT_EQ(h.readFile("alt.txt"),
+              "\x84Gr\x81\xE1"
+              "e\r\n\x1A");
 }
 
 TEST(Utf8Scenario, AUnixUtf8TextKeepsItsKindInEveryWindowOnIt) {
-    Harness h({"notiz.md", "notiz.md"}, {{"notiz.md", "# \xC3\x9C" "bersicht\n"}});
+    Harness h({"notiz.md", "notiz.md"}, {{"notiz.md",
+                                          "# \xC3\x9C"
+                                          "bersicht\n"}});
     ASSERT_EQ(h.windowCount(), 2) << h.screenDump();
     EXPECT_EQ(h.window(1)->encoding, TextEncoding::Utf8);
     EXPECT_EQ(h.window(2)->encoding, TextEncoding::Utf8);
@@ -59,7 +68,9 @@ TEST(Utf8Scenario, AUnixUtf8TextKeepsItsKindInEveryWindowOnIt) {
     // The windows share the text's table: what one gives a cell, the other
     // shows.
     h.keys("<End><Enter>\xC3\xB6\xE2\x82\xAC<F2>");
-    EXPECT_EQ(h.readFile("notiz.md"), "# \xC3\x9C" "bersicht\n\xC3\xB6\xE2\x82\xAC\n");
+    EXPECT_EQ(h.readFile("notiz.md"),
+              "# \xC3\x9C"
+              "bersicht\n\xC3\xB6\xE2\x82\xAC\n");
     int shown = 0;
     for (int r = 1; r <= 25; ++r) shown += h.rowUtf8(r).starts_with("\xC3\xB6\xE2\x82\xAC ");
     EXPECT_EQ(shown, 2) << h.screenDump();
@@ -69,10 +80,17 @@ TEST(Utf8Scenario, AnUmlautNameFromTheCommandLineIsShownAskedAboutAndSaved) {
     Harness h({"grüße.txt"}, {{"grüße.txt", "Hallo\r\n"}});
     ASSERT_EQ(h.windowCount(), 1) << h.screenDump();
     EXPECT_EQ(h.window()->fileName, editorNameOf(h.path("grüße.txt")));
-    EXPECT_TRUE(screenShows(h, "gr\x81\xE1" "e.txt")) << h.screenDump();
+    EXPECT_TRUE(screenShows(h,
+                            "gr\x81\xE1"
+                            "e.txt"))
+        << h.screenDump();
     EXPECT_EQ(h.row(3).substr(0, 5), "Hallo");
     h.keys("x^K^Q");
-    EXPECT_TRUE(screenShows(h, " gr\x81\xE1" "e.txt" + messageText(Msg::NotSavedSaveQuestion))) << h.screenDump();
+    EXPECT_TRUE(screenShows(h,
+                            " gr\x81\xE1"
+                            "e.txt" +
+                                messageText(Msg::NotSavedSaveQuestion)))
+        << h.screenDump();
     h.keys("j");
     EXPECT_TRUE(h.finished());
     EXPECT_EQ(h.readFile("grüße.txt"), "xHallo\r\n\x1A");
@@ -115,14 +133,17 @@ TEST(Utf8Scenario, AnUmlautNameTypedInThePromptsOpensAndSavesThatFile) {
 TEST(Utf8Scenario, ANameWithACharacterCodePage437LacksStillOpensAndSaves) {
     Harness h({"łódź.txt"}, {{"łódź.txt", "Stadt\n"}});
     EXPECT_EQ(h.row(3).substr(0, 5), "Stadt") << h.screenDump();
-    h.keys("gro\xC3\x9F" "e <F2>");
-    EXPECT_EQ(h.readFile("łódź.txt"), "gro\xC3\x9F" "e Stadt\n");
+    h.keys(
+        "gro\xC3\x9F"
+        "e <F2>");
+    EXPECT_EQ(h.readFile("łódź.txt"),
+              "gro\xC3\x9F"
+              "e Stadt\n");
     EXPECT_EQ(filesIn(h), (std::set<std::string>{"łódź.txt", "łódź.txt.BAK"}));
 }
 
 TEST(Utf8Scenario, TheEmergencySaveWritesEachTextInItsOwnKind) {
-    Harness h({"grüße.txt", "alt.txt"},
-              {{"grüße.txt", "\xC3\xBC\r\n"}, {"alt.txt", "\x81\r\n"}});
+    Harness h({"grüße.txt", "alt.txt"}, {{"grüße.txt", "\xC3\xBC\r\n"}, {"alt.txt", "\x81\r\n"}});
     ASSERT_EQ(h.windowCount(), 2) << h.screenDump();
     h.keys("ö<F6>ö");
     h.emergency();
@@ -133,7 +154,9 @@ TEST(Utf8Scenario, TheEmergencySaveWritesEachTextInItsOwnKind) {
 // A name that is no UTF-8 (Latin-1 here) keeps its bytes: the save neither
 // renames the file nor gives its backup or save file another spelling.
 TEST(Utf8Scenario, ARawHostNameKeepsItsBytesThroughSaveBackupAndEmergency) {
-    const std::string stem = "gr\xFC\xDF" "e";
+    const std::string stem =
+        "gr\xFC\xDF"
+        "e";
     Harness h({stem + ".txt"}, {{stem + ".txt", "Hallo\r\n"}});
     h.keys("x<F2>");
     EXPECT_EQ(h.readFile(stem + ".txt"), "xHallo\r\n\x1A");

@@ -25,16 +25,17 @@ enum class Encoding { Bytes, Utf8, Utf8Bytes };
 // Control bytes a UTF-8 text holds: NUL, tab, LF, FF, CR, Esc and the
 // font codes ^A ^B ^D ^N ^S ^T ^V.
 inline bool keptControl(unsigned char b) {
-    return b >= 0x20 ? b != 0x7F : std::string_view("\0\t\n\f\r\x1B\x01\x02\x04\x0E\x13\x14\x16", 13).find(char(b)) != std::string_view::npos;
+    return b >= 0x20 ? b != 0x7F
+                     : std::string_view("\0\t\n\f\r\x1B\x01\x02\x04\x0E\x13\x14\x16", 13).find(char(b)) !=
+                           std::string_view::npos;
 }
 
 // The characters of a UTF-8 text, one byte each (each character beyond
 // ASCII gets a byte from 80h on, in the order they come), and those
 // characters; nothing when the bytes are not UTF-8 (no overlong forms, no
-// surrogates, no other control bytes before anything makes it bytes only). bytesOnly: valid UTF-8, but more than 128 different
-// characters beyond ASCII, or one that is not one column wide. Plain
-// pointer loops: this runs over every text file of the machine in a debug
-// build.
+// surrogates, no other control bytes before anything makes it bytes only). bytesOnly: valid UTF-8, but more than 128
+// different characters beyond ASCII, or one that is not one column wide. Plain pointer loops: this runs over every text
+// file of the machine in a debug build.
 struct Units {
     std::string units;
     std::vector<char32_t> characters;  // of the units from 80h on
@@ -62,10 +63,16 @@ inline std::optional<Units> utf8Units(const std::string& bytes) {
         }
         int extra;
         char32_t c;
-        if (b >= 0xC2 && b <= 0xDF) { extra = 1; c = b & 0x1F; }
-        else if (b >= 0xE0 && b <= 0xEF) { extra = 2; c = b & 0x0F; }
-        else if (b >= 0xF0 && b <= 0xF4) { extra = 3; c = b & 0x07; }
-        else return std::nullopt;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            c = b & 0x07;
+        } else return std::nullopt;
         if (i + size_t(extra) >= n) return std::nullopt;
         for (int k = 1; k <= extra; ++k) {
             const unsigned char next = p[i + size_t(k)];

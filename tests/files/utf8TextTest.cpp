@@ -41,8 +41,12 @@ std::string utf8Of(std::string_view cells) {
     return out;
 }
 
-const std::string Gruesse = "Gr\xC3\xBC\xC3\x9F" "e";  // "Grüße" in UTF-8
-const std::string GruesseCells = "Gr\x81\xE1" "e";
+const std::string Gruesse =
+    "Gr\xC3\xBC\xC3\x9F"
+    "e";  // "Grüße" in UTF-8
+const std::string GruesseCells =
+    "Gr\x81\xE1"
+    "e";
 
 }  // namespace
 
@@ -55,33 +59,61 @@ TEST_F(FilesTest, Utf8TextsAreDecodedAndGoBackAsTheyCame) {
         std::string saved;
     };
     const std::vector<Case> cases = {
-        {"DosText", Gruesse + "\r\n\xE2\x94\x80\xE2\x94\xBC\r\n", {GruesseCells, "\xC4\xC5", ""}, LineEnds::Dos,
+        {"DosText",
+         Gruesse + "\r\n\xE2\x94\x80\xE2\x94\xBC\r\n",
+         {GruesseCells, "\xC4\xC5", ""},
+         LineEnds::Dos,
          Gruesse + "\r\n\xE2\x94\x80\xE2\x94\xBC\r\n\x1A"},
         {"DosTextWithoutLastLineEnd", "\xC3\xA4\r\nb", {"\x84", "b", ""}, LineEnds::Dos, "\xC3\xA4\r\nb\r\n\x1A"},
         {"NoLineEndAtAll", "\xC3\xA4", {"\x84"}, LineEnds::Unix, "\xC3\xA4"},
         {"UnixText", Gruesse + "\nzwei\n", {GruesseCells, "zwei"}, LineEnds::Unix, Gruesse + "\nzwei\n"},
         // The Ctrl-Z of a DOS text ends it as a byte.
-        {"DosTextEndsAtCtrlZ", Gruesse + "\r\n\x1A", {GruesseCells, ""}, LineEnds::Dos,
-         Gruesse + "\r\n\x1A"},
+        {"DosTextEndsAtCtrlZ", Gruesse + "\r\n\x1A", {GruesseCells, ""}, LineEnds::Dos, Gruesse + "\r\n\x1A"},
         {"NoBreakSpaceIsNoBlank", "a\xC2\xA0\n", {"a\xFF"}, LineEnds::Unix, "a\xC2\xA0\n"},
         // Characters code page 437 lacks take the cells given away first,
         // the light shade's (B0h) and on, in the order they come.
-        {"QuotesDashAndEuro", "\xE2\x80\x9EPreis\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\n",
-         {"\xB0Preis\xB1 \xB2 5 \xB3"}, LineEnds::Unix, "\xE2\x80\x9EPreis\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\n"},
-        {"PolishLetters", Gruesse + " aus \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n", {GruesseCells + " aus \xB0\xA2" "d\xB1", ""},
-         LineEnds::Dos, Gruesse + " aus \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n\x1A"},
-        {"SectionSign", "\xC2\xA7 1 " + Gruesse + "\n", {"\xB0 1 " + GruesseCells}, LineEnds::Unix,
+        {"QuotesDashAndEuro",
+         "\xE2\x80\x9EPreis\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\n",
+         {"\xB0Preis\xB1 \xB2 5 \xB3"},
+         LineEnds::Unix,
+         "\xE2\x80\x9EPreis\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\n"},
+        {"PolishLetters",
+         Gruesse + " aus \xC5\x81\xC3\xB3"
+                   "d\xC5\xBA\r\n",
+         {GruesseCells + " aus \xB0\xA2"
+                         "d\xB1",
+          ""},
+         LineEnds::Dos,
+         Gruesse + " aus \xC5\x81\xC3\xB3"
+                   "d\xC5\xBA\r\n\x1A"},
+        {"SectionSign",
+         "\xC2\xA7 1 " + Gruesse + "\n",
+         {"\xB0 1 " + GruesseCells},
+         LineEnds::Unix,
          "\xC2\xA7 1 " + Gruesse + "\n"},
         {"Ascii", "nur ASCII\n", {"nur ASCII"}, LineEnds::Unix, "nur ASCII\n"},
         // The characters code page 437 shows on control bytes take high
         // cells; the control bytes stay control bytes (a Ctrl-Z ends no
         // Unix text, a Ctrl-U is no abort key).
-        {"ArrowAndSectionSign", "\xC3\xA4\nb\xE2\x86\x92" "c \xC2\xA7 1\n", {"\x84", "b\xB0" "c \xB1 1"}, LineEnds::Unix,
-         "\xC3\xA4\nb\xE2\x86\x92" "c \xC2\xA7 1\n"},
-        {"DosTextWithGlyphs", "\xC2\xB6 " + Gruesse + " \xE2\x86\x92\r\n", {"\xB0 " + GruesseCells + " \xB1", ""},
-         LineEnds::Dos, "\xC2\xB6 " + Gruesse + " \xE2\x86\x92\r\n\x1A"},
-        {"FontCodes", "\x02" + Gruesse + "\x02 \x13\xC2\xA7\x13\n", {"\x02" + GruesseCells + "\x02 \x13\xB0\x13"},
-         LineEnds::Unix, "\x02" + Gruesse + "\x02 \x13\xC2\xA7\x13\n"},
+        {"ArrowAndSectionSign",
+         "\xC3\xA4\nb\xE2\x86\x92"
+         "c \xC2\xA7 1\n",
+         {"\x84",
+          "b\xB0"
+          "c \xB1 1"},
+         LineEnds::Unix,
+         "\xC3\xA4\nb\xE2\x86\x92"
+         "c \xC2\xA7 1\n"},
+        {"DosTextWithGlyphs",
+         "\xC2\xB6 " + Gruesse + " \xE2\x86\x92\r\n",
+         {"\xB0 " + GruesseCells + " \xB1", ""},
+         LineEnds::Dos,
+         "\xC2\xB6 " + Gruesse + " \xE2\x86\x92\r\n\x1A"},
+        {"FontCodes",
+         "\x02" + Gruesse + "\x02 \x13\xC2\xA7\x13\n",
+         {"\x02" + GruesseCells + "\x02 \x13\xB0\x13"},
+         LineEnds::Unix,
+         "\x02" + Gruesse + "\x02 \x13\xC2\xA7\x13\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,16 +131,23 @@ TEST_F(FilesTest, Utf8TextsAreDecodedAndGoBackAsTheyCame) {
 
 TEST_F(FilesTest, OtherFilesAreTakenByteForByte) {
     const std::vector<std::pair<const char*, std::string>> cases = {
-        {"CodePage437", "Gr\x81\xE1" "e\r\n"},
+        {"CodePage437",
+         "Gr\x81\xE1"
+         "e\r\n"},
         {"InvalidUtf8", Gruesse + " \xC3(\n"},
         {"Overlong", "\xC0\xAF\n"},
         {"CutAtTheEnd", Gruesse + "\xC3"},
         {"CtrlZCutsASequence", "a\xC3\x1A\xA4\r\n"},
         // A control byte that DOS showed as a character (15h the section
         // sign) is no UTF-8 text's.
-        {"RawCtrlZInAUnixText", "a\nb\x1A" "c " + Gruesse + "\n"},
+        {"RawCtrlZInAUnixText",
+         "a\nb\x1A"
+         "c " +
+             Gruesse + "\n"},
         {"RawCtrlUAndSectionSign", "\x15 \xC2\xA7 " + Gruesse + "\n"},
-        {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\xC3\xA4\xFF\xD8\0", 14)},
+        {"Binary", std::string("\x7F"
+                               "ELF\x02\x01\x01\0\0\xC3\xA4\xFF\xD8\0",
+                               14)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -140,7 +179,8 @@ TEST_F(FilesTest, Utf8LinesAreCutAndTabsExpandedByCharacters) {
         {"TabStopCountsCharacters", a + "\tb\r\n", {cellA + "       b", ""}},
         {"Line998StaysWhole", repeat(a, 998) + "\r\n", {repeat(cellA, 998), ""}},
         {"Line999Is998AndOne", repeat(a, 999) + "\r\n", {repeat(cellA, 998), cellA, ""}},
-        {"Line2500Is998998And504", repeat("\xE2\x94\x80", 2500) + "\r\n",
+        {"Line2500Is998998And504",
+         repeat("\xE2\x94\x80", 2500) + "\r\n",
          {repeat("\xC4", 998), repeat("\xC4", 998), repeat("\xC4", 504), ""}},
     };
     for (const Case& c : cases) {
@@ -253,7 +293,9 @@ TEST_F(FilesTest, WordStarModeStripsUtf8ToAscii) {
     writeFile("text.txt", Gruesse + "\r\n");
     load("text.txt");
     EXPECT_EQ(current()->encoding, TextEncoding::Cp437);
-    EXPECT_EQ(text()[0], "GrC<C\x1F" "e");
+    EXPECT_EQ(text()[0],
+              "GrC<C\x1F"
+              "e");
 }
 
 TEST_F(FilesTest, InsertingConvertsTheFileIntoTheKindOfTheText) {
@@ -312,8 +354,10 @@ TEST_F(FilesTest, ABlockIsWrittenInTheKindOfItsText) {
         block.blockBegin = TextPosition{lineAt(current(), 1), 3};
         block.blockEnd = TextPosition{lineAt(current(), 2), 2};
         block.blockHidden = false;
-        const std::string expected = kind == TextEncoding::Utf8 ? "\xC3\xBC\xC3\x9F" "e\r\n\xE2\x94\x80\x1A"
-                                                                : "\x81\xE1" "e\r\n\xC4\x1A";
+        const std::string expected = kind == TextEncoding::Utf8 ? "\xC3\xBC\xC3\x9F"
+                                                                  "e\r\n\xE2\x94\x80\x1A"
+                                                                : "\x81\xE1"
+                                                                  "e\r\n\xC4\x1A";
         nextCommand();
         writeBlock(path("block.txt"), false, false);
         EXPECT_FALSE(editor.commandFailed);
@@ -331,10 +375,10 @@ TEST_F(FilesTest, ABlockIsWrittenInTheKindOfItsText) {
 TEST_F(FilesTest, AnAppendedBlockTakesTheEncodingOfItsFile) {
     struct Case {
         const char* name;
-        std::string text;     // UTF-8
+        std::string text;  // UTF-8
         bool utf8Text;
         std::string file;
-        std::string after;    // the file afterwards
+        std::string after;  // the file afterwards
     };
     const std::vector<Case> cases = {
         {"UTF-8 block to a code page 437 file", "\xC3\xA4x", true, "\x81\r\n\x1A", "\x81\r\n\x84x\x1A"},
@@ -349,7 +393,8 @@ TEST_F(FilesTest, AnAppendedBlockTakesTheEncodingOfItsFile) {
         makeDos(current());
         if (c.utf8Text) makeUtf8(current());
         std::string cells;
-        for (size_t i = 0; i < c.text.size();) cells.push_back(char(holdInText(current(), char32_t(decodeUtf8(c.text, i)))));
+        for (size_t i = 0; i < c.text.size();)
+            cells.push_back(char(holdInText(current(), char32_t(decodeUtf8(c.text, i)))));
         setText({cells});
         block.blockBegin = TextPosition{lineAt(current(), 1), 1};
         block.blockEnd = TextPosition{lineAt(current(), 1), int(cells.size()) + 1};
@@ -361,14 +406,20 @@ TEST_F(FilesTest, AnAppendedBlockTakesTheEncodingOfItsFile) {
 }
 
 TEST_F(FilesTest, Utf8CellsBelow80hAreTheirOwnBytesAndBlanksCompressByColumns) {
-    setText({"\x84" "b" + std::string(14, ' ') + "c", "\x02 1 \x13\x0C\x1B"});
+    setText(
+        {"\x84"
+         "b" +
+             std::string(14, ' ') + "c",
+         "\x02 1 \x13\x0C\x1B"});
     current()->fileName = path("text.txt");
     makeDos(current());
     makeUtf8(current());
     settings.writeSpacesAsTabs = true;
     save();
     // Font codes, form feed and Esc stay control bytes.
-    EXPECT_EQ(readFile("text.txt"), "\xC3\xA4" "b\t\tc\r\n\x02 1 \x13\x0C\x1B\x1A");
+    EXPECT_EQ(readFile("text.txt"),
+              "\xC3\xA4"
+              "b\t\tc\r\n\x02 1 \x13\x0C\x1B\x1A");
 }
 
 // Lines of up to 999 three-byte cells fill the buffer loads unevenly.
@@ -397,7 +448,9 @@ TEST_F(FilesTest, TheEmergencySaveWritesAUtf8TextInUtf8) {
     current()->currentLine->text[1] = 0x8E;  // "Ä"
     current()->modified = true;
     emergencySave();
-    EXPECT_EQ(readFile("notiz.txt.SAV"), "\xC3\x84r\xC3\xBC\xC3\x9F" "e\n");
+    EXPECT_EQ(readFile("notiz.txt.SAV"),
+              "\xC3\x84r\xC3\xBC\xC3\x9F"
+              "e\n");
     EXPECT_EQ(readFile("notiz.txt"), Gruesse + "\n");
 }
 
@@ -414,7 +467,8 @@ TEST_F(FilesTest, APipeThatIsNoUtf8TextAfterAllKeepsWhatWasDecoded) {
     ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     std::thread closer([fd] {
         int waiting = 1;
-        while (ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::close(fd);
     });
     load("pipe");

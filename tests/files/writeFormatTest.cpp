@@ -32,7 +32,11 @@ TEST_F(FilesTest, WritingTurnsLinesIntoBytes) {
         {"NoLineEndAfterTheLastLine", {"a", "b"}, "a\r\nb\x1A"},
         {"TrailingBlanksAreNeverWritten", {"a   ", "   "}, "a\r\n\x1A"},
         {"UnixTextWithLfAndNoCtrlZ", {"a", "b"}, "a\nb\n", LineEnds::Unix, false, FinalLineEnd::UnlessEmpty},
-        {"AnEmptyLastLineOfAUnixTextIsALine", {"a", "b", ""}, "a\nb\n\n", LineEnds::Unix, false,
+        {"AnEmptyLastLineOfAUnixTextIsALine",
+         {"a", "b", ""},
+         "a\nb\n\n",
+         LineEnds::Unix,
+         false,
          FinalLineEnd::UnlessEmpty},
         {"AnEmptyNewUnixTextIsAnEmptyFile", {""}, "", LineEnds::Unix, false, FinalLineEnd::UnlessEmpty},
         {"ANewDosTextEndsWithALineEnd", {"a"}, "a\r\n\x1A", LineEnds::Dos, false, FinalLineEnd::UnlessEmpty},
@@ -41,10 +45,16 @@ TEST_F(FilesTest, WritingTurnsLinesIntoBytes) {
         {"AUnixTextWhoseFileEndedWithout", {"a", "b"}, "a\nb", LineEnds::Unix, false, FinalLineEnd::Absent},
         {"BlanksReachingTabColumnsBecomeTabs", {"ab" + blanks(14) + "c"}, "ab\t\tc\x1A", LineEnds::Dos, true},
         {"ASingleBlankBeforeATabColumnStays", {"abcdefg b"}, "abcdefg b\x1A", LineEnds::Dos, true},
-        {"BlanksInsideQuotesStay", {"'" + blanks(10) + "'" + blanks(12) + "z"},
-         "'" + blanks(10) + "'\t\tz\x1A", LineEnds::Dos, true},
-        {"AnEscapedDoubleQuoteDoesNotClose", {"\"a\\\"    b\"" + blanks(14) + "c"},
-         "\"a\\\"    b\"\t\tc\x1A", LineEnds::Dos, true},
+        {"BlanksInsideQuotesStay",
+         {"'" + blanks(10) + "'" + blanks(12) + "z"},
+         "'" + blanks(10) + "'\t\tz\x1A",
+         LineEnds::Dos,
+         true},
+        {"AnEscapedDoubleQuoteDoesNotClose",
+         {"\"a\\\"    b\"" + blanks(14) + "c"},
+         "\"a\\\"    b\"\t\tc\x1A",
+         LineEnds::Dos,
+         true},
     };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,9 +85,9 @@ TEST_F(FilesTest, SavingOverAFileKeepsTheOldOneAsItsBackup) {
         const char* file;
         const char* backup;
     };
-    for (const Case& c : {Case{"LETTER.TXT", "LETTER.TXT.BAK"}, Case{"README", "README.BAK"},
-                          Case{"notes.txt", "notes.txt.BAK"}, Case{"notes.md", "notes.md.BAK"},
-                          Case{".profile", ".profile.BAK"}}) {
+    for (const Case& c :
+         {Case{"LETTER.TXT", "LETTER.TXT.BAK"}, Case{"README", "README.BAK"}, Case{"notes.txt", "notes.txt.BAK"},
+          Case{"notes.md", "notes.md.BAK"}, Case{".profile", ".profile.BAK"}}) {
         SCOPED_TRACE(c.file);
         writeFile(c.file, "old\r\n");
         writeFile(c.backup, "older\r\n");

@@ -51,8 +51,8 @@ std::string savedText(const std::vector<std::string>& lines, TextKind kind) {
 }
 
 void textSeeds() {
-    const std::vector<std::string> letter = {"Sehr geehrte Frau M\x81ller,", "", "\tanbei die Unterlagen.",
-                                             ".PA", "Mit freundlichen Gr\x81\xE1\x65n"};
+    const std::vector<std::string> letter = {"Sehr geehrte Frau M\x81ller,", "", "\tanbei die Unterlagen.", ".PA",
+                                             "Mit freundlichen Gr\x81\xE1\x65n"};
     const std::string longLine(2500, 'x');
     const auto kind = [](LineEnds lineEnds, TextEncoding encoding) {
         TextKind k;
@@ -72,7 +72,10 @@ void textSeeds() {
     // A line longer than a line can hold, as another program writes it.
     seed("textLoader", "long", std::string(1, '\0') + longLine + "\nkurz\n");
     seed("textLoader", "ctrlz", std::string(1, '\0') + "\x1aHallo\r\nWelt\r\n");
-    seed("textLoader", "binary", std::string(1, '\0') + std::string("\x7f" "ELF\x02\x01\x01\0\0\0\x1a\n\r\t\0", 15));
+    seed("textLoader", "binary",
+         std::string(1, '\0') + std::string("\x7f"
+                                            "ELF\x02\x01\x01\0\0\0\x1a\n\r\t\0",
+                                            15));
 }
 
 void configSeeds() {
@@ -111,7 +114,11 @@ void keySeeds() {
     int length = 0;
     while (length < KeyEntryAreaSize && entries[length] != 0) length += entries[length] + 2;
     std::string table(reinterpret_cast<const char*>(entries), size_t(std::min(length + 1, KeyEntryAreaSize)));
-    seed("keyArea", "shipped", std::string(1, '\xFF') + table + "\x0bq\x11" "f\x0b\x0b" "b");
+    seed("keyArea", "shipped",
+         std::string(1, '\xFF') + table +
+             "\x0bq\x11"
+             "f\x0b\x0b"
+             "b");
     seed("keyArea", "short", std::string(1, '\x02') + std::string("\x02\x0b\x02\x10\x00", 5) + "\x0b\x02");
 
     // Read lengths and time steps in front of the bytes.
@@ -123,7 +130,9 @@ void keySeeds() {
     };
     seed("keyDecoder", "cursor", decoderDelay + reads("\x1b[A\x1b[1;5C\x1bOP\x1b[15~\x1b[3;2~"));
     seed("keyDecoder", "umlauts", decoderDelay + reads("\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xe2\x82\xac"));
-    seed("keyDecoder", "alt", decoderDelay + reads("\x1bx\x1b" "1\x1b\x1b"));
+    seed("keyDecoder", "alt",
+         decoderDelay + reads("\x1bx\x1b"
+                              "1\x1b\x1b"));
     seed("keyDecoder", "paste", decoderDelay + reads("\x1b[200~Hallo\r\nWelt\x1b[201~"));
     seed("keyDecoder", "mouse", decoderDelay + reads("\x1b[<0;10;5M\x1b[<0;10;5m\x1b[<64;3;3M\x1b[<35;80;25M"));
 }

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzzCheck(keySequenceLength() <= MaxKeySequence, "a sequence of at most 4 keys");
             // A number beyond the command table runs nothing.
             if (match == KeyMatch::Complete)
-                fuzzCheck(commandNumber(command) < CommandCount || !commandRow(command).handler, "a match runs a command or none");
+                fuzzCheck(commandNumber(command) < CommandCount || !commandRow(command).handler,
+                          "a match runs a command or none");
             if (match != KeyMatch::Prefix) resetKeySequence();
         }
         resetKeySequence();

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t control = data[at++];
         const size_t length = std::min<size_t>(1 + (control & 0x1F), size - at);
         now += control >> 5;
-        decodeTerminalInput(decoder, std::string_view(reinterpret_cast<const char*>(data + at), length), now, delay, out);
+        decodeTerminalInput(decoder, std::string_view(reinterpret_cast<const char*>(data + at), length), now, delay,
+                            out);
         at += length;
         const int wait = decoderTimeout(decoder, now, delay);
         fuzzCheck(wait <= delay, "a sequence waits at most the escape delay");

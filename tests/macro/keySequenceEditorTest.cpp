@@ -64,8 +64,8 @@ struct Outcome {
     EditStep step = EditStep::Going;
 };
 
-Outcome edit(std::string_view start, std::string_view keys, bool literal, int maxLength = 255,
-             bool keyCodeMode = true, KeyBox box = MacroBox) {
+Outcome edit(std::string_view start, std::string_view keys, bool literal, int maxLength = 255, bool keyCodeMode = true,
+             KeyBox box = MacroBox) {
     KeySequenceEdit e;
     startKeySequenceEdit(e, start, box, maxLength, keyCodeMode, keyDisplayWidths());
     Outcome out;
@@ -94,18 +94,33 @@ TEST(KeySequenceEditing, KeysChangeTheString) {
     const std::string full(254, 'x');
     const std::vector<Case> cases = {
         {"literal: Enter, Esc and F1 are inserted", "", "<Enter><Esc><F1>", true, "\r\x1b\0\x3B"s, 3},
-        {"literal: the cursor keys are inserted", "ab", "<Lft><Del><Bks>", true, "\0\x4B\0\x53\x08"s "ab", 3},
+        {"literal: the cursor keys are inserted", "ab", "<Lft><Del><Bks>", true,
+         "\0\x4B\0\x53\x08"s
+         "ab",
+         3},
         {"command: Enter keeps the string", "ab", "<Rgt><Rgt><Bks>c<Enter>", false, "ac", 2, EditStep::Accepted},
         {"command: Esc puts the string back", "ab", "<CtrlBks>xy<Esc>", false, "ab", 2, EditStep::Cancelled},
-        {"other keys are inserted at the cursor", "ab", "<Rgt>^K<F2>", false, "a\x0B\0\x3C"s "b", 3},
+        {"other keys are inserted at the cursor", "ab", "<Rgt>^K<F2>", false,
+         "a\x0B\0\x3C"s
+         "b",
+         3},
         {"Backspace on the first key does nothing", "ab", "<Bks>", false, "ab", 0},
-        {"Backspace deletes the key before the cursor", "a\0\x3B" "b"s, "<Rgt><Rgt><Bks>", false, "ab", 1},
+        {"Backspace deletes the key before the cursor",
+         "a\0\x3B"
+         "b"s,
+         "<Rgt><Rgt><Bks>", false, "ab", 1},
         {"Ctrl-Backspace empties the string", "abc", "<Rgt><Rgt><CtrlBks>", false, "", 0},
         {"Right stops behind the last key", "a\0\x3B"s, "<Rgt><Rgt><Rgt><Rgt>", false, "a\0\x3B"s, 2},
         {"Left steps over an extended key", "a\0\x3B"s, "<Rgt><Rgt><Lft><Lft>x", false, "xa\0\x3B"s, 1},
-        {"Del removes an extended key whole", "\0\x3B" "a"s, "<Del>", false, "a", 0},
+        {"Del removes an extended key whole",
+         "\0\x3B"
+         "a"s,
+         "<Del>", false, "a", 0},
         {"Del behind the last key does nothing", "ab", "<Rgt><Rgt><Del>", false, "ab", 2},
-        {"overwrite replaces the key at the cursor", "\0\x3B" "a"s, "<Ins>xy", false, "xy", 2},
+        {"overwrite replaces the key at the cursor",
+         "\0\x3B"
+         "a"s,
+         "<Ins>xy", false, "xy", 2},
         {"overwrite behind the end appends", "a", "<Ins><Rgt>b", false, "ab", 2},
         {"F12 is the Scroll Lock key, never taken", "a", "<F12>", true, "a", 0},
         {"a 254-byte string refuses every key", full, "y<Ins>z", false, full, 0},
@@ -116,8 +131,14 @@ TEST(KeySequenceEditing, KeysChangeTheString) {
         {"byte mode: other extended keys are refused", "", "<F1><Lft>x", true, "x", 1, EditStep::Going, 32, false},
         {"byte mode: every byte is a key", "\0\x3B"s, "<Del>", false, "\x3B", 0, EditStep::Going, 32, false},
         // A character code page 437 lacks is one key of five bytes.
-        {"a character key is one key", "a", "€", false, "\0\xDF\x80\xC1\xAC" "a"s, 1},
-        {"Del removes a character key whole", "\0\xDF\x80\xC1\xAC" "a"s, "<Del>", false, "a", 0},
+        {"a character key is one key", "a", "€", false,
+         "\0\xDF\x80\xC1\xAC"
+         "a"s,
+         1},
+        {"Del removes a character key whole",
+         "\0\xDF\x80\xC1\xAC"
+         "a"s,
+         "<Del>", false, "a", 0},
         // A string from a damaged macro file.
         {"a lone final 0 is one key", "x\0"s, "<Rgt><Rgt><Rgt><Bks>", false, "x", 1},
         {"a lone final 0 is deleted alone", "x\0"s, "<Rgt><Del><Del>", false, "x", 1},
@@ -133,7 +154,10 @@ TEST(KeySequenceEditing, KeysChangeTheString) {
 
 TEST(KeySequenceEditing, ACharacterKeyIsNamedByItsCodePoint) {
     size_t index = 0;
-    const std::string keys("\0\xDF\x80\xC1\xAC" "x", 6);
+    const std::string keys(
+        "\0\xDF\x80\xC1\xAC"
+        "x",
+        6);
     EXPECT_EQ(keyDisplayText(keys, index, true).text, "<U+20AC>");
     EXPECT_EQ(index, 5u);
     EXPECT_EQ(keySequenceDisplay(keys), "<U+20AC>x");
@@ -173,14 +197,16 @@ TEST(KeySequenceEditing, UpAndDownFollowTheRows) {
     // Three rows of control keys: 9, 9 and 2 names.
     KeySequenceEdit e;
     startKeySequenceEdit(e, std::string(20, '\x01'), MacroBox, 255, true, keyDisplayWidths());
-    struct Step { const char* key; size_t current; };
+    struct Step {
+        const char* key;
+        size_t current;
+    };
     const Step steps[] = {
-        {"<Up>", 0},        // from the first row: the first key
-        {"<Rgt><Rgt>", 2},
-        {"<Dn>", 11},       // the key below
-        {"<Dn>", 20},       // row 3 has nothing below column 21: behind the last key
-        {"<Up>", 11},       // the end stands at column 21 of row 3: the key above it
-        {"<Dn><Dn>", 20},   // the last row: behind the last key
+        {"<Up>", 0},                      // from the first row: the first key
+        {"<Rgt><Rgt>", 2}, {"<Dn>", 11},  // the key below
+        {"<Dn>", 20},                     // row 3 has nothing below column 21: behind the last key
+        {"<Up>", 11},                     // the end stands at column 21 of row 3: the key above it
+        {"<Dn><Dn>", 20},                 // the last row: behind the last key
         {"<Lft><Up>", 10},
     };
     for (const Step& s : steps) {
@@ -225,7 +251,7 @@ struct KeySequenceEditorScreen : EditorTest {
         waitSteps.clear();
         stop();
     }
-    };
+};
 
 TEST_F(KeySequenceEditorScreen, BoxShowsTheNamesTheModeAndGoesAway) {
     const std::string before = row(16);

@@ -41,10 +41,10 @@ void check(bool holds, const char* rule) {
 // The input as the parts of one run.
 struct FuzzInput {
     bool keyCodeMode = true;
-    bool literal = false;    // Scroll Lock on
-    bool onScreen = false;   // through the real editor box as well
-    bool signed_ = false;    // the file gets the right signature in front
-    bool onDisk = false;     // read from a file (the rest: from its bytes)
+    bool literal = false;   // Scroll Lock on
+    bool onScreen = false;  // through the real editor box as well
+    bool signed_ = false;   // the file gets the right signature in front
+    bool onDisk = false;    // read from a file (the rest: from its bytes)
     int maxLength = 255;
     int slot = 0;
     std::string_view fileBytes;
@@ -93,7 +93,8 @@ void loadFile(const FuzzInput& in) {
     MacroFileContents parsed;
     check(read == parseMacroFile(bytes, parsed), "a file is read exactly when it parses");
     if (!read) check(before.macroText == macros.macroText, "a file not read changes no slot");
-    for (const std::string& d : macros.macroDescription) check(d.size() <= size_t(MaxDescriptionLength), "descriptions fit the field");
+    for (const std::string& d : macros.macroDescription)
+        check(d.size() <= size_t(MaxDescriptionLength), "descriptions fit the field");
     for (const std::string& t : macros.macroText) check(t.size() <= size_t(MaxMacroLength), "macros fit their slot");
     check(parseMacroFile(macroFileImage(), parsed), "what is written reads back");
     EditorTest::nextCommand();

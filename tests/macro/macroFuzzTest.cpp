@@ -30,10 +30,10 @@ std::vector<uint8_t> damagedFile(std::mt19937& random) {
         field(random() % 8 == 0 ? 255 : 40);
     }
     switch (random() % 4) {
-    case 0: file.resize(random() % (file.size() + 1)); break;        // cut short
-    case 1: file[random() % file.size()] = byte(); break;            // a length changed
-    case 2: file.push_back(byte()); break;                            // a byte too many
-    default: break;                                                    // whole
+    case 0: file.resize(random() % (file.size() + 1)); break;  // cut short
+    case 1: file[random() % file.size()] = byte(); break;      // a length changed
+    case 2: file.push_back(byte()); break;                     // a byte too many
+    default: break;                                            // whole
     }
     return file;
 }

@@ -57,8 +57,15 @@ TEST_F(MacroTest, StripStopKeysCutsTheLastStop) {
     const Case cases[] = {
         {"stopped at once", "\x0A\x14", ""},
         {"the record keys as typed: a letter is its control key", "ab\x0At", "ab"},
-        {"the rightmost stop wins", "a\x0A\x14" "b\x0A\x14", "a\x0A\x14" "b"},
-        {"through the menu: the menu key and what came after", "ab\0\x44" "ME"s, "ab"},
+        {"the rightmost stop wins",
+         "a\x0A\x14"
+         "b\x0A\x14",
+         "a\x0A\x14"
+         "b"},
+        {"through the menu: the menu key and what came after",
+         "ab\0\x44"
+         "ME"s,
+         "ab"},
         {"no stop keys at all", "abc", ""},
         // F10 is 0 44h; 0 64h (Ctrl-F7) is no F10, though 'd' folds like 'D'.
         {"a scan code is compared as it is", "ab\0\x64"s, ""},
@@ -87,7 +94,12 @@ TEST_F(MacroTest, DescriptionsAreCutAndNeedTheirMemory) {
 }
 
 TEST_F(MacroTest, ParseTakesExactlyTenRecords) {
-    const std::string good = fileOf("\x04" "Eins" "\x02" "ab"s + emptySlots(9));
+    const std::string good = fileOf(
+        "\x04"
+        "Eins"
+        "\x02"
+        "ab"s +
+        emptySlots(9));
     struct Case {
         const char* what;
         std::string bytes;
@@ -98,12 +110,16 @@ TEST_F(MacroTest, ParseTakesExactlyTenRecords) {
         {"an empty file", "", false},
         {"the signature only", std::string(MacroFileSignature), false},
         {"another signature", "\x06MAKROS" + emptySlots(10), false},
-        {"a length past the end", fileOf("\x04" "Eins" "\x09" "ab"s), false},
+        {"a length past the end",
+         fileOf("\x04"
+                "Eins"
+                "\x09"
+                "ab"s),
+         false},
         {"nine records", good.substr(0, good.size() - 2), false},
         {"bytes behind the tenth record", good + "x", false},
-        {"255-byte fields", fileOf(std::string(1, '\xFF') + std::string(255, 'd') + '\xFF' + std::string(255, 'm') +
-                                   emptySlots(9)),
-         true},
+        {"255-byte fields",
+         fileOf(std::string(1, '\xFF') + std::string(255, 'd') + '\xFF' + std::string(255, 'm') + emptySlots(9)), true},
     };
     for (const Case& c : cases) {
         MacroFileContents contents;
@@ -121,7 +137,8 @@ TEST_F(MacroTest, ReadingReplacesAllSlotsOrNone) {
     putMacroDescription(4, "Vier");
 
     // A damaged file: message 50, nothing changed.
-    EXPECT_FALSE(readMacroFile(file("kaputt.MAC", fileOf("\x00\x03" "neu"s))));
+    EXPECT_FALSE(readMacroFile(file("kaputt.MAC", fileOf("\x00\x03"
+                                                         "neu"s))));
     EXPECT_TRUE(shownMessage(Msg::InvalidMacroFile));
     EXPECT_EQ(macros.macroText[3], "alt");
     // A missing file: its DOS message.
@@ -132,8 +149,10 @@ TEST_F(MacroTest, ReadingReplacesAllSlotsOrNone) {
 
     // A good one: every slot as the file has it, a long description cut.
     nextCommand();
-    const std::string records = emptySlots(3) + "\x00\x03" "neu"s + std::string(1, char(60)) + std::string(60, 'v') +
-                                "\x00"s + emptySlots(5);
+    const std::string records = emptySlots(3) +
+                                "\x00\x03"
+                                "neu"s +
+                                std::string(1, char(60)) + std::string(60, 'v') + "\x00"s + emptySlots(5);
     ASSERT_TRUE(readMacroFile(file("gut.MAC", fileOf(records))));
     EXPECT_EQ(macros.macroText[3], "neu");
     EXPECT_EQ(macros.macroDescription[3], "");
@@ -154,7 +173,11 @@ TEST_F(MacroTest, WritingLeavesNoTemporaryFileAndRefusesADirectory) {
     putMacroDescription(1, "Hilfe");
     const std::string path = (folder / "m.MAC").string();
     ASSERT_TRUE(writeMacroFile(path));
-    EXPECT_EQ(contents(path), fileOf(emptySlots(1) + "\x05" "Hilfe" "\x02\0\x3B"s + emptySlots(8)));
+    EXPECT_EQ(contents(path), fileOf(emptySlots(1) +
+                                     "\x05"
+                                     "Hilfe"
+                                     "\x02\0\x3B"s +
+                                     emptySlots(8)));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 
     // A directory by that name: the answer to the question is yes, the

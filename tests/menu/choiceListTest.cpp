@@ -70,7 +70,8 @@ TEST_F(ChoiceListTest, KeysChooseAnEntry) {
 }
 
 TEST_F(ChoiceListTest, HotLettersSelectTheFirstEntryWithThatLetter) {
-    const std::vector<std::string> entries = {std::string(" Anhängen"_cp), std::string(" Überschreiben"_cp), "  anders"};
+    const std::vector<std::string> entries = {std::string(" Anhängen"_cp), std::string(" Überschreiben"_cp),
+                                              "  anders"};
     EXPECT_EQ(choose(entries, 1, "a", StandardChoiceKeys, true), 1);
     EXPECT_EQ(choose(entries, 1, "<Dn><Dn>X<Enter>", StandardChoiceKeys, true), 3);
     // Without hot letters a letter is no key of the list.

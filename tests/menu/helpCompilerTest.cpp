@@ -32,8 +32,8 @@ CompilerRun compile(const std::string& source) {
     const fs::path input = folder / "quelle.txt", output = folder / "MERIDOX.HLP", log = folder / "log.txt";
     std::ofstream(input, std::ios::binary) << source;
     fs::remove(output);
-    const std::string command = "'" + compiler + "' '" + output.string() + "' '" + input.string() + "' 2>'" +
-                                log.string() + "'";
+    const std::string command =
+        "'" + compiler + "' '" + output.string() + "' '" + input.string() + "' 2>'" + log.string() + "'";
     const int status = std::system(command.c_str());
     CompilerRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -118,7 +118,7 @@ TEST(HelpCompiler, RefusesWhatDoesNotFitOrIsWrong) {
 TEST(HelpCompiler, WarnsWhenATableDoesNotLineUpOnTheScreen) {
     struct Case {
         const char* what;
-        std::string table;  // indented rows
+        std::string table;    // indented rows
         const char* warning;  // "" for none
     };
     const std::vector<Case> cases = {

@@ -115,7 +115,13 @@ TEST_F(HelpTest, PageMarkBeforeTheEndOpensNoEmptyPage) {
 }
 
 TEST_F(HelpTest, ColourSwitchesCarryAcrossLinesAndPages) {
-    useHelpFile(buildHelpFile({{14, "a\x01" "b\x0e" "c\x0c" "d\x02" "e\x03" "f\x1a"}}));
+    useHelpFile(buildHelpFile({{14,
+                                "a\x01"
+                                "b\x0e"
+                                "c\x0c"
+                                "d\x02"
+                                "e\x03"
+                                "f\x1a"}}));
     const ColourTable& c = video.activeColours;
     replyKeys({""});
     EXPECT_THROW(showHelp(topicAt(14)), OutOfReplies);
@@ -254,9 +260,8 @@ TEST_F(HelpTest, BuiltHelpFileCoversEveryCommand) {
     useHelpFile(file);
 
     using enum Command;
-    const Command withoutPage[] = {Unused125,         Unused126,         SetFileMask,   Unused148,
-                                   ToggleSnowControl, ToggleBlockCursor, Toggle43Lines, Unused170,
-                                   HelpTopic189,      HelpTopic190};
+    const Command withoutPage[] = {Unused125,         Unused126,     SetFileMask, Unused148,    ToggleSnowControl,
+                                   ToggleBlockCursor, Toggle43Lines, Unused170,   HelpTopic189, HelpTopic190};
     std::vector<int> topics;
     for (int t = 0; t <= commandNumber(AbortKey); ++t)
         if (std::find(std::begin(withoutPage), std::end(withoutPage), Command(t)) == std::end(withoutPage))

@@ -22,13 +22,14 @@ using namespace meridox;
 namespace {
 
 bool menusWired() {
-    return menus.rootMenu != nullptr && commandHasHandler(Command::ToggleWordWrap) && commandHasHandler(Command::HelpMenu) &&
-           commandHasHandler(Command::ScreenColours);
+    return menus.rootMenu != nullptr && commandHasHandler(Command::ToggleWordWrap) &&
+           commandHasHandler(Command::HelpMenu) && commandHasHandler(Command::ScreenColours);
 }
 
-#define SKIP_UNLESS_WIRED()                                                                   \
-    if (!menusWired()) GTEST_SKIP() << "the start-up does not build the menus or the command " \
-                                       "table lacks their commands yet"
+#define SKIP_UNLESS_WIRED()                                                 \
+    if (!menusWired())                                                      \
+    GTEST_SKIP() << "the start-up does not build the menus or the command " \
+                    "table lacks their commands yet"
 
 std::string builtHelpFile() {
     std::string path = MERIDOX_BINARY;
@@ -105,8 +106,7 @@ TEST(MenuScenario, HelpFromTheKeyboardAndTheMenu) {
 // neighbour, which no hot letter marks); 0 when it is not on the screen.
 uint8_t itemAttribute(const Harness& h, std::string_view item) {
     for (int r = 1; r <= 25; ++r)
-        if (const size_t at = h.rowUtf8(r).find(item); at != std::string::npos)
-            return h.attribute(r, int(at) + 2);
+        if (const size_t at = h.rowUtf8(r).find(item); at != std::string::npos) return h.attribute(r, int(at) + 2);
     return 0;
 }
 

@@ -19,7 +19,7 @@ using namespace meridox;
 namespace {
 
 class DosFiles : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
 };
 
@@ -282,10 +282,14 @@ TEST_F(DosFiles, CurrentDirectoryAndFreeSpace) {
     ASSERT_EQ(dosGetCurrentDirectory(before), DosOk);
     EXPECT_EQ(before[0], '/');
     mkdir((dir.path + "Übung").c_str(), 0755);
-    ASSERT_EQ(dosChangeDirectory(dir.path + "\x9A" "bung"), DosOk);  // Ü in code page 437
+    ASSERT_EQ(dosChangeDirectory(dir.path + "\x9A"
+                                            "bung"),
+              DosOk);  // Ü in code page 437
     std::string now;
     EXPECT_EQ(dosGetCurrentDirectory(now), DosOk);
-    EXPECT_EQ(now.substr(now.size() - 6), "/\x9A" "bung");
+    EXPECT_EQ(now.substr(now.size() - 6),
+              "/\x9A"
+              "bung");
     EXPECT_GT(dosFreeDiskSpace(""), 0);
     EXPECT_EQ(dosFreeDiskSpace(dir.path + "nothing/here"), -1);
     ASSERT_EQ(dosChangeDirectory(before), DosOk);

@@ -29,7 +29,7 @@ std::map<std::string, FindData> findAll(const std::string& mask, uint8_t attribu
 }
 
 class DosFind : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     void SetUp() override {
         dir.write("Brief.TXT", "0123456789");
@@ -45,7 +45,8 @@ protected:
 TEST_F(DosFind, AttributesDecideWhatIsListed) {
     auto normal = findAll(dir.path + "*.*", 0);
     EXPECT_EQ(normal.size(), 4u);  // no directories, no hidden names
-    EXPECT_TRUE(normal.count("Brief.TXT") && normal.count("notiz.txt") && normal.count("README") && normal.count("fest.txt"));
+    EXPECT_TRUE(normal.count("Brief.TXT") && normal.count("notiz.txt") && normal.count("README") &&
+                normal.count("fest.txt"));
 
     auto all = findAll(dir.path + "*.*", AttrAll);
     EXPECT_TRUE(all.count(".versteckt"));

@@ -23,7 +23,7 @@ int stopCode = 0;
 void onStop(int code) { stopCode = code; }
 
 class Headless : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         idleCalls = emergencies = stopCode = 0;
         headlessSetIdleHook(idleGivesKey);
@@ -84,7 +84,9 @@ TEST_F(Headless, EmergencyRunsTheHandlerThenStops) {
 
 TEST_F(Headless, ConsoleAndPrinterCaptures) {
     consoleWrite("Grüße\r\n"_cp);
-    EXPECT_EQ(headlessConsoleOutput(), "Gr\x81\xE1" "e\r\n");
+    EXPECT_EQ(headlessConsoleOutput(),
+              "Gr\x81\xE1"
+              "e\r\n");
     Registers r;
     r.ax = 0x0041;  // print 'A' on LPT1
     r.dx = 0;
@@ -115,10 +117,14 @@ TEST_F(Headless, ProgramsRunWithTheirOutputCaptured) {
     int exitCode = -1;
     EXPECT_EQ(executeProgram("echo Grüße; exit 3"_cp, exitCode), 0);
     EXPECT_EQ(exitCode, 3);
-    EXPECT_EQ(headlessConsoleOutput(), "Gr\x81\xE1" "e\n");
+    EXPECT_EQ(headlessConsoleOutput(),
+              "Gr\x81\xE1"
+              "e\n");
 
     headlessReset();
-    headlessPushKeys("\0\x3B" "q"sv);
+    headlessPushKeys(
+        "\0\x3B"
+        "q"sv);
     EXPECT_EQ(executeProgram("true", exitCode, "vorher\r\n", "\r\nWeiter mit einer Taste..."), 0);
     EXPECT_EQ(headlessConsoleOutput(), "vorher\r\n\r\nWeiter mit einer Taste...");
     EXPECT_EQ(headlessKeysLeft(), 1u);  // the pause took F1, both bytes

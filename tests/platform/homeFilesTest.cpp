@@ -51,7 +51,7 @@ TEST(HomeFiles, DataFilesAlsoBesideTheProgram) {
 TEST(HomeFiles, WithoutExplicitHomeThePerUserFolder) {
     TempDir dir;
     struct Case {
-        const char* xdg;       // XDG_CONFIG_HOME, relative to dir when not absolute
+        const char* xdg;  // XDG_CONFIG_HOME, relative to dir when not absolute
         bool xdgAbsolute;
         const char* expected;  // the home directory, relative to dir
     };

@@ -16,11 +16,13 @@ TEST(HostNames, ConvertBothWays) {
         std::string host, editor;
     } cases[] = {
         {"readme.txt", "readme.txt"},
-        {"Übung/äöü ß.txt", "\x9A" "bung/\x84\x94\x81 \xE1.txt"},
+        {"Übung/äöü ß.txt",
+         "\x9A"
+         "bung/\x84\x94\x81 \xE1.txt"},
         {"/home/jürgen/x", "/home/j\x81rgen/x"},
-        {"½°§", "\xAB\xF8\x15"},  // § is 15h, as on a German PC
-        {"日本.txt", "日本.txt"},     // no code page 437 form: raw bytes
-        {"ä日", "ä日"},                // one character without a form keeps the part raw
+        {"½°§", "\xAB\xF8\x15"},           // § is 15h, as on a German PC
+        {"日本.txt", "日本.txt"},          // no code page 437 form: raw bytes
+        {"ä日", "ä日"},                    // one character without a form keeps the part raw
         {"\xE4rger.txt", "\xE4rger.txt"},  // Latin-1, not UTF-8: raw
         {"☺.txt", "\x01.txt"},
     };
@@ -71,11 +73,16 @@ TEST(HostNames, ListedRawNamesOpenAndSave) {
     EXPECT_EQ(dir.read("日本.txt"), "saved");
     EXPECT_EQ(dir.read("\xE4rger.txt"), "saved");
     EXPECT_EQ(dir.read("Größe.txt"), "saved");
-    EXPECT_NE(std::find(names.begin(), names.end(), std::string("Gr\x94\xE1" "e.txt")), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(),
+                        std::string("Gr\x94\xE1"
+                                    "e.txt")),
+              names.end());
 }
 
 TEST(HostNames, TextForTheScreen) {
-    EXPECT_EQ(cp437FromUtf8("Grüße, 日"), "Gr\x81\xE1" "e, ?");
+    EXPECT_EQ(cp437FromUtf8("Grüße, 日"),
+              "Gr\x81\xE1"
+              "e, ?");
     EXPECT_EQ(cp437FromUtf8("a\xFFz"), "a?z");
 }
 

@@ -122,12 +122,24 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
         {"Alt-X", "\x1bX"sv, "\0\x2D"sv},
         {"Alt-q", "\x1bq"sv, "\0\x10"sv},
         {"Alt-m", "\x1bm"sv, "\0\x32"sv},
-        {"Alt-1", "\x1b" "1"sv, "\0\x78"sv},
-        {"Alt-9", "\x1b" "9"sv, "\0\x80"sv},
-        {"Alt-0", "\x1b" "0"sv, "\0\x81"sv},
+        {"Alt-1",
+         "\x1b"
+         "1"sv,
+         "\0\x78"sv},
+        {"Alt-9",
+         "\x1b"
+         "9"sv,
+         "\0\x80"sv},
+        {"Alt-0",
+         "\x1b"
+         "0"sv,
+         "\0\x81"sv},
         {"Alt-minus", "\x1b-"sv, "\0\x82"sv},
         {"Alt-=", "\x1b="sv, "\0\x83"sv},
-        {"Alt-[", "\x1b[" ""sv, "\0\x1A"sv},
+        {"Alt-[",
+         "\x1b["
+         ""sv,
+         "\0\x1A"sv},
         {"Alt-O", "\x1bO"sv, "\0\x18"sv},
         {"Alt-;", "\x1b;"sv, "\0\x27"sv},
         {"Alt-/", "\x1b/"sv, "\0\x35"sv},
@@ -267,12 +279,16 @@ TEST(KeyDecoder, LoneEscWaitsForTheDelay) {
     decodeTerminalInput(d, "\x1b", 200, 25, two);
     decodeTerminalInput(d, {}, 230, 25, two);
     decodeTerminalInput(d, "f", 231, 25, two);
-    EXPECT_EQ(two.keys, "\x1b" "f"sv);
+    EXPECT_EQ(two.keys,
+              "\x1b"
+              "f"sv);
     // A byte that comes after the delay is a key of its own.
     DecodedInput late;
     decodeTerminalInput(d, "\x1b", 250, 25, late);
     decodeTerminalInput(d, "f", 280, 25, late);
-    EXPECT_EQ(late.keys, "\x1b" "f"sv);
+    EXPECT_EQ(late.keys,
+              "\x1b"
+              "f"sv);
     // A sequence split over two reads still decodes.
     DecodedInput split;
     decodeTerminalInput(d, "\x1b[1;", 300, 25, split);
@@ -293,15 +309,34 @@ TEST(KeyDecoder, EscapeDelayFromEnvironment) {
 
 TEST(KeyDecoder, BrokenSequencesLoseNoFollowingKeys) {
     const KeyCase cases[] = {
-        {"cut CSI then key", "\x1b[1;5" "\x1b[A"sv, "\0\x48"sv},
+        {"cut CSI then key",
+         "\x1b[1;5"
+         "\x1b[A"sv,
+         "\0\x48"sv},
         {"control byte inside", "\x1b[1\x01x"sv, "\x01x"sv},
-        {"UTF-8 cut short", "\xC3" "a"sv, "a"sv},
-        {"stray continuation", "\x80\x80" "b"sv, "b"sv},
+        {"UTF-8 cut short",
+         "\xC3"
+         "a"sv,
+         "a"sv},
+        {"stray continuation",
+         "\x80\x80"
+         "b"sv,
+         "b"sv},
         {"Linux form unknown", "\x1b[[Zc"sv, "Zc"sv},
-        {"overlong parameters", std::string_view("\x1b[111111111111111111111111111111111111111111111111111111111111111111111111~q"), "q"sv},
-        {"mouse report", "\x1b[<0;10;5M" "z"sv, "z"sv},
-        {"old mouse report", "\x1b[M !!" "z"sv, "z"sv},
-        {"old mouse report with high bytes", "\x1b[M\xC3\xA4\xFF" "z"sv, "z"sv},
+        {"overlong parameters",
+         std::string_view("\x1b[111111111111111111111111111111111111111111111111111111111111111111111111~q"), "q"sv},
+        {"mouse report",
+         "\x1b[<0;10;5M"
+         "z"sv,
+         "z"sv},
+        {"old mouse report",
+         "\x1b[M !!"
+         "z"sv,
+         "z"sv},
+        {"old mouse report with high bytes",
+         "\x1b[M\xC3\xA4\xFF"
+         "z"sv,
+         "z"sv},
     };
     for (const auto& c : cases) EXPECT_EQ(hex(decodeAll(c.terminal).keys), hex(c.bios)) << c.name;
 }
@@ -391,18 +426,22 @@ namespace {
 TEST(KeyDecoder, BracketedPasteIsTextAmongTheKeys) {
     struct Case {
         const char* name;
-        std::vector<std::string_view> reads;  // bytes of successive reads
-        std::string_view keys;                // BIOS bytes of the keys
+        std::vector<std::string_view> reads;                      // bytes of successive reads
+        std::string_view keys;                                    // BIOS bytes of the keys
         std::vector<std::pair<size_t, std::string_view>> pastes;  // after how many key bytes, text
     };
     const Case cases[] = {
         {"keys around a paste", {"a\x1b[200~Zeile 1\r\tZeile 2\x1b[201~b"sv}, "ab", {{1, "Zeile 1\r\tZeile 2"}}},
-        {"commands inside are text", {"\x1b[200~\x0b\x11\x1b[A\x1bx\x1b"sv, "[201~"sv}, "",
+        {"commands inside are text",
+         {"\x1b[200~\x0b\x11\x1b[A\x1bx\x1b"sv, "[201~"sv},
+         "",
          {{0, "\x0b\x11\x1b[A\x1bx"}}},
         {"the end mark cut by reads", {"\x1b[200~ab\x1b[2"sv, "0"sv, "1~c"sv}, "c", {{0, "ab"}}},
         {"a false end mark stays text", {"\x1b[200~a\x1b[20"sv, "x\x1b[201~"sv}, "", {{0, "a\x1b[20x"}}},
         {"the start mark cut", {"\x1b[20"sv, "0~x\x1b[201~"sv}, "", {{0, "x"}}},
-        {"two pastes and an empty one", {"\x1b[200~1\x1b[201~-\x1b[200~\x1b[201~\x1b[200~2\x1b[201~"sv}, "-",
+        {"two pastes and an empty one",
+         {"\x1b[200~1\x1b[201~-\x1b[200~\x1b[201~\x1b[200~2\x1b[201~"sv},
+         "-",
          {{0, "1"}, {1, ""}, {1, "2"}}},
         {"an end mark alone is dropped", {"x\x1b[201~y"sv}, "xy", {}},
     };

@@ -36,12 +36,14 @@ TEST(DosMask, MatchesAsDosDid) {
         {"a*z", "abc", false},
         {"*a*", "banana", true},
         {"MERIDOX.KFG", "meridox.kfg", true},
-        {"\x84*.txt", "\x8E" "rger.txt", true},  // ä matches Ä
+        {"\x84*.txt",
+         "\x8E"
+         "rger.txt",
+         true},  // ä matches Ä
         {"*.txt", "", false},
         {"", "", true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(dosMaskMatches(c.mask, c.name), c.matches) << c.mask << " vs " << c.name;
+    for (const auto& c : cases) EXPECT_EQ(dosMaskMatches(c.mask, c.name), c.matches) << c.mask << " vs " << c.name;
 }
 
 }  // namespace

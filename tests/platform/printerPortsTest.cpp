@@ -12,7 +12,7 @@ using namespace meridox;
 namespace {
 
 class PrinterPorts : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     void TearDown() override { resetPrinterPorts(); }
 };

@@ -14,14 +14,15 @@ TEST(TerminalCapabilities, ModesComeFromTheEntryOrAKnownTerminal) {
     struct Case {
         const char* term;
         bool insideTmux;
-        std::string on, off;      // modesOnSequence / modesOffSequence
-        std::string underline;    // cursorStyleSequence(4)
+        std::string on, off;    // modesOnSequence / modesOffSequence
+        std::string underline;  // cursorStyleSequence(4)
         bool mouse;
     };
     const Case cases[] = {
         {"linux", false, "", "", "", false},
         {"vt100", false, "\033=", "\033>", "", false},
-        {"xterm-256color", false, "\033=\033[?1036h\033[?2004h", "\033[?2004l\033[?1036l\033>\033[2 q", "\033[4 q", true},
+        {"xterm-256color", false, "\033=\033[?1036h\033[?2004h", "\033[?2004l\033[?1036l\033>\033[2 q", "\033[4 q",
+         true},
         {"tmux-256color", true, "\033=\033[?2004h", "\033[?2004l\033>\033[2 q", "\033[4 q", true},
         {"screen-256color", false, "\033=", "\033>", "", false},
         // tmux hands these on whatever TERM its panes have.

@@ -70,7 +70,7 @@ TEST(VideoBios, ScrollWindowsWithFillAttribute) {
     EXPECT_EQ(headlessScreenRow(5)[1], ' ');
     EXPECT_EQ(headlessAttribute(5, 2), 0x1E);
     EXPECT_EQ(headlessAttribute(5, 4), 0x07);  // outside the window
-    call(0x0702, 0x7000, 0x0001, 0x0402);  // down two lines
+    call(0x0702, 0x7000, 0x0001, 0x0402);      // down two lines
     EXPECT_EQ(headlessScreenRow(3)[1], '2');
     EXPECT_EQ(headlessScreenRow(1)[1], ' ');
     EXPECT_EQ(headlessAttribute(1, 2), 0x70);
@@ -88,11 +88,9 @@ TEST(VideoBios, FontsSwitchRowCounts) {
         int terminalRows;
         int startRows, tallRows, shortRows;
     } cases[] = {
-        {25, 25, 25, 25},
-        {24, 24, 24, 24},  // the 25-line mode is clipped to 24
-        {50, 50, 50, 25},  // started on a taller screen: the tall mode
-        {43, 43, 43, 25},
-        {30, 30, 30, 25},
+        {25, 25, 25, 25}, {24, 24, 24, 24},  // the 25-line mode is clipped to 24
+        {50, 50, 50, 25},                    // started on a taller screen: the tall mode
+        {43, 43, 43, 25}, {30, 30, 30, 25},
     };
     for (const auto& c : cases) {
         headlessReset(c.terminalRows);
@@ -149,14 +147,10 @@ TEST(VideoBios, CursorShapesStayDistinguishable) {
         {0x0607, false, false, CursorStyle::Underline},  // overwrite
         {0x0507, false, false, CursorStyle::Bar},        // insert
         {0x0307, false, false, CursorStyle::Block},      // font code
-        {0x0B0C, false, true, CursorStyle::Underline},
-        {0x090C, false, true, CursorStyle::Bar},
-        {0x050C, false, true, CursorStyle::Block},
-        {0x0507, true, false, CursorStyle::Underline},
-        {0x0307, true, false, CursorStyle::Bar},
-        {0x0107, true, false, CursorStyle::Block},
-        {0x2000, false, false, CursorStyle::Hidden},
-        {0x2607, false, false, CursorStyle::Hidden},
+        {0x0B0C, false, true, CursorStyle::Underline},  {0x090C, false, true, CursorStyle::Bar},
+        {0x050C, false, true, CursorStyle::Block},      {0x0507, true, false, CursorStyle::Underline},
+        {0x0307, true, false, CursorStyle::Bar},        {0x0107, true, false, CursorStyle::Block},
+        {0x2000, false, false, CursorStyle::Hidden},    {0x2607, false, false, CursorStyle::Hidden},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cursorStyleOf(c.shape, c.tall, c.mono), c.style) << std::hex << c.shape << " tall " << c.tall;

@@ -34,18 +34,25 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DriverImages,
     ::testing::Values(ImageCase{"AllEmpty27Bytes", image(EmptyCodes, std::string(2, '\0')), true},
                       ImageCase{"WrongSignature", "\x06PRTDEX" + EmptyCodes + std::string(2, '\0'), false},
-                      ImageCase{"Empty", "", false},
-                      ImageCase{"NoFlags", image(EmptyCodes, ""), false},
+                      ImageCase{"Empty", "", false}, ImageCase{"NoFlags", image(EmptyCodes, ""), false},
                       ImageCase{"OneFlag", image(EmptyCodes, std::string(1, '\0')), false},
                       ImageCase{"FlagOutOfRange", image(EmptyCodes, std::string("\x02\x00", 2)), false},
                       ImageCase{"CodeTooLong",
-                                image("\x21" + std::string(33, 'x') + std::string(17, '\0'), std::string(2, '\0')), false},
-                      ImageCase{"CodeCutShort", image("\x05" "ab", ""), false},
-                      ImageCase{"LongestCodes", image([] {
-                                    std::string codes;
-                                    for (int i = 0; i < 18; ++i) codes += "\x20" + std::string(32, char('a' + i));
-                                    return codes;
-                                }(), std::string("\x01\x01", 2)),
+                                image("\x21" + std::string(33, 'x') + std::string(17, '\0'), std::string(2, '\0')),
+                                false},
+                      ImageCase{"CodeCutShort",
+                                image("\x05"
+                                      "ab",
+                                      ""),
+                                false},
+                      ImageCase{"LongestCodes",
+                                image(
+                                    [] {
+                                        std::string codes;
+                                        for (int i = 0; i < 18; ++i) codes += "\x20" + std::string(32, char('a' + i));
+                                        return codes;
+                                    }(),
+                                    std::string("\x01\x01", 2)),
                                 true}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
@@ -71,8 +78,12 @@ TEST_F(PrintFixture, TheShippedDriversAreValid) {
     ASSERT_TRUE(loadDriverFile(folder + "MERIDOX.TRB", plain));
     ASSERT_TRUE(loadDriverFile(folder + "ESCP.TRB", escp));
     EXPECT_TRUE(driverIsPlain(plain));
-    EXPECT_EQ(escp.driverCodes[1][0], "\x1B" "E");
-    EXPECT_EQ(escp.driverCodes[7][1], "\x1B" "5");
+    EXPECT_EQ(escp.driverCodes[1][0],
+              "\x1B"
+              "E");
+    EXPECT_EQ(escp.driverCodes[7][1],
+              "\x1B"
+              "5");
 }
 
 }  // namespace

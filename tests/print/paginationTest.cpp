@@ -80,23 +80,26 @@ TEST_P(PageBreaks, FallWhereTheLayoutPutsThem) {
     EXPECT_EQ(pagesOfLines().back(), c.pageOfLastLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screen, PageBreaks,
-    ::testing::Values(
-        // 66 lines, 3 and 3 blank: 60 text lines a page.
-        BreakCase{"Plain130", numbered(130), {1, 61, 121}, 3, 3},
-        // A PA first: the first text line lies on page 2.
-        BreakCase{"NewPageFirst", with(numbered(3), 0, "@PA"), {2}, 2, 2},
-        // PN 10 in the middle of page 2 marks the next line, but the page
-        // still breaks after 60 text lines.
-        BreakCase{"PageNumberMidPage", with(numbered(130), 80, "@PN 10"), {1, 61, 82, 122}, 11, 11},
-        // Either case of the letters; bad numbers and unknown commands do nothing.
-        BreakCase{"LengthInEitherCase", with(with(with(numbered(30), 0, "@pl 16"), 1, "@PL -5"), 2, "@XY 3"),
-                  {4, 14, 24}, 3, 3},
-        // CP counts text lines left on the page: 53 left after 7 lines.
-        BreakCase{"ConditionalNotOnScreen", with(numbered(70), 7, "@CP 52"), {1, 62}, 2, 2},
-        BreakCase{"ConditionalBreaks", with(numbered(70), 7, "@CP 54"), {1, 9, 69}, 3, 3}),
-    [](const auto& testParam) { return std::string(testParam.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screen, PageBreaks,
+                         ::testing::Values(
+                             // 66 lines, 3 and 3 blank: 60 text lines a page.
+                             BreakCase{"Plain130", numbered(130), {1, 61, 121}, 3, 3},
+                             // A PA first: the first text line lies on page 2.
+                             BreakCase{"NewPageFirst", with(numbered(3), 0, "@PA"), {2}, 2, 2},
+                             // PN 10 in the middle of page 2 marks the next line, but the page
+                             // still breaks after 60 text lines.
+                             BreakCase{
+                                 "PageNumberMidPage", with(numbered(130), 80, "@PN 10"), {1, 61, 82, 122}, 11, 11},
+                             // Either case of the letters; bad numbers and unknown commands do nothing.
+                             BreakCase{"LengthInEitherCase",
+                                       with(with(with(numbered(30), 0, "@pl 16"), 1, "@PL -5"), 2, "@XY 3"),
+                                       {4, 14, 24},
+                                       3,
+                                       3},
+                             // CP counts text lines left on the page: 53 left after 7 lines.
+                             BreakCase{"ConditionalNotOnScreen", with(numbered(70), 7, "@CP 52"), {1, 62}, 2, 2},
+                             BreakCase{"ConditionalBreaks", with(numbered(70), 7, "@CP 54"), {1, 9, 69}, 3, 3}),
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(Pagination, InterruptedAnywhereGivesTheSameBreaksAsUninterrupted) {
     std::vector<std::string> lines = with(with(numbered(400), 90, "@PN 7"), 200, "@MT 10");
@@ -169,7 +172,13 @@ TEST_F(Pagination, TheThousandthsDoNotOverflowOnLargeTexts) {
 
 TEST_F(Pagination, FontStatesCarryFromLineToLine) {
     w->showFonts = true;
-    paginated({"a\x02" "b", "c", "d\x02" "e", "f"});
+    paginated(
+        {"a\x02"
+         "b",
+         "c",
+         "d\x02"
+         "e",
+         "f"});
     ASSERT_TRUE(scanFontStates());
     std::vector<int> states;
     std::vector<bool> codes;

@@ -13,7 +13,9 @@
 
 namespace {
 
-bool onScreen(const Harness& h, std::string_view text) { return h.screenDump().find(cp437ToUtf8(text)) != std::string::npos; }
+bool onScreen(const Harness& h, std::string_view text) {
+    return h.screenDump().find(cp437ToUtf8(text)) != std::string::npos;
+}
 
 TEST(PrintDialog, RowsStandInTheirPlaces) {
     Harness h({"brief.txt"}, {{"brief.txt", "Hallo\r\n"}});

@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrintFixture, FormattingOffCopiesTheFileWithCtrlZOnlyToAFile) {
     printSettings.formatting = false;
     printerDriver.driverCodes[1] = {"<B>", "</B>"};
-    const std::string file = "@PA\r\n\x02" "fett\x02\r\n" + numberedLines(70);
+    const std::string file =
+        "@PA\r\n\x02"
+        "fett\x02\r\n" +
+        numberedLines(70);
     EXPECT_EQ(print(file), file + Eof);
     EXPECT_EQ(print(file, false), file);
 }
@@ -72,7 +75,8 @@ TEST_F(PrintFixture, FormattingOffCopiesTheFileWithCtrlZOnlyToAFile) {
 TEST_F(PrintFixture, AttributesAreSwitchedOffAroundTheFooter) {
     printerDriver.driverCodes[1] = {"<B>", "</B>"};
     pages(4, 0, 1);
-    EXPECT_EQ(print("@FO #\r\n\x02" "a\r\nb\r\nc\r\nd\x02\r\n"),
+    EXPECT_EQ(print("@FO #\r\n\x02"
+                    "a\r\nb\r\nc\r\nd\x02\r\n"),
               "<B>a\r\nb\r\nc\r\n</B> 1<B>\r\nd</B>\r\n\r\n\r\n 2\r\n" + Eof);
 }
 

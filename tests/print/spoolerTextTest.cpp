@@ -21,7 +21,10 @@ std::string convert(std::string_view bytes, bool utf8, std::vector<size_t> pageE
 }
 
 TEST(SpoolerText, CodePage437BecomesUtf8WithLineFeeds) {
-    EXPECT_EQ(convert("Gr\x81\xE1" "e\r\n\x84\x94\r\n", false), "Grüße\näö\n");
+    EXPECT_EQ(convert("Gr\x81\xE1"
+                      "e\r\n\x84\x94\r\n",
+                      false),
+              "Grüße\näö\n");
     EXPECT_EQ(convert("Grüße €\r\n", true), "Grüße €\n");
 }
 
@@ -37,7 +40,10 @@ TEST_F(PrintFixture, ThePlainDriverSendsTextToACommandPort) {
     const std::string target = "|cat > " + dir.path + "spool.txt";
     ScopedEnv lpt("MERIDOX_LPT1", target.c_str());
     pages(6, 1, 1);
-    print("@HE Gr\x81\xE1" "e\r\n@FO Seite #\r\neins\r\nzwei\r\ndrei\r\nvier\r\nf\x81nf\r\n", false);
+    print(
+        "@HE Gr\x81\xE1"
+        "e\r\n@FO Seite #\r\neins\r\nzwei\r\ndrei\r\nvier\r\nf\x81nf\r\n",
+        false);
     std::string spooled;
     for (int i = 0; i < 200 && spooled.find("Seite 2") == std::string::npos; ++i) {
         usleep(10000);

@@ -140,18 +140,21 @@ TEST_F(KeyboardTest, RecordingStopsByItselfAndNeverPassesAMacrosLength) {
 TEST_F(KeyboardTest, ExtendedKeysAreRecordedWholeOrNotAtAll) {
     struct Case {
         const char* what;
-        size_t recorded;      // bytes in slot 0 before
-        bool scanCodeFirst;   // the 0 came into the ring before recording began
+        size_t recorded;     // bytes in slot 0 before
+        bool scanCodeFirst;  // the 0 came into the ring before recording began
         std::string typed;
-        std::string added;    // what slot 0 gains
+        std::string added;  // what slot 0 gains
         bool stillRecording;
     };
     const Case cases[] = {
         {"an extended key with room for both bytes", 251, false, bytes("\x00\x3B"), bytes("\x00\x3B"), true},
-        {"no room for the scan code: the recording ends before the key", 252, false, bytes("\x00\x3B"),
-         "\x0A\x14", false},
+        {"no room for the scan code: the recording ends before the key", 252, false, bytes("\x00\x3B"), "\x0A\x14",
+         false},
         {"a plain key at 252 still fits", 252, false, "a", "a", true},
-        {"a scan code whose 0 was not recorded is dropped", 10, true, bytes("\x3B" "b"), "b", true},
+        {"a scan code whose 0 was not recorded is dropped", 10, true,
+         bytes("\x3B"
+               "b"),
+         "b", true},
     };
     for (const Case& c : cases) {
         start(25);
@@ -191,7 +194,10 @@ TEST_F(KeyboardTest, ReadChoiceTranslatesExtendedKeys) {
         uint8_t result;
     } cases[] = {
         {bytes("\x00\x3B"), {0x0A}, 0x0A},
-        {bytes("\x00\x3C" "\x00\x48"), {0x05}, 0x05},
+        {bytes("\x00\x3C"
+               "\x00\x48"),
+         {0x05},
+         0x05},
         {bytes("\x00\x3C"), {0x00}, 0x00},
         {"qy", {'Y'}, 'Y'},
         {bytes("\x00\x50"), {0x18}, 0x18},
@@ -221,4 +227,4 @@ TEST_F(KeyboardTest, FlushEmptiesRingAndPendingCount) {
     EXPECT_EQ(editor.macroKeysPending, 0);
 }
 
-} // namespace
+}  // namespace

@@ -41,9 +41,17 @@ TEST_F(MessageLineTest, HintLineIsCentredFromTheBindings) {
 
 TEST_F(MessageLineTest, HintLineFollowsARewrittenTable) {
     KeyAreaPatch patch;
-    const uint8_t table[] = {2, 0x0F, 0x01, commandByte(Command::OpenWindow),
-                             2, 0x0A, 0x08, commandByte(Command::HelpMenu),
-                             1, 0x1C, commandByte(Command::Menu)};
+    const uint8_t table[] = {2,
+                             0x0F,
+                             0x01,
+                             commandByte(Command::OpenWindow),
+                             2,
+                             0x0A,
+                             0x08,
+                             commandByte(Command::HelpMenu),
+                             1,
+                             0x1C,
+                             commandByte(Command::Menu)};
     patch.replace(table);
     buildHintLine();
     const std::string hint("<CtrlJ><CtrlH> = Hilfe   <Ctrl\\> = Menü"_cp);
@@ -109,20 +117,25 @@ struct TestLine {
 };
 
 TEST_F(MessageLineTest, DisplayColumnSkipsFontCodes) {
-    TestLine l("\x02" "ab\x02 c");  // Ctrl-B a b Ctrl-B blank c
+    TestLine l(
+        "\x02"
+        "ab\x02 c");  // Ctrl-B a b Ctrl-B blank c
     struct Case {
         bool showFonts;
         int column, expected;
     } cases[] = {
-        {false, 4, 4}, {true, 1, 1}, {true, 2, 1}, {true, 3, 2}, {true, 4, 3},
-        {true, 5, 3}, {true, 6, 4}, {true, 25, 23},
+        {false, 4, 4}, {true, 1, 1}, {true, 2, 1}, {true, 3, 2},
+        {true, 4, 3},  {true, 5, 3}, {true, 6, 4}, {true, 25, 23},
     };
     for (const Case& c : cases)
         EXPECT_EQ(displayColumn(c.showFonts, &l.line, c.column), c.expected) << c.column << " " << c.showFonts;
 }
 
 TEST_F(MessageLineTest, CursorGoesToTheWindowsCellWithItsShape) {
-    TestLine l("\x02" "ab", 10);
+    TestLine l(
+        "\x02"
+        "ab",
+        10);
     Window w;
     w.topRow = 2;
     w.firstTextRow = 3;
@@ -169,4 +182,4 @@ TEST_F(MessageLineTest, CursorGoesToTheWindowsCellWithItsShape) {
     windows.windowCount = 0;
 }
 
-} // namespace
+}  // namespace

@@ -35,12 +35,8 @@ TEST_F(PromptsTest, BoxesGiveBackExactlyTheScreenUnderThem) {
         const char* name;
         int left, top, right, bottom;
     } cases[] = {
-        {"inside", 10, 5, 40, 12},
-        {"past the right edge", 70, 3, 95, 6},
-        {"past the bottom", 5, 23, 30, 29},
-        {"left of the screen", -3, 2, 5, 4},
-        {"whole screen", 1, 1, 80, 25},
-        {"one cell", 7, 7, 7, 7},
+        {"inside", 10, 5, 40, 12},           {"past the right edge", 70, 3, 95, 6}, {"past the bottom", 5, 23, 30, 29},
+        {"left of the screen", -3, 2, 5, 4}, {"whole screen", 1, 1, 80, 25},        {"one cell", 7, 7, 7, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,8 +138,7 @@ TEST_F(PromptsTest, PromptBoxKeepsItsFrameOnTheScreenForAnyText) {
         ASSERT_NE(right, std::string::npos);
         EXPECT_EQ(s.rows[size_t(top + 1)][left], '\xC8');
         EXPECT_EQ(s.rows[size_t(top + 1)][right], '\xBC');
-        EXPECT_EQ(s.rows[size_t(top)].substr(left + 1, right - left - 1),
-                  text.substr(0, right - left - 1));
+        EXPECT_EQ(s.rows[size_t(top)].substr(left + 1, right - left - 1), text.substr(0, right - left - 1));
     }
 }
 
@@ -156,8 +151,7 @@ TEST_F(PromptsTest, MessageBoxClosesOnlyOnEscAndDiscardsTypedAheadKeys) {
     replies({"j\r ", bytes("\x00\x3B"), "\x1B"});
     showMessage(2);
     EXPECT_EQ(snapshots().size(), 3u);
-    for (const Snapshot& s : snapshots())
-        EXPECT_TRUE(s.contains(" Datei nicht gefunden-  <Esc> zum Fortfahren "));
+    for (const Snapshot& s : snapshots()) EXPECT_TRUE(s.contains(" Datei nicht gefunden-  <Esc> zum Fortfahren "));
     EXPECT_TRUE(ringEmpty());
     EXPECT_TRUE(editor.commandFailed);
     EXPECT_FALSE(editor.escPressed);
@@ -235,7 +229,7 @@ struct EditCase {
     std::string proposal;
     std::string typed;  // before the final Enter
     std::string result;
-    int cursor;         // position in the text (1 = first character)
+    int cursor;  // position in the text (1 = first character)
     int maxLength = 20;
 };
 
@@ -250,7 +244,10 @@ TEST_F(PromptsTest, InputLineKeys) {
         {"Ctrl-E then a letter appends", "alt", "\x05x", "altx", 5},
         {"an editing key keeps the proposal", "alt", left + "x", "alxt", 4},
         {"Ctrl-R brings the proposal back", "alt", "neu\x12", "alt", 4},
-        {"Ctrl-P first clears too", "alt", "\x10" "a", "\x01", 2},
+        {"Ctrl-P first clears too", "alt",
+         "\x10"
+         "a",
+         "\x01", 2},
         {"an ignored key keeps the proposal", "alt", f2 + "x", "altx", 5},
         {"Home and Del", "abc", home + del, "bc", 1},
         {"Ctrl-B and Ctrl-G", "abc", "\x02\x07", "bc", 1},
@@ -267,11 +264,20 @@ TEST_F(PromptsTest, InputLineKeys) {
         {"Ctrl-X clears", "abcdef", "\x18", "", 1},
         {"Ctrl-Home clears", "abcdef", ctrlHome + "z", "z", 2},
         {"overwrite", "abcd", home + ins + "xy", "xycd", 3},
-        {"overwrite appends at the end", "ab", end + "\x16" "cd", "abcd", 5},
+        {"overwrite appends at the end", "ab",
+         end + "\x16"
+               "cd",
+         "abcd", 5},
         {"insert at the limit does nothing", "abcde", end + "x", "abcde", 6, 5},
-        {"overwrite at the limit replaces and stays", "abcde", home + "\x16" "xy", "ybcde", 1, 5},
+        {"overwrite at the limit replaces and stays", "abcde",
+         home + "\x16"
+                "xy",
+         "ybcde", 1, 5},
         {"the proposal is cut to the limit", "abcdefgh", end, "abcd", 5, 4},
-        {"Ctrl-P makes a control character", "", "x\x10" "b", "x\x02", 3},
+        {"Ctrl-P makes a control character", "",
+         "x\x10"
+         "b",
+         "x\x02", 3},
         {"Ctrl-P Esc makes an Esc character", "", "\x10\x1B", "\x1B", 2},
         {"Ctrl-P and an unlisted key", "", "a\x10" + f2, "a", 2},
         {"characters above 1Ah", "", "\x1C\x1F\x81\xE1", "\x1C\x1F\x81\xE1", 5},
@@ -359,12 +365,16 @@ TEST_F(PromptsTest, InputBoxDrawsAndRemovesItsFrame) {
     fillPattern();
     const std::vector<uint8_t> before = videoBytes();
     std::string text = "12";
-    replies({"\x05" "3\r"});
+    replies(
+        {"\x05"
+         "3\r"});
     inputBox(" Zeile"_cp, 32, 10, 10, text);
     EXPECT_EQ(text, "123");
     const Snapshot& s = snapshots().at(0);
     EXPECT_EQ(s.rows[9].substr(31, 10), "\xC9\xCD Zeile\xCD\xBB");
-    EXPECT_EQ(s.rows[10].substr(31, 10), "\xBA" "12      \xBA");
+    EXPECT_EQ(s.rows[10].substr(31, 10),
+              "\xBA"
+              "12      \xBA");
     EXPECT_TRUE(editor.longOperation);
     const std::vector<uint8_t> after = videoBytes();
     EXPECT_TRUE(std::equal(after.begin() + 160, after.end(), before.begin() + 160));
@@ -416,8 +426,8 @@ TEST_F(PromptsTest, ConversionOfNumbers) {
         bool ok;
         int value;
     } cases[] = {
-        {"42", true, 42}, {"  7", true, 7}, {"-12", true, -12}, {"+3", true, 3}, {"0", true, 0},
-        {"12a", false, 0}, {"", false, 0}, {"-", false, 0}, {"3 ", false, 0}, {"99999999999", false, 0},
+        {"42", true, 42},  {"  7", true, 7}, {"-12", true, -12}, {"+3", true, 3},  {"0", true, 0},
+        {"12a", false, 0}, {"", false, 0},   {"-", false, 0},    {"3 ", false, 0}, {"99999999999", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -435,8 +445,8 @@ TEST_F(PromptsTest, ConversionOfNumbers) {
         bool ok;
         int value;
     } ranges[] = {
-        {"  15 Zeilen", true, 15}, {"5", true, 5}, {"0", false, 9}, {"21", false, 9}, {"x", false, 9},
-        {"", false, 9}, {"   ", false, 9}, {"7x", false, 9},
+        {"  15 Zeilen", true, 15}, {"5", true, 5}, {"0", false, 9},   {"21", false, 9},
+        {"x", false, 9},           {"", false, 9}, {"   ", false, 9}, {"7x", false, 9},
     };
     for (const RangeCase& c : ranges) {
         int value = 9;
@@ -511,4 +521,4 @@ TEST_F(PromptsTest, BoxRowCentresOnTheCurrentWindow) {
     windows.windowCount = 0;
 }
 
-} // namespace
+}  // namespace

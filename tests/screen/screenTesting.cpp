@@ -35,6 +35,7 @@ void KeyAreaPatch::insertAtHead(std::span<const uint8_t> entryBytes) {
 void KeyAreaPatch::replace(std::span<const uint8_t> entryBytes) {
     uint8_t* area = entries();
     std::fill(area, area + KeyEntryAreaSize, uint8_t(0));
-    std::copy(entryBytes.begin(), entryBytes.begin() + long(std::min<size_t>(entryBytes.size(), KeyEntryAreaSize)), area);
+    std::copy(entryBytes.begin(), entryBytes.begin() + long(std::min<size_t>(entryBytes.size(), KeyEntryAreaSize)),
+              area);
     resetKeySequenceState();
 }

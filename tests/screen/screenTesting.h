@@ -29,7 +29,7 @@ struct ScreenTest : EditorTest {
 // Changes to the key binding area for one test, undone on every way out
 // (the derived key strings are computed from the changed table at once).
 class KeyAreaPatch {
-public:
+  public:
     KeyAreaPatch();
     ~KeyAreaPatch();
     KeyAreaPatch(const KeyAreaPatch&) = delete;
@@ -40,7 +40,7 @@ public:
     // Replaces the whole entry area (the rest is zero).
     void replace(std::span<const uint8_t> entryBytes);
 
-private:
+  private:
     std::vector<uint8_t> saved;
 };
 

@@ -39,7 +39,9 @@ TEST_F(StatusLineTest, EveryFieldAtItsColumn) {
 
     const std::string s = status();
     std::string expected(80, ' ');
-    const auto put = [&](int column, std::string_view text) { expected.replace(size_t(column - 1), text.size(), text); };
+    const auto put = [&](int column, std::string_view text) {
+        expected.replace(size_t(column - 1), text.size(), text);
+    };
     put(1, "\x10Z\x11");
     put(5, "brief.txt");
     put(24, "Zl");
@@ -67,14 +69,34 @@ TEST_F(StatusLineTest, FieldsThatDependOnTheModes) {
     const Case cases[] = {
         {"insert", [](Window* x) { x->insertMode = true; }, 51, std::string("E-füg"_cp)},
         {"no auto indent", [](Window* x) { x->autoIndent = false; }, 58, "      "},
-        {"no word wrap", [](Window* x) { x->wordWrap = false; x->justify = true; }, 65, "          "},
-        {"margin release", [](Window* x) { x->wordWrap = true; x->justify = true; editor.marginRelease = true; }, 65,
-         "Rand freig.  "},
+        {"no word wrap",
+         [](Window* x) {
+             x->wordWrap = false;
+             x->justify = true;
+         },
+         65, "          "},
+        {"margin release",
+         [](Window* x) {
+             x->wordWrap = true;
+             x->justify = true;
+             editor.marginRelease = true;
+         },
+         65, "Rand freig.  "},
         {"line number 0", [](Window* x) { x->lineNumber = 0; }, 27, ".. "},
         {"beyond the page length",
-         [](Window* x) { x->showPageBreaks = true; x->pageLength = 10; x->lineNumber = 11; }, 27, ".. "},
+         [](Window* x) {
+             x->showPageBreaks = true;
+             x->pageLength = 10;
+             x->lineNumber = 11;
+         },
+         27, ".. "},
         {"page 0", [](Window* x) { x->showPageBreaks = true; }, 41, "Seite ..  "},
-        {"recording", [](Window*) { editor.macroRecording = true; editor.printing = true; }, 78, "\x10R\x11"},
+        {"recording",
+         [](Window*) {
+             editor.macroRecording = true;
+             editor.printing = true;
+         },
+         78, "\x10R\x11"},
         {"not zoomed", [](Window*) {}, 1, "    "},
         {"five digits", [](Window* x) { x->lineNumber = 99999; }, 27, "99999 Sp"},
         {"six digits", [](Window* x) { x->lineNumber = 999999; }, 27, "999k  Sp"},
@@ -91,7 +113,9 @@ TEST_F(StatusLineTest, FieldsThatDependOnTheModes) {
 }
 
 TEST_F(StatusLineTest, TheFontCodeUnderTheCursor) {
-    setText({"a\x02" "b"});
+    setText(
+        {"a\x02"
+         "b"});
     w->showFonts = true;
     w->cursorColumn = 2;
     EXPECT_EQ(status().substr(77, 3), "^B ");

@@ -31,9 +31,9 @@ struct WriteCase {
     const char* name;
     int row, column;
     std::string text;
-    int expectRow;          // 0: nothing may change
-    int expectColumn;       // first column written
-    std::string expectText; // what lands there
+    int expectRow;           // 0: nothing may change
+    int expectColumn;        // first column written
+    std::string expectText;  // what lands there
 };
 
 TEST_F(VideoTest, FastWriteClipsAtEveryEdge) {
@@ -165,9 +165,9 @@ TEST_F(VideoTest, FontAttributesTakeTheLowestClass) {
     for (int i = 0; i < 16; ++i) video.activeColours[size_t(i)] = uint8_t(0x30 + i);
     buildDerivedAttributes();
     EXPECT_EQ(video.fontAttributeTable[0], 0x30);
-    EXPECT_EQ(video.fontAttributeTable[0x03], 0x30);         // bit 0 is never a font
-    EXPECT_EQ(video.fontAttributeTable[1 << 1], 0x39);       // bold
-    EXPECT_EQ(video.fontAttributeTable[1 << 7], 0x3F);       // italic
+    EXPECT_EQ(video.fontAttributeTable[0x03], 0x30);    // bit 0 is never a font
+    EXPECT_EQ(video.fontAttributeTable[1 << 1], 0x39);  // bold
+    EXPECT_EQ(video.fontAttributeTable[1 << 7], 0x3F);  // italic
     EXPECT_EQ(video.fontAttributeTable[(1 << 3) | (1 << 7)], 0x3B);
     EXPECT_EQ(video.fontAttributeTable[0xFE], 0x39);
     EXPECT_EQ(video.controlCharAttr, 0x31);
@@ -308,4 +308,4 @@ TEST_F(VideoTest, ScrollAreaIsCutToTheScreen) {
     EXPECT_EQ(videoBytes(), before);
 }
 
-} // namespace
+}  // namespace

@@ -50,11 +50,11 @@ TEST_F(DisplayTest, BlockHighlightAcrossLines) {
     redraw();
     EXPECT_EQ(cells(3, 1, 14), "eins zwei drei");
     EXPECT_EQ(attrs(3, 1, 16), "tttttbbbbbbbbbbb");
-    EXPECT_EQ(attrs(3, 80, 1), "b");             // the begin line to the right edge
+    EXPECT_EQ(attrs(3, 80, 1), "b");                   // the begin line to the right edge
     EXPECT_EQ(attrs(4, 1, 80), std::string(80, 'b'));  // past the end of the text too
     EXPECT_EQ(attrs(5, 1, 80), std::string(80, 'b'));
-    EXPECT_EQ(attrs(6, 1, 5), "bbttt");          // the end column is outside
-    EXPECT_EQ(attrs(7, 1, 3), "ttt");            // past the end of the text
+    EXPECT_EQ(attrs(6, 1, 5), "bbttt");  // the end column is outside
+    EXPECT_EQ(attrs(7, 1, 3), "ttt");    // past the end of the text
 
     // Scrolled right, a one-line block keeps its text columns.
     resetBlockState();
@@ -90,7 +90,12 @@ TEST_F(DisplayTest, MarkerDigits) {
 }
 
 TEST_F(DisplayTest, FontCodesTakeNoCellsWhenShown) {
-    setText({"\x02" "fett\x02" " normal", "a\x03" "b"});
+    setText(
+        {"\x02"
+         "fett\x02"
+         " normal",
+         "a\x03"
+         "b"});
     w->showFonts = true;
     redraw();
     EXPECT_EQ(cells(3, 1, 12), "fett normal ");
@@ -111,7 +116,10 @@ TEST_F(DisplayTest, FontCodesTakeNoCellsWhenShown) {
 }
 
 TEST_F(DisplayTest, BlockEndOnAHiddenFontCode) {
-    setText({"ab\x02" "cd\x02" "ef"});
+    setText(
+        {"ab\x02"
+         "cd\x02"
+         "ef"});
     w->showFonts = true;
     block.blockBegin = {w->topLine, 2};
     block.blockEnd = {w->topLine, 6};  // the second code

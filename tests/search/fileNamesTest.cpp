@@ -39,15 +39,19 @@ TEST(FileNames, PartsAndSeparators) {
 }
 
 TEST(FileNames, Extensions) {
-    struct Case { std::string_view name; bool found; int position; };
+    struct Case {
+        std::string_view name;
+        bool found;
+        int position;
+    };
     const Case cases[] = {
         {"letter.txt", true, 7},
         {"README", false, 0},
-        {"notes.", true, 6},           // an empty extension is still one
+        {"notes.", true, 6},  // an empty extension is still one
         {"a.b.c", true, 4},
-        {"/v1.0/file", false, 4},      // the dot is in a directory
+        {"/v1.0/file", false, 4},  // the dot is in a directory
         {"dir.d/", false, 4},
-        {".profile", false, 1},        // a hidden name, not an extension
+        {".profile", false, 1},  // a hidden name, not an extension
         {"/home/anna/.profile", false, 12},
         {".profile.bak", true, 9},
         {"..", false, 2},
@@ -60,10 +64,12 @@ TEST(FileNames, Extensions) {
         EXPECT_EQ(e.position, c.position) << c.name;
     }
 
-    struct Add { std::string_view extension, name, expected; };
+    struct Add {
+        std::string_view extension, name, expected;
+    };
     const Add adds[] = {
         {"TXT", "README", "README.TXT"},
-        {"", "README", "README"},       // not "README."
+        {"", "README", "README"},  // not "README."
         {"TXT", "notes.", "notes."},
         {"TXT", "brief.doc", "brief.doc"},
         {"MAC", "/v1.0/file", "/v1.0/file.MAC"},
@@ -82,7 +88,7 @@ TEST(FileNames, Extensions) {
 // Runs in a directory of its own with a home folder of its choosing; both
 // are put back afterwards.
 class FullPaths : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(dosGetCurrentDirectory(savedDirectory), DosOk);
         if (const char* home = std::getenv("HOME")) savedHome = home;
@@ -112,12 +118,14 @@ protected:
 };
 
 TEST_F(FullPaths, HostRules) {
-    struct Case { std::string_view name, expected; };
+    struct Case {
+        std::string_view name, expected;
+    };
     const Case cases[] = {
-        {" letter.text", "$/letter.text"},          // case and length kept
+        {" letter.text", "$/letter.text"},  // case and length kept
         {"verylongname.txt", "$/verylongname.txt"},
         {"  Meine Briefe.txt  ", "$/Meine Briefe.txt"},  // inner blank stays
-        {"a:x", "$/a:x"},                           // no drive letters
+        {"a:x", "$/a:x"},                                // no drive letters
         {"C:\\DOCS\\X", "$/C:\\DOCS\\X"},
         {"/etc/hosts", "/etc/hosts"},
         {"~/brief.txt", "/home/anna/brief.txt"},

@@ -34,14 +34,10 @@ struct OptionCase {
 
 TEST_F(FindTest, OptionStringSetsFlagsAndCount) {
     const OptionCase cases[] = {
-        {"", false, false, false, false, false, true, 1},
-        {"ubgwln", true, true, true, true, true, false, 1},
-        {"UBGWLN", true, true, true, true, true, false, 1},
-        {"3", false, false, false, false, false, true, 3},
-        {"u12b", true, true, false, false, false, true, 12},
-        {"0", false, false, false, false, false, true, 0},
-        {"x?-", false, false, false, false, false, true, 1},
-        {"32767", false, false, false, false, false, true, 32767},
+        {"", false, false, false, false, false, true, 1},    {"ubgwln", true, true, true, true, true, false, 1},
+        {"UBGWLN", true, true, true, true, true, false, 1},  {"3", false, false, false, false, false, true, 3},
+        {"u12b", true, true, false, false, false, true, 12}, {"0", false, false, false, false, false, true, 0},
+        {"x?-", false, false, false, false, false, true, 1}, {"32767", false, false, false, false, false, true, 32767},
     };
     for (const OptionCase& c : cases) {
         searchState.optionText = c.text;

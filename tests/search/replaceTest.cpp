@@ -31,7 +31,7 @@ struct ReplaceTest : EditFixture {
 struct ReplaceAtCase {
     const char* name;
     const char* with;
-    const char* line;       // afterwards
+    const char* line;          // afterwards
     int blockBegin, blockEnd;  // 0 0: the block is gone
     int marker5, marker10;
 };

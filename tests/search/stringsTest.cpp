@@ -20,24 +20,23 @@ std::vector<uint8_t> cells(std::string_view text) {
 }
 
 TEST(BufferSearch, Forward) {
-    struct Case { std::string_view buffer; int from, to; std::string_view pattern; int expected; };
+    struct Case {
+        std::string_view buffer;
+        int from, to;
+        std::string_view pattern;
+        int expected;
+    };
     const Case cases[] = {
-        {"abcabc", 2, 6, "abc", 4},
-        {"abcabc", 2, 5, "abc", 0},      // the second hit runs past the range
-        {"abcabc", 1, 6, "abc", 1},
-        {"abcabc", 1, 6, "", 0},
+        {"abcabc", 2, 6, "abc", 4},     {"abcabc", 2, 5, "abc", 0},  // the second hit runs past the range
+        {"abcabc", 1, 6, "abc", 1},     {"abcabc", 1, 6, "", 0},
         {"abcabc", 1, 6, "abcabcx", 0},  // longer than the range
-        {"abcabc", 1, 6, "c", 3},
-        {"abcabc", 4, 6, "c", 6},
-        {"abcabc", 1, 6, "bca", 2},
-        {"abcabc", 5, 6, "abc", 0},
-        {"aaab", 1, 4, "aab", 2},        // false starts before the hit
-        {"abcabc", 1, 100, "abc", 1},    // a range beyond the buffer is clipped
-        {"abcabc", 5, 100, "bc", 5},
-        {"abcabc", 0, 6, "ab", 1},
-        {"abcabc", 6, 3, "c", 0},
-        {"ab\r\ncd", 1, 6, "\r\n", 3},
-        {"bcx", 0, 3, "a", 0},     // cell 0 is no part of the buffer
+        {"abcabc", 1, 6, "c", 3},       {"abcabc", 4, 6, "c", 6},
+        {"abcabc", 1, 6, "bca", 2},     {"abcabc", 5, 6, "abc", 0},
+        {"aaab", 1, 4, "aab", 2},      // false starts before the hit
+        {"abcabc", 1, 100, "abc", 1},  // a range beyond the buffer is clipped
+        {"abcabc", 5, 100, "bc", 5},    {"abcabc", 0, 6, "ab", 1},
+        {"abcabc", 6, 3, "c", 0},       {"ab\r\ncd", 1, 6, "\r\n", 3},
+        {"bcx", 0, 3, "a", 0},  // cell 0 is no part of the buffer
     };
     for (const auto& c : cases) {
         const auto buffer = cells(c.buffer);
@@ -47,21 +46,18 @@ TEST(BufferSearch, Forward) {
 }
 
 TEST(BufferSearch, Backward) {
-    struct Case { std::string_view buffer; int n; std::string_view pattern; int expected; };
+    struct Case {
+        std::string_view buffer;
+        int n;
+        std::string_view pattern;
+        int expected;
+    };
     const Case cases[] = {
-        {"abcabc", 6, "abc", 4},
-        {"abcabc", 5, "abc", 1},
-        {"abcabc", 2, "abc", 0},
-        {"abcabc", 6, "", 0},
-        {"abcabc", 6, "a", 4},
-        {"abcabc", 6, "c", 6},
-        {"abcabc", 3, "c", 3},
-        {"abcabc", 100, "bc", 5},  // n beyond the buffer is clipped
-        {"aaab", 4, "aab", 2},
-        {"aaab", 3, "aab", 0},
-        {"abab", 4, "abab", 1},
-        {"abab", 0, "a", 0},
-        {"bc", 2, "abc", 0},       // cell 0 is no part of the buffer
+        {"abcabc", 6, "abc", 4}, {"abcabc", 5, "abc", 1},  {"abcabc", 2, "abc", 0},
+        {"abcabc", 6, "", 0},    {"abcabc", 6, "a", 4},    {"abcabc", 6, "c", 6},
+        {"abcabc", 3, "c", 3},   {"abcabc", 100, "bc", 5},  // n beyond the buffer is clipped
+        {"aaab", 4, "aab", 2},   {"aaab", 3, "aab", 0},    {"abab", 4, "abab", 1},
+        {"abab", 0, "a", 0},     {"bc", 2, "abc", 0},  // cell 0 is no part of the buffer
     };
     for (const auto& c : cases) {
         const auto buffer = cells(c.buffer);
@@ -120,16 +116,20 @@ TEST(CaseFolding, OnlyAsciiLettersChange) {
 }
 
 TEST(CaseFolding, ControlCodes) {
-    struct Case { uint8_t in, out; };
+    struct Case {
+        uint8_t in, out;
+    };
     const Case cases[] = {
-        {'j', 10}, {'J', 10}, {10, 10}, {'a', 1}, {'A', 1}, {'z', 26}, {'Z', 26},
+        {'j', 10},  {'J', 10},  {10, 10},   {'a', 1},   {'A', 1},   {'z', 26},    {'Z', 26},
         {'1', '1'}, {'@', '@'}, {'[', '['}, {'`', '`'}, {'{', '{'}, {0x84, 0x84}, {0, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(controlCodeOf(c.in), c.out) << int(c.in);
 }
 
 TEST(SmallStrings, BlanksAndFields) {
-    struct Trim { std::string in, leading, trailing, cut; };
+    struct Trim {
+        std::string in, leading, trailing, cut;
+    };
     const Trim trims[] = {
         {"", "", "", ""},
         {"   ", "", "", ""},

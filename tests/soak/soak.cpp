@@ -66,10 +66,10 @@ const std::vector<std::string>& bindingNames() {
 
 constexpr std::string_view TextChars = "abcdefghijklmnopqrstuvwxyz ABCXYZ0123456789.,;:-!?()\"'";
 const std::vector<std::string> Umlauts = {"ä", "ö", "ü", "Ä", "Ö", "Ü", "ß", "§", "é"};
-const std::vector<std::string> Answers = {"<Enter>", "<Esc>", "j", "n", "a.txt<Enter>", "b.txt<Enter>",
-                                          "neu.txt<Enter>", "12<Enter>", "<Tab>", "1<Enter>"};
-const std::vector<std::string> Moves = {"<Up>", "<Dn>", "<Lft>", "<Rgt>", "<PgUp>", "<PgDn>", "<Home>",
-                                        "<End>", "<F6>", "<ShiftF6>", "<F5>", "<Enter>", "<Bks>", "<Del>"};
+const std::vector<std::string> Answers = {"<Enter>",      "<Esc>",          "j",         "n",     "a.txt<Enter>",
+                                          "b.txt<Enter>", "neu.txt<Enter>", "12<Enter>", "<Tab>", "1<Enter>"};
+const std::vector<std::string> Moves = {"<Up>",  "<Dn>", "<Lft>",     "<Rgt>", "<PgUp>",  "<PgDn>", "<Home>",
+                                        "<End>", "<F6>", "<ShiftF6>", "<F5>",  "<Enter>", "<Bks>",  "<Del>"};
 constexpr std::string_view MenuKeys = "DBSFEHZVTRWOMLNAKP";
 
 template <typename T>
@@ -252,7 +252,8 @@ std::vector<std::string> minimiseSoak(std::vector<std::string> steps) {
     for (size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
         for (size_t at = 0; at < steps.size();) {
             std::vector<std::string> shorter = steps;
-            shorter.erase(shorter.begin() + ptrdiff_t(at), shorter.begin() + ptrdiff_t(std::min(at + chunk, shorter.size())));
+            shorter.erase(shorter.begin() + ptrdiff_t(at),
+                          shorter.begin() + ptrdiff_t(std::min(at + chunk, shorter.size())));
             if (!shorter.empty() && !runSoak(shorter).ok) steps = std::move(shorter);
             else at += chunk;
         }

@@ -10,12 +10,12 @@
 
 struct SoakResult {
     bool ok = true;
-    int64_t keys = 0;                // key bytes typed
-    int steps = 0;                   // steps run (each a key name string)
-    int checks = 0;                  // steps after which the invariants were checked (at the main loop)
-    int restarts = 0;                // the editor ended (a quit) and was started again
-    std::string broken;              // the first broken invariant
-    std::vector<std::string> tokens; // the steps up to and with the breaking one
+    int64_t keys = 0;                 // key bytes typed
+    int steps = 0;                    // steps run (each a key name string)
+    int checks = 0;                   // steps after which the invariants were checked (at the main loop)
+    int restarts = 0;                 // the editor ended (a quit) and was started again
+    std::string broken;               // the first broken invariant
+    std::vector<std::string> tokens;  // the steps up to and with the breaking one
 };
 
 // The steps a seed gives, as harness key names.

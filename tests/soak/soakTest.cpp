@@ -33,5 +33,6 @@ TEST(Soak, RandomKeysKeepTheEditorsInvariants) {
     // Most steps end at the main loop, where everything is checked (a seed
     // may leave the editor in a box for long).
     EXPECT_GT(checks, steps / 4);
-    std::printf("soak: %lld keys in %d steps, invariants checked after %d\n", static_cast<long long>(keys), steps, checks);
+    std::printf("soak: %lld keys in %d steps, invariants checked after %d\n", static_cast<long long>(keys), steps,
+                checks);
 }

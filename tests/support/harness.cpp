@@ -97,7 +97,8 @@ std::string keyBytes(std::string_view names) {
             else if (name == "Bks") out.push_back('\b');
             else if (name == "CtrlBks") out.push_back('\x7f');
             else if (name == "Null") out.push_back('\0');
-            else if (name.size() > 1 && name[0] == '#') out.push_back(char(std::atoi(std::string(name.substr(1)).c_str())));
+            else if (name.size() > 1 && name[0] == '#')
+                out.push_back(char(std::atoi(std::string(name.substr(1)).c_str())));
             else if (const uint8_t scan = scanCodeOfName(name); scan != 0) {
                 out.push_back('\0');
                 out.push_back(char(scan));
@@ -120,7 +121,8 @@ std::string keyBytes(std::string_view names) {
             } else if (u >= 0x80 && b < 0) {
                 out.push_back(char(KeyExtended));
                 out.push_back(char(ScanCharacter));
-                for (int k = 0; k < CharacterPayloadBytes; ++k) out.push_back(char(characterPayloadByte(char32_t(u), k)));
+                for (int k = 0; k < CharacterPayloadBytes; ++k)
+                    out.push_back(char(characterPayloadByte(char32_t(u), k)));
             } else {
                 out.push_back(char(b < 0 ? '?' : b));
             }
@@ -130,8 +132,7 @@ std::string keyBytes(std::string_view names) {
     return out;
 }
 
-Harness::Harness(std::vector<std::string> arguments, std::map<std::string, std::string> files,
-                 HarnessOptions options) {
+Harness::Harness(std::vector<std::string> arguments, std::map<std::string, std::string> files, HarnessOptions options) {
     workFolder = work.folder();
     homeFolder = workFolder + "/.meridox";
     fs::create_directory(homeFolder);

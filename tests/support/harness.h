@@ -20,15 +20,17 @@
 
 #include "tests/support/tempDir.h"
 
-namespace meridox { struct Window; }
+namespace meridox {
+struct Window;
+}
 using namespace meridox;
 
 struct HarnessOptions {
-    int rows = 25;              // terminal height of the headless machine
+    int rows = 25;  // terminal height of the headless machine
     bool colour = true;
-    bool startIdle = true;      // wait for the editor to be idle after start
-    uint64_t heapLimit = 0;     // MERIDOX_HEAP for this run (0 = default)
-    bool dosNewTexts = false;   // MERIDOX_NEWTEXT=dos for this run
+    bool startIdle = true;     // wait for the editor to be idle after start
+    uint64_t heapLimit = 0;    // MERIDOX_HEAP for this run (0 = default)
+    bool dosNewTexts = false;  // MERIDOX_NEWTEXT=dos for this run
 };
 
 // Key names: plain text (UTF-8, typed as code page 437; a character on a
@@ -41,8 +43,7 @@ struct HarnessOptions {
 std::string keyBytes(std::string_view names);
 
 struct Harness {
-    explicit Harness(std::vector<std::string> arguments = {},
-                     std::map<std::string, std::string> files = {},
+    explicit Harness(std::vector<std::string> arguments = {}, std::map<std::string, std::string> files = {},
                      HarnessOptions options = {});
     ~Harness();
     Harness(const Harness&) = delete;
@@ -70,8 +71,8 @@ struct Harness {
     // Some row holds the text (code page 437).
     bool shows(std::string_view text) const;
 
-    Window* window() const;          // the current window
-    Window* window(int index) const; // 1 = first on the screen
+    Window* window() const;           // the current window
+    Window* window(int index) const;  // 1 = first on the screen
     int windowCount() const;
 
     // Files in the work folder (or absolute paths).
@@ -88,7 +89,7 @@ struct Harness {
     std::string workFolder;  // the current directory while the editor runs
     std::string homeFolder;
 
-private:
+  private:
     TempDir work;  // removed with the harness
     void startEditor(std::vector<std::string> arguments);
     void waitUntilIdle();

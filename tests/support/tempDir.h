@@ -42,7 +42,7 @@ struct TempDir {
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(path + name); }
 
-private:
+  private:
     // A test may have taken the rights to a folder anywhere inside away.
     static void allowAll(const std::filesystem::path& p) {
         namespace fs = std::filesystem;
@@ -59,7 +59,10 @@ struct ScopedEnv {
     bool had = false;
     std::string old;
     ScopedEnv(const char* n, const char* value) : name(n) {
-        if (const char* v = std::getenv(n)) { had = true; old = v; }
+        if (const char* v = std::getenv(n)) {
+            had = true;
+            old = v;
+        }
         if (value) setenv(n, value, 1);
         else unsetenv(n);
     }

@@ -148,8 +148,8 @@ Line convertLine(const std::string& utf8, const Where& where) {
     }
     if (coloured) fail(where, "{ ohne } am Zeilenende");
     if (line.shown.size() > PageColumns)
-        fail(where, "Zeile mit " + std::to_string(line.shown.size()) + " Zeichen, höchstens " +
-                        std::to_string(PageColumns));
+        fail(where,
+             "Zeile mit " + std::to_string(line.shown.size()) + " Zeichen, höchstens " + std::to_string(PageColumns));
     return line;
 }
 
@@ -201,7 +201,8 @@ void checkTable(const std::vector<const Line*>& run) {
     for (size_t i = 0; i < run.size(); ++i) {
         for (size_t start : cells[i]) {
             if (std::find(columns->begin(), columns->end(), start) != columns->end()) continue;
-            warn(run[i]->where, "Spalte " + std::to_string(start) + " ist keine Spalte der Tabelle (Tabelle nicht bündig)");
+            warn(run[i]->where,
+                 "Spalte " + std::to_string(start) + " ist keine Spalte der Tabelle (Tabelle nicht bündig)");
             return;
         }
     }

@@ -65,10 +65,10 @@ std::string programBesideTool() {
 }
 
 struct ProgramFile {
-    std::string path;           // as given
-    std::string target;         // the file itself, symbolic links followed
+    std::string path;    // as given
+    std::string target;  // the file itself, symbolic links followed
     std::vector<uint8_t> bytes;
-    size_t entries = 0;         // offset of the entry area
+    size_t entries = 0;  // offset of the entry area
 };
 
 bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -108,7 +108,8 @@ bool openProgram(const std::string& path, ProgramFile& file) {
     }
     const std::optional<size_t> area = findArea(file.bytes);
     if (!area) {
-        complain(path + " ist keine Programmdatei von MERIDOX: die Tastenbelegung ist darin nicht "
+        complain(path +
+                 " ist keine Programmdatei von MERIDOX: die Tastenbelegung ist darin nicht "
                  "(oder nicht eindeutig) zu finden.");
         return false;
     }
@@ -119,7 +120,8 @@ bool openProgram(const std::string& path, ProgramFile& file) {
 std::optional<std::vector<KeyBinding>> bindingsOf(const ProgramFile& file) {
     std::optional<std::vector<KeyBinding>> bindings = readKeyBindings(file.bytes.data() + file.entries);
     if (!bindings)
-        complain("Die Tastenbelegung in " + file.path + " ist beschädigt; die Datei bleibt, wie sie ist. "
+        complain("Die Tastenbelegung in " + file.path +
+                 " ist beschädigt; die Datei bleibt, wie sie ist. "
                  "\"meridox-keys standard\" stellt die ausgelieferte wieder her.");
     return bindings;
 }
@@ -140,11 +142,11 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
 bool replaceEntries(const ProgramFile& file, const KeyEntryBytes& entries) {
     std::vector<uint8_t> bytes = file.bytes;
     std::copy(entries.begin(), entries.end(), bytes.begin() + std::ptrdiff_t(file.entries));
-    struct stat st{};
+    struct stat st {};
     if (stat(file.target.c_str(), &st) != 0) st.st_mode = 0755;
     const size_t slash = file.target.find_last_of('/');
-    std::string temporary = (slash == std::string::npos ? std::string() : file.target.substr(0, slash + 1)) +
-                            ".meridox-keys-XXXXXX";
+    std::string temporary =
+        (slash == std::string::npos ? std::string() : file.target.substr(0, slash + 1)) + ".meridox-keys-XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
         complain(file.path + " kann nicht geändert werden: " + std::strerror(errno));
@@ -235,8 +237,10 @@ int bind(const ProgramFile& file, std::string_view keysText, std::string_view co
     if (!bindings) return ExitRefused;
     if (const std::optional<KeyBinding> clash = clashingBinding(*bindings, *keys)) {
         complain("Nicht geändert: " + keyNotation(*keys) + " und " + keyNotation(clash->keys) + " (Befehl " +
-                 std::to_string(commandNumber(clash->command)) + ") beginnen gleich; eine verdeckte die andere. "
-                 "Zuerst \"meridox-keys entferne " + keyNotation(clash->keys) + "\".");
+                 std::to_string(commandNumber(clash->command)) +
+                 ") beginnen gleich; eine verdeckte die andere. "
+                 "Zuerst \"meridox-keys entferne " +
+                 keyNotation(clash->keys) + "\".");
         return ExitRefused;
     }
     bindKeys(*bindings, *keys, *command);
@@ -259,8 +263,7 @@ int unbind(const ProgramFile& file, std::string_view keysText) {
 
 int reset(const ProgramFile& file) {
     // The bindings this tool was built with are the ones delivered.
-    const std::optional<std::vector<KeyBinding>> delivered =
-        readKeyBindings(keyBindingArea.data() + KeyAreaHeaderSize);
+    const std::optional<std::vector<KeyBinding>> delivered = readKeyBindings(keyBindingArea.data() + KeyAreaHeaderSize);
     if (!delivered) return ExitRefused;
     return store(file, *delivered);
 }
@@ -275,8 +278,8 @@ int run(std::vector<std::string_view> args) {
             return 0;
         }
         if (a == "-V" || a == "--version") {
-            say("meridox-keys (MERIDOX)\nVersion " + std::string(programVersion()) + "\nLizenz: " +
-                std::string(programLicence()) + "\n");
+            say("meridox-keys (MERIDOX)\nVersion " + std::string(programVersion()) +
+                "\nLizenz: " + std::string(programLicence()) + "\n");
             return 0;
         }
         if (a == "-f" || a == "--programm") {
@@ -297,8 +300,8 @@ int run(std::vector<std::string_view> args) {
     const auto is = [&](std::string_view german, std::string_view english, size_t count) {
         return (verb == german || verb == english) && operands == count;
     };
-    const bool known = is("liste", "list", 0) || is("binde", "bind", 2) || is("entferne", "unbind", 1) ||
-                       is("standard", "reset", 0);
+    const bool known =
+        is("liste", "list", 0) || is("binde", "bind", 2) || is("entferne", "unbind", 1) || is("standard", "reset", 0);
     if (!known) {
         complain("\"" + std::string(verb) + "\" mit " + std::to_string(operands) +
                  " Angaben ist kein Befehl; mehr mit \"meridox-keys --help\"");

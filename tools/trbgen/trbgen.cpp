@@ -29,13 +29,13 @@ PrinterDriver escpDriver() {
     const auto esc = [](std::string rest) { return std::string(1, Esc) + rest; };
     // Reset, then the character table with the PC's graphics (code page 437).
     d.driverCodes[InitCodePair] = {esc("@") + esc("t") + '\x01', esc("@")};
-    d.driverCodes[1] = {esc("E"), esc("F")};                       // bold
-    d.driverCodes[2] = {esc("G"), esc("H")};                       // double strike
+    d.driverCodes[1] = {esc("E"), esc("F")};                                  // bold
+    d.driverCodes[2] = {esc("G"), esc("H")};                                  // double strike
     d.driverCodes[3] = {esc("-") + '\x01', esc("-") + std::string(1, '\0')};  // underline
-    d.driverCodes[4] = {esc("S") + std::string(1, '\0'), esc("T")};  // superscript
-    d.driverCodes[5] = {esc("S") + '\x01', esc("T")};              // subscript
-    d.driverCodes[6] = {std::string(1, '\x0F'), std::string(1, '\x12')};  // condensed
-    d.driverCodes[7] = {esc("4"), esc("5")};                       // italic
+    d.driverCodes[4] = {esc("S") + std::string(1, '\0'), esc("T")};           // superscript
+    d.driverCodes[5] = {esc("S") + '\x01', esc("T")};                         // subscript
+    d.driverCodes[6] = {std::string(1, '\x0F'), std::string(1, '\x12')};      // condensed
+    d.driverCodes[7] = {esc("4"), esc("5")};                                  // italic
     d.formFeedAfterFooter = true;
     return d;
 }

@@ -96,9 +96,7 @@ void installSignals() {
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
 }
 
-void enterRawMode() {
-    tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.raw);
-}
+void enterRawMode() { tcsetattr(terminal.ttyFd, TCSAFLUSH, &terminal.raw); }
 
 void drainWakePipe() {
     char buffer[64];
@@ -365,7 +363,8 @@ int executeProgram(const ProgramRun& run, int& exitCode) {
     }
     if (run.clearScreen) writeToTerminal("\033[H\033[2J");
     consoleWrite(run.before);
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    struct sigaction ignore {
+    }, oldInt{}, oldQuit{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);

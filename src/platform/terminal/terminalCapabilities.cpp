@@ -16,8 +16,8 @@ namespace {
 // xterm-like ones) ESC[?1036h even where their entry does not say so, by
 // the TERM names they go by.
 constexpr std::array<std::string_view, 13> KnownModernTerminals = {
-    "xterm", "tmux", "rxvt-unicode", "alacritty", "foot", "kitty", "wezterm",
-    "contour", "vte", "gnome", "konsole", "st-256color", "mintty",
+    "xterm",   "tmux", "rxvt-unicode", "alacritty", "foot",        "kitty",  "wezterm",
+    "contour", "vte",  "gnome",        "konsole",   "st-256color", "mintty",
 };
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

@@ -10,15 +10,15 @@ namespace meridox {
 
 // The parts of a terminfo entry the choice depends on.
 struct TerminfoEntry {
-    std::string name;          // TERM
-    std::string keypadOn;      // smkx
-    std::string cursorStyle;   // Ss, with %p1%d for the DECSCUSR number
-    std::string cursorReset;   // Se
-    std::string pasteOn;       // BE
-    std::string pasteOff;      // BD
-    std::string mouseKey;      // kmous
-    bool sgrMouse = false;     // XM (xterm's mouse modes)
-    bool metaMode = false;     // smm: the terminal has a meta-key mode
+    std::string name;         // TERM
+    std::string keypadOn;     // smkx
+    std::string cursorStyle;  // Ss, with %p1%d for the DECSCUSR number
+    std::string cursorReset;  // Se
+    std::string pasteOn;      // BE
+    std::string pasteOff;     // BD
+    std::string mouseKey;     // kmous
+    bool sgrMouse = false;    // XM (xterm's mouse modes)
+    bool metaMode = false;    // smm: the terminal has a meta-key mode
 };
 
 struct TerminalModes {

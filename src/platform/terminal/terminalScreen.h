@@ -4,7 +4,7 @@
 
 namespace meridox {
 
-bool openScreen();   // false: no usable terminal description
+bool openScreen();  // false: no usable terminal description
 void closeScreen();
 void suspendScreen();  // before a program gets the terminal
 void resumeScreen();   // after it
