@@ -112,7 +112,7 @@ namespace {
 void connectHooks() {
     // The layers below tell the ones above through these.
     printHooks = {printingActive, printSlice, printSliceSize, stopPrinting, paginateWindow};
-    textHooks = {[] { restartPagination(); }, restartPaginationOf};
+    textHooks = {[] { restartPagination(); }, restartPaginationOf, restartAfterLineEdit};
     videoHooks = {fitWindowsToScreen};
     keyboardHooks.recordKey = [](uint8_t key, bool firstByte) {
         return recordKeyByte(macros.macroText[0], key, firstByte, keyboard.recordScanCode);

@@ -27,4 +27,9 @@ void markTextChanged() {
     pageBreaksOutdated();
 }
 
+void markLineChanged(const Line* line) {
+    if (Window* w = windows.currentWindow) w->modified = true;
+    pageBreaksOutdated(line);
+}
+
 }  // namespace meridox

@@ -18,5 +18,7 @@ void removeCell(Line* line, int column);
 // The current window and its text have changed: modified, pagination
 // starts again.
 void markTextChanged();
+// The same for an edit that changed only this line's cells.
+void markLineChanged(const Line* line);
 
 }  // namespace meridox

@@ -160,7 +160,9 @@ void typeCharacter(uint8_t ch, bool redraw) {
     if (wrapping && ch != ' ' && !isFontControl(ch)) c = wrapTypedCharacter(w, line, c);
 
     w->cursorColumn = std::min(c + 1, MaxLineCells);
-    markTextChanged();
+    // Word wrap may have split the line (and justified the one before).
+    if (w->currentLine == line) markLineChanged(line);
+    else markTextChanged();
     if (isFontControl(ch)) setLineFlag(w->currentLine, true, LineHasFontCodes);
     if (redraw && editor.macroKeysPending == 0) showTypedLine(w);
 }

@@ -42,13 +42,25 @@ struct CountedAt {
     uint64_t changes = UINT64_MAX;  // pagination.changes of that pass
     int textId = -1;
     Line* line = nullptr;  // registered with the line store, so never stale
+    int lineLength = 0;    // the line's length then
     Counts counts;
+};
+
+// A run of restarts that each changed only the cells of one line: the
+// counts taken within it stay right but for that line's length, so typing
+// never walks the whole text.
+struct LineEdits {
+    uint64_t from = UINT64_MAX;  // pagination.changes before the first of them
+    uint64_t to = UINT64_MAX;    // pagination.changes after the last
+    int textId = -1;             // the text they were made in
+    Line* line = nullptr;        // the line; registered, so cleared when it is freed
 };
 
 struct StatisticsState {
     std::array<PassMark, WindowRecords> fonts;       // by window record
     std::array<PassMark, WindowRecords> counts;      // how far the counts got, by window record
     std::array<CountedAt, WindowRecords> countedAt;  // where the last counts were taken, by window record
+    LineEdits lineEdits;                             // set by restartAfterLineEdit
 };
 StatisticsState statistics;
 
@@ -86,6 +98,20 @@ bool countLines(const Window* w, Counts& c) {
         c.lengths += lineLength(l);
         if (keyTestDue(sinceTest)) return false;
     }
+    return true;
+}
+
+// The counts of an earlier pass brought up to date where, since then, only
+// the cells of its line changed; false when anything else may have.
+bool afterLineEdits(const CountedAt& at, const PassMark& now, CountedAt& adjusted) {
+    const LineEdits& e = statistics.lineEdits;
+    if (!at.line || at.textId != now.textId || e.line != at.line || e.textId != at.textId || e.to != now.changes ||
+        e.from > at.changes)
+        return false;
+    adjusted = at;
+    const int grown = lineLength(at.line) - at.lineLength;
+    adjusted.counts.lengths += grown;
+    adjusted.counts.lengthsToCursor += grown;
     return true;
 }
 
@@ -150,6 +176,19 @@ bool forVisibleWindows(Filter&& filter, Step&& step) {
 
 void resetTextStatistics() { statistics = StatisticsState{}; }
 
+void restartAfterLineEdit(const Line* line) {
+    const uint64_t before = pagination.changes;
+    restartPagination();
+    const Window* w = windows.currentWindow;
+    if (!w) return;
+    LineEdits& e = statistics.lineEdits;
+    if (e.to != before || e.line != line || e.textId != w->textId) {
+        e = {before, before, w->textId, const_cast<Line*>(line)};
+        registerLineReference(&e.line);
+    }
+    e.to = pagination.changes;
+}
+
 bool recomputeFontStates(const Window* window, const Line* stopLine) {
     uint8_t state = 0;
     int sinceTest = 0;
@@ -194,10 +233,13 @@ bool countTextStatistics() {
                                  if (sameMark(last, now)) return true;
                                  CountedAt& at = statistics.countedAt[size_t(w - windows.records.data())];
                                  const bool unchanged = at.line && at.changes == now.changes && at.textId == now.textId;
+                                 CountedAt edited;
                                  Counts c;
-                                 if (!(unchanged && walkFrom(at, w, c)) && !countLines(w, c)) return false;
+                                 if (!(unchanged && walkFrom(at, w, c)) &&
+                                     !(afterLineEdits(at, now, edited) && walkFrom(edited, w, c)) && !countLines(w, c))
+                                     return false;
                                  storeCounts(w, c);
-                                 at = CountedAt{now.changes, now.textId, w->currentLine, c};
+                                 at = CountedAt{now.changes, now.textId, w->currentLine, lineLength(w->currentLine), c};
                                  registerLineReference(&at.line);
                                  last = now;
                                  return true;

@@ -12,6 +12,10 @@ struct Window;
 
 void resetTextStatistics();
 
+// Pagination starts again after an edit that changed only the cells of
+// this line of the current text; the counts then follow without a walk.
+void restartAfterLineEdit(const Line* line);
+
 // Walks the window's text from its first line up to, not including,
 // stopLine (nullptr: to the end), storing the font state at each line start
 // and marking the lines that hold font codes. False when a key stopped it.
