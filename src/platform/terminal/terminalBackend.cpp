@@ -123,6 +123,9 @@ void pumpInput(int timeout) {
     }
     beeps += feedTerminalInput({}, steadyMilliseconds());
     if (beeps) ringBell();
+    // What just came in is all there is for now: the work a key starts
+    // need not look again before its update goes out.
+    terminal.lastPoll = steadyMicroseconds();
 }
 
 [[noreturn]] void endBySignal(int sig) {
@@ -268,9 +271,7 @@ bool consoleKeyPressed() {
     if (!terminal.started) return false;
     serviceSignals();
     if (keyDeliverable()) return true;
-    const int64_t now = steadyMicroseconds();
-    if (now - terminal.lastPoll < PollInterval) return false;
-    terminal.lastPoll = now;
+    if (steadyMicroseconds() - terminal.lastPoll < PollInterval) return false;
     pumpInput(0);
     serviceSignals();
     if (keyDeliverable()) return true;

@@ -30,6 +30,36 @@ ComposerState composer;
 constexpr size_t ScreenCells = size_t(ScreenColumns) * MaxScreenRows;
 std::array<char32_t, ScreenCells> shownCharacters{};
 
+// The frame composed last: the editor asks for an update after every step
+// of its idle work, and most of them change nothing on the screen.
+struct LastFrame {
+    ScreenFrame frame;                               // its sizes, mode and cursor (cells and characters aside)
+    std::array<uint8_t, ScreenCells * 2> cells{};    // the video memory's rows it showed
+    std::array<char32_t, ScreenCells> characters{};  // and what each cell showed
+};
+LastFrame lastFrame;
+
+bool sameFrame(const ScreenFrame& a, const ScreenFrame& b) {
+    return a.rows == b.rows && a.colourLevel == b.colourLevel && a.monochrome == b.monochrome &&
+           a.terminalWidth == b.terminalWidth && a.terminalHeight == b.terminalHeight && a.cursorRow == b.cursorRow &&
+           a.cursorColumn == b.cursorColumn && a.cursorVisible == b.cursorVisible;
+}
+
+// The terminal shows this frame already, as the composer left it.
+bool alreadyShown(const ScreenFrame& frame) {
+    const size_t cells = size_t(frame.rows) * ScreenColumns;
+    return composer.valid && sameFrame(frame, lastFrame.frame) &&
+           std::equal(frame.cells, frame.cells + 2 * cells, lastFrame.cells.begin()) &&
+           std::equal(frame.characters, frame.characters + cells, lastFrame.characters.begin());
+}
+
+void keepFrame(const ScreenFrame& frame) {
+    const size_t cells = size_t(frame.rows) * ScreenColumns;
+    lastFrame.frame = frame;
+    std::copy(frame.cells, frame.cells + 2 * cells, lastFrame.cells.begin());
+    std::copy(frame.characters, frame.characters + cells, lastFrame.characters.begin());
+}
+
 // 16: 16 foreground colours (256-colour terminals); 8: bright ones by bold;
 // 0: the monochrome attributes.
 int colourLevelOf() {
@@ -172,7 +202,11 @@ bool presentNow() {
     frame.cursorRow = cursorRow();
     frame.cursorColumn = cursorColumn();
     frame.cursorVisible = !cursorHidden() && frame.cursorRow < frame.rows && frame.cursorColumn < ScreenColumns;
-    std::string out = composeScreen(composer, caps, frame);
+    std::string out;
+    if (!alreadyShown(frame)) {
+        out = composeScreen(composer, caps, frame);
+        keepFrame(frame);
+    }
     if (frame.cursorVisible)
         out += cursorShapeSequence(cursorStyleOf(cursorShape(), videoBios.tallFont, frame.monochrome));
     if (out.empty()) return false;
