@@ -19,6 +19,7 @@
 #include "core/windows.h"
 #include "core/wordWrap.h"
 #include "platform/cp437.h"
+#include "platform/host.h"
 #include "platform/keyCodes.h"
 #include "screen/cursor.h"
 #include "screen/keyboard.h"
@@ -111,12 +112,25 @@ int wrapTypedCharacter(Window* w, Line* line, int s) {
     return w->cursorColumn + typed - wordStart;
 }
 
-void showTypedLine(Window* w) {
+// No other window on the screen shows the window's text.
+bool aloneOnItsText(const Window* w) {
+    bool alone = true;
+    forEachWindow([&](const Window* o) { alone = alone && (o == w || !o->visible || o->textId != w->textId); });
+    return alone;
+}
+
+// rowIsAll: the typed character changed nothing but its own line's cells.
+void showTypedLine(Window* w, bool rowIsAll) {
+    const int leftColumn = w->leftColumn;
     keepCursorVisibleHorizontally(w);
     placeCursor();
     composeTextLine(w->currentLine, w->firstTextRow + w->cursorRow - 1, w);
     drawWindowStatusLine(w);
     editor.screenDirty = true;
+    // Where this row and the status line are all the key changed, they go
+    // out at once; the redraw of the rest follows and finds nothing new.
+    if (rowIsAll && w->leftColumn == leftColumn && !settings.blockCursor && ringEmpty() && aloneOnItsText(w))
+        presentScreen();
 }
 
 }  // namespace
@@ -164,7 +178,7 @@ void typeCharacter(uint8_t ch, bool redraw) {
     if (w->currentLine == line) markLineChanged(line);
     else markTextChanged();
     if (isFontControl(ch)) setLineFlag(w->currentLine, true, LineHasFontCodes);
-    if (redraw && editor.macroKeysPending == 0) showTypedLine(w);
+    if (redraw && editor.macroKeysPending == 0) showTypedLine(w, w->currentLine == line && !isFontControl(ch));
 }
 
 bool textHoldsTypedControl(const Window* window, uint8_t ch) {
