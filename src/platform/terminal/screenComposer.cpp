@@ -274,7 +274,7 @@ struct Composer {
     SavedCursor saved;
     bool decSave = false;  // sc / rc are the DEC ones, which keep the attributes too
 
-    std::vector<uint32_t> wanted;  // the frame's cells, character | attribute << CellAttributeShift
+    std::vector<uint32_t>& wanted;  // the frame's cells, character | attribute << CellAttributeShift
     uint32_t want(int r, int c) const { return wanted[size_t(r * Columns + c)]; }
     const uint32_t* wantRow(int r) const { return &wanted[size_t(r * Columns)]; }
     uint32_t& shown(int r, int c) { return state.shown[size_t(r * Columns + c)]; }
@@ -302,6 +302,7 @@ struct Composer {
     bool eraseRest(int r, int c);
     void shiftColumns(int r);
     int rowCost(int r, const uint32_t* from) const;
+    bool rowShown(int r) const;  // the terminal shows row r as wanted
     uint32_t prepareFill(uint32_t cell);
     void shiftRows();
     void composeRow(int r);
@@ -311,11 +312,17 @@ struct Composer {
 };
 
 void Composer::setUp() {
-    wanted.resize(size_t(frame.rows * Columns));
-    for (size_t i = 0; i < wanted.size(); ++i)
-        wanted[i] =
-            uint32_t(frame.characters ? validCharacter(frame.characters[i]) : cp437ToUnicode[frame.cells[2 * i]]) |
-            uint32_t(frame.cells[2 * i + 1]) << CellAttributeShift;
+    const size_t cells = size_t(frame.rows * Columns);
+    wanted.resize(cells);
+    if (frame.characters) {
+        for (size_t i = 0; i < cells; ++i)
+            wanted[i] = uint32_t(validCharacter(frame.characters[i])) | uint32_t(frame.cells[2 * i + 1])
+                                                                            << CellAttributeShift;
+    } else {
+        for (size_t i = 0; i < cells; ++i)
+            wanted[i] = uint32_t(cp437ToUnicode[frame.cells[2 * i]]) | uint32_t(frame.cells[2 * i + 1])
+                                                                           << CellAttributeShift;
+    }
     if (state.pensLevel != frame.colourLevel || state.pensMonochrome != frame.monochrome) {
         for (int a = 0; a < 256; ++a) {
             bool hidden = false;
@@ -630,7 +637,7 @@ void Composer::shiftRows() {
     // Moving rows pays only where several changed.
     int changedRows = 0;
     for (int r = 0; r < rows && changedRows < 3; ++r)
-        if (!std::equal(wantRow(r), wantRow(r) + Columns, &state.shown[size_t(r * Columns)])) ++changedRows;
+        if (!rowShown(r)) ++changedRows;
     if (changedRows < 3) return;
     std::vector<uint64_t> newHash, oldHash;
     for (int r = 0; r < rows; ++r) {
@@ -671,14 +678,17 @@ void Composer::shiftRows() {
     }
 }
 
+bool Composer::rowShown(int r) const {
+    return std::equal(wantRow(r), wantRow(r) + Columns, &state.shown[size_t(r * Columns)]);
+}
+
 void Composer::composeRow(int r) {
-    int c = 0;
-    while (c < Columns && shown(r, c) == want(r, c)) ++c;
-    if (c == Columns) return;
+    if (rowShown(r)) return;
     shiftColumns(r);
     int last = Columns - 1;
     while (last >= 0 && shown(r, last) == want(r, last)) --last;
-    for (c = 0; c <= last && shown(r, c) == want(r, c);) ++c;
+    int c = 0;
+    while (c <= last && shown(r, c) == want(r, c)) ++c;
     while (c <= last) {
         if (eraseRest(r, c)) return;
         goTo(r, c, &penOf(want(r, c)));
@@ -705,8 +715,7 @@ void Composer::saveCursorIfComingBack() {
     const bool cursorBack = frame.cursorVisible && frame.cursorRow == r0 && frame.cursorColumn == c0;
     if (!cursorBack && shown(r0, c0) == want(r0, c0)) return;
     bool elsewhere = false;
-    for (int r = 0; r < frame.rows && !elsewhere; ++r)
-        for (int c = 0; c < Columns && !elsewhere; ++c) elsewhere = r != r0 && shown(r, c) != want(r, c);
+    for (int r = 0; r < frame.rows && !elsewhere; ++r) elsewhere = r != r0 && !rowShown(r);
     if (!elsewhere) return;
     out += caps.saveCursor;
     saved = SavedCursor{true, r0, c0, state.pen, state.penKnown};
@@ -739,7 +748,7 @@ std::string composeScreen(ComposerState& state, const ScreenCapabilities& caps, 
     struct Done {
         ~Done() { composing = nullptr; }
     } done;
-    Composer x{state, caps, frame, {}, {}, {}, UnknownCell, {}, false, {}};
+    Composer x{state, caps, frame, {}, {}, {}, UnknownCell, {}, false, state.wanted};
     x.setUp();
     const bool sameKind =
         state.rows == frame.rows && state.colourLevel == frame.colourLevel && state.monochrome == frame.monochrome;

@@ -101,6 +101,9 @@ struct ComposerState {
     bool pensMonochrome = false;
     std::array<Pen, 256> pens{};
     std::array<bool, 256> invisible{};
+    // The frame being composed as the composer compares it, kept here to
+    // spare an allocation per update.
+    std::vector<uint32_t> wanted;
 };
 constexpr int CellAttributeShift = 21;  // above every code point
 constexpr uint32_t UnknownCell = 0x80000000;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include <curses.h>
 #include <term.h>
@@ -33,9 +34,9 @@ std::array<char32_t, ScreenCells> shownCharacters{};
 // The frame composed last: the editor asks for an update after every step
 // of its idle work, and most of them change nothing on the screen.
 struct LastFrame {
-    ScreenFrame frame;                               // its sizes, mode and cursor (cells and characters aside)
-    std::array<uint8_t, ScreenCells * 2> cells{};    // the video memory's rows it showed
-    std::array<char32_t, ScreenCells> characters{};  // and what each cell showed
+    ScreenFrame frame;                             // its sizes, mode and cursor (cells and characters aside)
+    std::array<uint8_t, ScreenCells * 2> cells{};  // the video memory's rows it showed
+    std::array<CellGlyph, ScreenCells> glyphs{};   // and the adapter's glyphs for them
 };
 LastFrame lastFrame;
 
@@ -45,19 +46,21 @@ bool sameFrame(const ScreenFrame& a, const ScreenFrame& b) {
            a.cursorColumn == b.cursorColumn && a.cursorVisible == b.cursorVisible;
 }
 
-// The terminal shows this frame already, as the composer left it.
+// The terminal shows this frame already, as the composer left it. The
+// glyphs are compared byte for byte, padding too: a difference there only
+// costs a composition that finds nothing to send.
 bool alreadyShown(const ScreenFrame& frame) {
     const size_t cells = size_t(frame.rows) * ScreenColumns;
     return composer.valid && sameFrame(frame, lastFrame.frame) &&
-           std::equal(frame.cells, frame.cells + 2 * cells, lastFrame.cells.begin()) &&
-           std::equal(frame.characters, frame.characters + cells, lastFrame.characters.begin());
+           std::memcmp(frame.cells, lastFrame.cells.data(), 2 * cells) == 0 &&
+           std::memcmp(videoBios.glyphs.data(), lastFrame.glyphs.data(), cells * sizeof(CellGlyph)) == 0;
 }
 
 void keepFrame(const ScreenFrame& frame) {
     const size_t cells = size_t(frame.rows) * ScreenColumns;
     lastFrame.frame = frame;
-    std::copy(frame.cells, frame.cells + 2 * cells, lastFrame.cells.begin());
-    std::copy(frame.characters, frame.characters + cells, lastFrame.characters.begin());
+    std::memcpy(lastFrame.cells.data(), frame.cells, 2 * cells);
+    std::memcpy(lastFrame.glyphs.data(), videoBios.glyphs.data(), cells * sizeof(CellGlyph));
 }
 
 // 16: 16 foreground colours (256-colour terminals); 8: bright ones by bold;
@@ -193,7 +196,6 @@ bool presentNow() {
     ScreenFrame frame;
     frame.cells = videoMemory();
     frame.rows = std::min(videoBios.rows, terminal.height);
-    for (size_t at = 0; at < size_t(frame.rows * ScreenColumns); ++at) shownCharacters[at] = shownCharacter(at);
     frame.characters = shownCharacters.data();
     frame.monochrome = videoMode() == 7;
     frame.colourLevel = terminal.colourLevel;
@@ -204,6 +206,7 @@ bool presentNow() {
     frame.cursorVisible = !cursorHidden() && frame.cursorRow < frame.rows && frame.cursorColumn < ScreenColumns;
     std::string out;
     if (!alreadyShown(frame)) {
+        for (size_t at = 0; at < size_t(frame.rows * ScreenColumns); ++at) shownCharacters[at] = shownCharacter(at);
         out = composeScreen(composer, caps, frame);
         keepFrame(frame);
     }
