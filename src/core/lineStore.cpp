@@ -59,9 +59,10 @@ LineArenaStats arenaStats;
 
 // While a file is read, the pages ahead of a store's fill point are asked
 // for in runs, one call each instead of a fault per page; the run grows as
-// the load goes on, so that a short file takes only a few pages.
+// the load goes on, so that a short file takes only a few pages, but stays
+// short: what is provided beyond the last line counts as used memory.
 constexpr size_t FirstProvision = 16 * 1024;
-constexpr size_t LargestProvision = 256 * 1024;
+constexpr size_t LargestProvision = 64 * 1024;
 
 struct Provision {
     uint8_t* end = nullptr;       // pages from the chunk start up to here are provided
