@@ -56,6 +56,19 @@ bool alreadyShown(const ScreenFrame& frame) {
            std::memcmp(videoBios.glyphs.data(), lastFrame.glyphs.data(), cells * sizeof(CellGlyph)) == 0;
 }
 
+// What each cell of the frame shows; rows whose cells and glyphs are those
+// of the last frame composed keep the characters worked out for it.
+void workOutCharacters(const ScreenFrame& frame) {
+    const bool known = composer.valid && frame.rows == lastFrame.frame.rows;
+    for (int r = 0; r < frame.rows; ++r) {
+        const size_t first = size_t(r) * ScreenColumns;
+        if (known && std::memcmp(frame.cells + 2 * first, &lastFrame.cells[2 * first], 2 * ScreenColumns) == 0 &&
+            std::memcmp(&videoBios.glyphs[first], &lastFrame.glyphs[first], ScreenColumns * sizeof(CellGlyph)) == 0)
+            continue;
+        for (size_t at = first; at < first + ScreenColumns; ++at) shownCharacters[at] = shownCharacter(at);
+    }
+}
+
 void keepFrame(const ScreenFrame& frame) {
     const size_t cells = size_t(frame.rows) * ScreenColumns;
     lastFrame.frame = frame;
@@ -206,7 +219,7 @@ bool presentNow() {
     frame.cursorVisible = !cursorHidden() && frame.cursorRow < frame.rows && frame.cursorColumn < ScreenColumns;
     std::string out;
     if (!alreadyShown(frame)) {
-        for (size_t at = 0; at < size_t(frame.rows * ScreenColumns); ++at) shownCharacters[at] = shownCharacter(at);
+        workOutCharacters(frame);
         out = composeScreen(composer, caps, frame);
         keepFrame(frame);
     }
