@@ -15,7 +15,7 @@ namespace meridox {
 // the cell holds that byte.
 struct CellGlyph {
     char32_t character = 0;  // 0: the code page 437 glyph
-    uint8_t byte = 0;        // the cell byte it belongs to
+    uint32_t byte = 0;       // the cell byte it belongs to; a whole word, so rows of glyphs compare as bytes
 };
 
 struct VideoBiosState {

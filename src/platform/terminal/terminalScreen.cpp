@@ -46,9 +46,7 @@ bool sameFrame(const ScreenFrame& a, const ScreenFrame& b) {
            a.cursorColumn == b.cursorColumn && a.cursorVisible == b.cursorVisible;
 }
 
-// The terminal shows this frame already, as the composer left it. The
-// glyphs are compared byte for byte, padding too: a difference there only
-// costs a composition that finds nothing to send.
+// The terminal shows this frame already, as the composer left it.
 bool alreadyShown(const ScreenFrame& frame) {
     const size_t cells = size_t(frame.rows) * ScreenColumns;
     return composer.valid && sameFrame(frame, lastFrame.frame) &&
