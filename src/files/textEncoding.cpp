@@ -137,6 +137,30 @@ inline int firstForeignControlScalar(const uint8_t* bytes, int count, int i) {
     }
     return firstForeignControlScalar(bytes, count, i);
 }
+
+// What the 64-byte ways take: AVX-512 with byte permutes and compression.
+#define MERIDOX_AVX512_TARGET "avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
+
+// The same, sixty-four bytes at a time: the bytes below 20h looked up in
+// a table of their 32, and 7Fh.
+[[gnu::target(MERIDOX_AVX512_TARGET)]] int firstForeignControlAvx512(const uint8_t* bytes, int count) {
+    alignas(64) static const std::array<uint8_t, 64> controls = [] {
+        std::array<uint8_t, 64> t{};
+        for (int b = 0; b < 0x20; ++b) t[size_t(b)] = foreignControls[size_t(b)] ? 0xFF : 0;
+        return t;
+    }();
+    const __m512i table = _mm512_load_si512(controls.data());
+    int i = 0;
+    for (; i + 64 <= count; i += 64) {
+        const __m512i v = _mm512_loadu_si512(bytes + i);
+        const uint64_t below20 = _mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20));
+        const __m512i looked = _mm512_permutexvar_epi8(v, table);
+        if (const uint64_t found =
+                _mm512_mask_test_epi8_mask(below20, looked, looked) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x7F)))
+            return i + std::countr_zero(found);
+    }
+    return firstForeignControlScalar(bytes, count, i);
+}
 #endif
 
 // The widest way decoding takes here.
@@ -148,7 +172,8 @@ Utf8Way utf8WayTaken() {
 
 int firstForeignControl(const uint8_t* bytes, int count, Utf8Way way) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (way != Utf8Way::Bytewise) return firstForeignControlAvx2(bytes, count);
+    if (way == Utf8Way::Vector64) return firstForeignControlAvx512(bytes, count);
+    if (way == Utf8Way::Vector32) return firstForeignControlAvx2(bytes, count);
 #else
     (void)way;
 #endif
@@ -345,32 +370,32 @@ template <size_t count>
     return cells;
 }
 
+// The three-byte character whose last byte is block[p] (its lead may lie
+// in front of the block).
+inline char32_t threeByteCharacter(const uint8_t* block, int p) {
+    return (char32_t(block[p - 2] & 0x0F) << 12) | (char32_t(block[p - 1] & 0x3F) << 6) | (block[p] & 0x3F);
+}
+
 // The cells of the three-byte characters whose last bytes lie at lasts of
-// the block at bytes + r (their leads may lie in front of it), stored at
-// their places in the squeezed block at out. False, with nothing stored,
-// when one has no cell yet. (At most 22 end in 64 bytes.)
+// the block at bytes + r, stored at their places in the squeezed block at
+// out. False, with nothing stored, when one has no cell yet. (At most
+// eleven end in 32 bytes.)
 struct ThreeByteCells {
     int count = 0;
-    std::array<uint8_t, 22> at{};    // where in out
-    std::array<uint8_t, 22> cell{};  // which cell
+    std::array<uint8_t, 11> at{};    // where in out
+    std::array<uint8_t, 11> cell{};  // which cell
 };
 
-inline bool threeByteCells(const uint8_t* cells, const uint8_t* block, uint64_t lasts, uint64_t dropped,
+inline bool threeByteCells(const uint8_t* cells, const uint8_t* block, uint32_t lasts, uint32_t dropped,
                            ThreeByteCells& found) {
     for (; lasts; lasts &= lasts - 1) {
         const int p = std::countr_zero(lasts);
-        const char32_t c =
-            (char32_t(block[p - 2] & 0x0F) << 12) | (char32_t(block[p - 1] & 0x3F) << 6) | (block[p] & 0x3F);
-        const uint8_t cell = cells[c];
+        const uint8_t cell = cells[threeByteCharacter(block, p)];
         if (cell == 0) return false;
-        found.at[size_t(found.count)] = uint8_t(p - std::popcount(dropped & ((uint64_t(1) << p) - 1)));
+        found.at[size_t(found.count)] = uint8_t(p - std::popcount(dropped & ((1u << p) - 1)));
         found.cell[size_t(found.count++)] = cell;
     }
     return true;
-}
-
-inline void storeThreeByteCells(const ThreeByteCells& three, uint8_t* out) {
-    for (int k = 0; k < three.count; ++k) out[three.at[size_t(k)]] = three.cell[size_t(k)];
 }
 
 // After a block the vector way could not take: the byte-wise way from the
@@ -495,7 +520,7 @@ struct VectorPlace {
     n += squeezeEight(_mm_srli_si128(front, 8), int((dropped >> 8) & 0xFF), out + n);
     n += squeezeEight(back, int((dropped >> 16) & 0xFF), out + n);
     n += squeezeEight(_mm_srli_si128(back, 8), int(dropped >> 24), out + n);
-    storeThreeByteCells(three, out);
+    for (int k = 0; k < three.count; ++k) out[three.at[size_t(k)]] = three.cell[size_t(k)];
     w += n;
     place = {v, twoLeads, threeLeads, pending};
     converted = converted || (twoLasts | threeLasts) != 0;
@@ -542,7 +567,6 @@ struct VectorPlace {
 // E2h 80h xx and E2h 82h xx (U+2000..U+203F, U+2080..U+20BF: dashes,
 // quotes, the ellipsis, the euro sign) come from 128-byte permutes of the
 // decoder's cells; the leads and middles are compressed out.
-#define MERIDOX_AVX512_TARGET "avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
 
 // The decoder's cells in registers, loaded again whenever it gives a new
 // character a cell.
@@ -615,29 +639,31 @@ inline uint64_t behind(uint64_t mask, uint64_t before) {
                          bytesEqual(v, 0x82),
                          (threeLeads >> 62) & 1 ? 2 : int((twoLeads | threeLeads) >> 63)};
     // A continuation's low six bits index the 64 cells of its range; bit 6
-    // picks the second range: behind C3h, or behind 82h.
+    // picks the second range: behind C3h, or behind 82h. Both lookups are
+    // made whatever the block holds: a branch on it would be mispredicted
+    // in most letters.
     const __m512i sixtyFour = _mm512_set1_epi8(0x40);
-    __m512i result = v;
-    if (twoLasts) {
-        const __m512i index = _mm512_mask_add_epi8(v, behind<1>(next.c3, place.c3), v, sixtyFour);
-        result = _mm512_mask_blend_epi8(twoLasts, result,
-                                        _mm512_permutex2var_epi8(tables.latin1[0], index, tables.latin1[1]));
-    }
+    const __m512i latin1Index = _mm512_mask_add_epi8(v, behind<1>(next.c3, place.c3), v, sixtyFour);
+    __m512i result =
+        _mm512_mask_blend_epi8(twoLasts, v, _mm512_permutex2var_epi8(tables.latin1[0], latin1Index, tables.latin1[1]));
     const uint64_t common = threeLasts & behind<2>(next.e2, place.e2) & behind<1>(next.common, place.common);
-    if (common) {
-        const __m512i index = _mm512_mask_add_epi8(v, behind<1>(next.x82, place.x82), v, sixtyFour);
-        result = _mm512_mask_blend_epi8(common, result,
-                                        _mm512_permutex2var_epi8(tables.general[0], index, tables.general[1]));
+    const __m512i generalIndex = _mm512_mask_add_epi8(v, behind<1>(next.x82, place.x82), v, sixtyFour);
+    result = _mm512_mask_blend_epi8(common, result,
+                                    _mm512_permutex2var_epi8(tables.general[0], generalIndex, tables.general[1]));
+    if (const uint64_t others = threeLasts & ~common) [[unlikely]] {
+        // The other three-byte characters one by one.
+        alignas(64) std::array<uint8_t, 64> looked{};
+        for (uint64_t m = others; m; m &= m - 1) {
+            const int p = std::countr_zero(m);
+            looked[size_t(p)] = cells[threeByteCharacter(bytes + r, p)];
+        }
+        result = _mm512_mask_loadu_epi8(result, others, looked.data());
     }
-    // The other three-byte characters one by one, stored last.
-    ThreeByteCells three;
-    if ((threeLasts & ~common) && !threeByteCells(cells, bytes + r, threeLasts & ~common, dropped, three)) return false;
     // A character without a cell yet: the byte-wise step gives it one.
-    if (_mm512_testn_epi8_mask(result, result) & (twoLasts | common)) return false;
+    if (_mm512_testn_epi8_mask(result, result) & (twoLasts | threeLasts)) return false;
     const uint64_t kept = ~dropped;
     const int n = std::popcount(kept);
     _mm512_mask_storeu_epi8(bytes + w, _bzhi_u64(~uint64_t(0), unsigned(n)), _mm512_maskz_compress_epi8(kept, result));
-    storeThreeByteCells(three, bytes + w);
     w += n;
     place = next;
     converted = converted || (twoLasts | threeLasts) != 0;

@@ -163,7 +163,9 @@ TEST(Utf8Encoding, TheVectorWaysDecodeAsTheByteWiseWay) {
         "\xF0\x9F\x98\x80", "\xC2\x85", "\xEF\xBC\xA1", "\xE0\xA4\x85", "\xED\x9F\xBF", "\xC3", "\x84", "\xC3(",
         "\xC0\x80", "\xFF", "\xE2\x82", "\xE2\x82(", "\xE2\x80\x80\x80", "\xE0\x80\x80", "\xED\xA0\x80",
         // (combining marks: U+20D0, U+0301; the zero width space)
-        "\xE2\x83\x90", "\xCC\x81", "\xE2\x80\x8B"};
+        "\xE2\x83\x90", "\xCC\x81", "\xE2\x80\x8B",
+        // (control bytes no UTF-8 text holds)
+        "\x15", "\x7F", "\x1A"};
     const size_t good = 34;
     uint32_t seed = 2026;
     auto next = [&seed] {
