@@ -498,13 +498,11 @@ struct VectorPlace {
     const int pending = (threeLeads >> 30) & 1 ? 2 : int((twoLeads | threeLeads) >> 31);
     if (pending > r - w) return false;
     const uint32_t dropped = twoLeads | threeLeads | middles;
-    __m256i result = v;
     const __m256i before = bytesBefore<1>(v, place.previous);
-    if (twoLasts) {
-        // Three-byte characters' continuations get lookups too: they are
-        // dropped or overwritten.
-        result = withTwoByteCells(tables, v, before, contBytes);
-    }
+    // Three-byte characters' continuations get lookups too: they are
+    // dropped or overwritten. Made whatever the block holds: a branch on
+    // it would be mispredicted in most letters.
+    __m256i result = withTwoByteCells(tables, v, before, contBytes);
     // The uncommon three-byte characters one by one, stored last.
     ThreeByteCells three;
     if (threeLasts && !withThreeByteCells(tables, v, before, bytesBefore<2>(v, place.previous), threeLasts, result) &&
