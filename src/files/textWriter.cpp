@@ -203,6 +203,25 @@ bool flushWriter(TextWriter& writer) {
 
 namespace {
 
+bool onlyAscii(const uint8_t* cells, int count) {
+    constexpr uint64_t HighBits = 0x8080808080808080ull;
+    uint64_t any = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, cells + i, 8);
+        any |= word;
+    }
+    if (count >= 8) {
+        uint64_t word;
+        std::memcpy(&word, cells + count - 8, 8);
+        any |= word;
+    } else {
+        for (; i < count; ++i) any |= cells[i];
+    }
+    return (any & HighBits) == 0;
+}
+
 // A UTF-8 text: the cells (compressed first when set) go out encoded.
 void putUtf8Piece(TextWriter& writer, const uint8_t* cells, int length, int limit) {
     std::array<uint8_t, MaxLineCells + 1> compressed;
@@ -210,6 +229,12 @@ void putUtf8Piece(TextWriter& writer, const uint8_t* cells, int length, int limi
     if (writer.compress && length > 0) {
         length = compressBlanks(cells, length, writer.tabWidth, compressed.data());
         from = compressed.data();
+    }
+    if (onlyAscii(from, length)) {
+        if (writer.used + length > limit && !flushWriter(writer)) return;
+        std::memcpy(&fileState.transferBuffer[size_t(1 + writer.used)], from, size_t(length));
+        writer.used += length;
+        return;
     }
     // The exact length is counted only when the worst case might not fit.
     if (writer.used + length * MaxUtf8BytesPerCell > limit &&
