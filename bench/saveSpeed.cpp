@@ -1,5 +1,5 @@
 // Saving a loaded 50 MB text again and again, beside cp and cp + sync: the
-// whole save (temporary file synced, backup, rename), the bytes alone
+// whole save over an older file (temporary file synced, backup, rename), the bytes alone
 // (written to /dev/null, nothing synced), the processor time of each and the
 // save's write() calls. Runs are interleaved; medians and best of each are
 // printed. Never fails on the figures.
@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
     long saveWrites = 0;
     bool failed = false;
     for (int round = 0; round < Rounds; ++round) {
+        // As a first save: the old file becomes the backup, nothing is freed.
+        std::filesystem::remove(saved + ".BAK");
         editor.commandFailed = false;
         const long before = writeCalls();
         timeStep(save, [&] { writeText(saved, true); });
