@@ -8,9 +8,24 @@ namespace meridox {
 
 ConsoleInputState consoleInput;
 
+namespace {
+
+// Scroll Lock is a state, not a key; typed ahead as F12 Enter F12, the
+// Enter must still find it on.
+void toggleScrollLockWhenDue() {
+    while (!consoleInput.scrollLockToggles.empty() && consoleInput.scrollLockToggles.front() <= consoleInput.keysRead) {
+        consoleInput.scrollLockToggles.pop_front();
+        biosDataArea()[BdaKeyboardFlags] ^= KbScrollLock;
+    }
+}
+
+}  // namespace
+
 void resetConsoleInput() {
     consoleInput.keys.clear();
     consoleInput.pastes.clear();
+    consoleInput.scrollLockToggles.clear();
+    consoleInput.keysRead = 0;
     consoleInput.decoder = KeyDecoder{};
     consoleInput.escapeDelay = escapeDelayFromEnvironment();
     consoleInput.emergencyRunning = false;
@@ -28,8 +43,10 @@ int feedTerminalInput(std::string_view bytes, int64_t nowMs) {
         behindLastPaste = 0;
         placed = p.afterKeys;
     }
+    const uint64_t firstKey = consoleInput.keysRead + consoleInput.keys.size();
+    for (size_t at : in.scrollLockAt) consoleInput.scrollLockToggles.push_back(firstKey + at);
     for (char c : in.keys) consoleInput.keys.push_back(uint8_t(c));
-    if (in.scrollLockToggles & 1) biosDataArea()[BdaKeyboardFlags] ^= KbScrollLock;
+    toggleScrollLockWhenDue();
     for (const MouseReport& r : in.mouse) mouseFeed(r);
     return in.beeps;
 }
@@ -49,6 +66,8 @@ uint8_t consoleReadKey() {
     const uint8_t b = consoleInput.keys.front();
     consoleInput.keys.pop_front();
     if (!consoleInput.pastes.empty()) --consoleInput.pastes.front().keysBefore;
+    ++consoleInput.keysRead;
+    toggleScrollLockWhenDue();
     return b;
 }
 

@@ -141,8 +141,8 @@ struct Decoder {
 
     void named(int key, int mods) {
         const std::string_view code = codeOf(key, mods);
+        if (key == F12 && code == codeOf(F12, 0)) out.scrollLockAt.push_back(out.keys.size());
         out.keys += code;
-        if (key == F12 && code == codeOf(F12, 0)) ++out.scrollLockToggles;
     }
 
     void plainByte(uint8_t b) {

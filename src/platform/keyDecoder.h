@@ -29,7 +29,8 @@ struct DecodedInput {
     std::string keys;                  // BIOS key bytes in order
     std::vector<DecodedPaste> pastes;  // in order, placed among the keys
     int beeps = 0;                     // characters dropped (no code page 437 form)
-    int scrollLockToggles = 0;         // plain F12 presses
+    std::vector<size_t> scrollLockAt;  // plain F12 presses: each toggles Scroll Lock once this many
+                                       // bytes of these keys are read, so the keys after it see the new state
     std::vector<MouseReport> mouse;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <set>
 #include <string>
@@ -240,20 +241,30 @@ TEST(KeyDecoder, EveryNamedKeyHasATerminalForm) {
 }
 
 TEST(KeyDecoder, F12TogglesScrollLockAndBeepsForDroppedCharacters) {
-    EXPECT_EQ(decodeAll("\x1b[24~").scrollLockToggles, 1);
-    EXPECT_EQ(decodeAll("\x1b[24;2~").scrollLockToggles, 0);  // Shift-F12 has its own code
+    EXPECT_EQ(decodeAll("\x1b[24~").scrollLockAt, std::vector<size_t>{0});
+    EXPECT_EQ(decodeAll("\x1b[24;2~").scrollLockAt, std::vector<size_t>{});  // Shift-F12 has its own code
     EXPECT_EQ(decodeAll("\xFFx").beeps, 1);
     EXPECT_EQ(decodeAll("€").beeps, 0);
     EXPECT_EQ(decodeAll("ä").beeps, 0);
 
     headlessReset();
-    headlessTypeTerminalBytes("\x1b[24~");
-    EXPECT_TRUE(biosDataArea()[BdaKeyboardFlags] & KbScrollLock);
-    headlessTypeTerminalBytes("\x1b[24~");
-    EXPECT_FALSE(biosDataArea()[BdaKeyboardFlags] & KbScrollLock);
-    EXPECT_EQ(headlessKeysLeft(), 4u);
     headlessTypeTerminalBytes("\xC3(");
     EXPECT_EQ(headlessBeeps(), 1);
+}
+
+// Typed ahead in one read, F12 Enter F12 gives the Enter with Scroll Lock
+// on, and each F12 key with the state it switched to.
+TEST(KeyDecoder, ScrollLockChangesWhereTheF12StandsAmongTheKeys) {
+    headlessReset();
+    const auto scrollLock = [] { return (biosDataArea()[BdaKeyboardFlags] & KbScrollLock) != 0; };
+    headlessTypeTerminalBytes("\x1b[24~\r\x1b[24~");
+    EXPECT_EQ(headlessKeysLeft(), 5u);
+    const std::array<bool, 5> onWhenRead = {true, true, true, false, false};
+    for (bool on : onWhenRead) {
+        EXPECT_EQ(scrollLock(), on);
+        consoleReadKey();
+    }
+    EXPECT_FALSE(scrollLock());
 }
 
 TEST(KeyDecoder, LoneEscWaitsForTheDelay) {
