@@ -28,6 +28,16 @@ inline void startBenchEditor(uint64_t heapBytes = 0) {
     windows.windowCount = 1;
 }
 
+// write() calls of this process so far.
+inline long writeCalls() {
+    std::ifstream in("/proc/self/io");
+    std::string key;
+    long value = 0;
+    while (in >> key >> value)
+        if (key == "syscw:") return value;
+    return -1;
+}
+
 constexpr int BenchTextLines = 700000;
 
 // 700,000 CR LF lines of varying length, about 50 MB in all, written in

@@ -61,16 +61,6 @@ long statusKilobytes(const char* field) {
     return -1;
 }
 
-// write() calls of this process so far.
-long writeCalls() {
-    std::ifstream in("/proc/self/io");
-    std::string key;
-    long value = 0;
-    while (in >> key >> value)
-        if (key == "syscw:") return value;
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

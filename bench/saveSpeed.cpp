@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,15 +34,6 @@ double cpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-long writeCalls() {
-    std::ifstream in("/proc/self/io");
-    std::string key;
-    long value = 0;
-    while (in >> key >> value)
-        if (key == "syscw:") return value;
-    return -1;
 }
 
 // Wall and processor seconds of every run of one step.
