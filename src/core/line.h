@@ -22,7 +22,7 @@ struct Line {
     TaggedFarPointer<Line, 4> next;  // the following line of the text; null at the last (line store);
                                      // tag: bit 0 storage, bits 1-3 font state bits 1-3
     TaggedFarPointer<Line, 4> prev;  // the line before; null at the first; tag: font state bits 4-7
-    FarPointer<uint8_t> text;        // capacity + 1 bytes; cells 1..capacity, cell 0 unused
+    FarPointer<uint8_t> text;        // cells 1..capacity; cell 0 is never touched (line store)
     uint16_t flags = 0;              // LineHasMarker, LineInBlock, LineStartsPage, LineHasFontCodes, page number
     int16_t capacity = 0;            // 1..999
 };

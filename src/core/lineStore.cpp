@@ -39,8 +39,10 @@ namespace {
 // either a slot of its own, sized in steps of 8 so that typing rarely moves
 // it, or an exact-size piece of a shared arena chunk, used for the lines of
 // a file being read: a header or a rounded size per line would cost more
-// than many lines hold. An arena chunk is released when its last piece is
-// freed.
+// than many lines hold. A piece holds the cells only; its line's text
+// pointer lies one byte before it, so that cell 0, which nothing reads, is
+// the last byte of whatever comes before (a byte per line of a large file).
+// An arena chunk is released when its last piece is freed.
 
 // Where a buffer lives: bit 0 of the record's next link.
 constexpr uint32_t OwnBlock = 0;
@@ -59,9 +61,10 @@ LineArenaStats arenaStats;
 
 // While a file is read, the pages ahead of a store's fill point are asked
 // for in runs, one call each instead of a fault per page; the run grows as
-// the load goes on, so that a short file takes only a few pages.
+// the load goes on, so that a short file takes only a few pages, but stays
+// short: what is provided beyond the last line counts as used memory.
 constexpr size_t FirstProvision = 16 * 1024;
-constexpr size_t LargestProvision = 256 * 1024;
+constexpr size_t LargestProvision = 64 * 1024;
 
 struct Provision {
     uint8_t* end = nullptr;       // pages from the chunk start up to here are provided
@@ -221,26 +224,40 @@ void slotFree(uint8_t* slot, size_t size) {
     }
 }
 
-// Places a buffer of size bytes for a line; false when the far heap is
-// used up. The caller counts it against the budget.
+// Places a buffer of size bytes for a line (cell 0 included in a slot, not
+// in an arena piece); false when the far heap is used up. The caller counts
+// it against the budget.
 bool allocateBuffer(Line* line, size_t size) {
-    const bool exact = lineStore.exactAllocation;
-    uint8_t* buffer = exact ? arenaAllocate(size) : slotAllocate(size);
-    if (!buffer) return false;
-    line->text = buffer;
+    if (lineStore.exactAllocation) {
+        uint8_t* piece = arenaAllocate(size);
+        if (!piece) return false;
+        line->text = piece - 1;
+        line->capacity = int16_t(size);
+        setStorage(line, ArenaPiece);
+        return true;
+    }
+    uint8_t* slot = slotAllocate(size);
+    if (!slot) return false;
+    slot[0] = ' ';
+    line->text = slot;
     line->capacity = int16_t(size - 1);
-    setStorage(line, exact ? ArenaPiece : OwnBlock);
+    setStorage(line, OwnBlock);
     return true;
+}
+
+size_t bufferSize(const Line* line) {
+    if (!line->text) return 0;
+    return size_t(line->capacity) + (storageOf(line) == ArenaPiece ? 0 : 1);
 }
 
 // Gives the buffer back; returns its size for the budget.
 size_t releaseBuffer(Line* line) {
     uint8_t* text = line->text;
+    const size_t size = bufferSize(line);
     if (!text) return 0;
-    const size_t size = size_t(line->capacity) + 1;
-    if (storageOf(line) == ArenaPiece) arenaFree(text, size);
-    else slotFree(text, size);
     line->text = nullptr;
+    if (storageOf(line) == ArenaPiece) arenaFree(text + 1, size);
+    else slotFree(text, size);
     return size;
 }
 
@@ -329,7 +346,7 @@ void resetLineStore() {
 }
 
 int allocationSize(int cells) {
-    if (lineStore.exactAllocation) return cells + 1;
+    if (lineStore.exactAllocation) return cells;
     return (cells & ~7) + 8;
 }
 
@@ -368,7 +385,7 @@ Line* newLine(int cells) {
 
 Line* createLine(int cells) {
     Line* line = newLine(cells);
-    if (line) std::memset(line->text, ' ', size_t(line->capacity) + 1);
+    if (line) std::memset(line->text + 1, ' ', size_t(line->capacity));
     return line;
 }
 
@@ -376,7 +393,6 @@ Line* createLineFrom(const uint8_t* cells, int count) {
     Line* line = newLine(count);
     if (!line) return nullptr;
     uint8_t* text = line->text;
-    text[0] = ' ';
     if (count > 0) std::memcpy(text + 1, cells, size_t(count));
     if (line->capacity > count) std::memset(text + 1 + count, ' ', size_t(line->capacity - count));
     return line;
@@ -385,7 +401,7 @@ Line* createLineFrom(const uint8_t* cells, int count) {
 Line* appendLineFrom(Line* after, const uint8_t* cells, int count) {
     // The common case of a file being read in one straight path: the next
     // piece of the arena chunk being filled.
-    const size_t size = size_t(count) + 1;
+    const auto size = size_t(count);
     const size_t charge = size + sizeof(Line);
     const size_t step = arenaStep(size);
     const bool straight = lineStore.exactAllocation && count >= 1 && count <= MaxLineCells && fillBlock &&
@@ -401,15 +417,14 @@ Line* appendLineFrom(Line* after, const uint8_t* cells, int count) {
         showMessage(Msg::NoMemory);
         return nullptr;
     }
-    uint8_t* text = reinterpret_cast<uint8_t*>(fillBlock) + fillBlock->used;
-    provideUpTo(arenaProvision, text + step);
-    farUnpoison(text, size);
+    uint8_t* piece = reinterpret_cast<uint8_t*>(fillBlock) + fillBlock->used;
+    provideUpTo(arenaProvision, piece + step);
+    farUnpoison(piece, size);
     fillBlock->used += uint32_t(step);
     ++fillBlock->live;
     arenaStats.bytesInUse += size;
-    text[0] = ' ';
-    std::memcpy(text + 1, cells, size_t(count));
-    line->text = text;
+    std::memcpy(piece, cells, size);
+    line->text = piece - 1;
     line->capacity = int16_t(count);
     setStorage(line, ArenaPiece);
     line->flags = LineHasFontCodes;
@@ -420,6 +435,8 @@ Line* appendLineFrom(Line* after, const uint8_t* cells, int count) {
     after->next = line;
     return line;
 }
+
+uint64_t lineHeldBytes(const Line* line) { return bufferSize(line) + sizeof(Line); }
 
 void freeLine(Line* line) {
     if (!line) return;
@@ -488,11 +505,12 @@ bool ensureCapacity(Line* line, int cells, bool keepText) {
         return false;
     }
     const int oldCapacity = line->capacity;
+    buffer[0] = ' ';
     if (keepText) {
-        std::memcpy(buffer, line->text, size_t(oldCapacity) + 1);
+        std::memcpy(buffer + 1, line->text + 1, size_t(oldCapacity));
         std::memset(buffer + oldCapacity + 1, ' ', size_t(size - oldCapacity - 1));
     } else {
-        std::memset(buffer, ' ', size_t(size));
+        std::memset(buffer + 1, ' ', size_t(size - 1));
     }
     heapRelease(releaseBuffer(line));
     line->text = buffer;

@@ -34,6 +34,8 @@ Line* createLineFrom(const uint8_t* cells, int count);
 // lines of a file being read.
 Line* appendLineFrom(Line* line, const uint8_t* cells, int count);
 void freeLine(Line* line);
+// What a line counts against the heap budget: its record and its buffer.
+uint64_t lineHeldBytes(const Line* line);
 // Frees line and every line after it, as freeLine each would, in one pass.
 void freeLines(Line* first);
 bool ensureCapacity(Line* line, int cells, bool keepText);
@@ -49,6 +51,14 @@ void setLineFlag(Line* line, bool on, uint16_t mask);
 void setPageNumber(Line* line, int page);
 
 inline Line* nextLine(Line* line) { return line->next; }
+// True when next's cells lie right behind line's in memory, at most next's
+// own cell 0 between them, so that a scan may read both as one run (the
+// lines of a loaded file do).
+inline bool cellsFollow(const Line* line, const Line* next) {
+    const uint8_t* const end = line->text + line->capacity + 1;
+    const uint8_t* const first = next->text + 1;
+    return first == end || first == end + 1;
+}
 inline Line* prevLine(Line* line) { return line->prev; }
 Line* firstLineOf(const Window* window);
 

@@ -98,7 +98,7 @@ Line* runFrom(Line* line, int lines, int& count) {
     Line* last = line;
     for (count = 1; count < lines && last->next; ++count) {
         Line* next = last->next;
-        if (static_cast<uint8_t*>(next->text) != last->text + last->capacity + 1) break;
+        if (!cellsFollow(last, next)) break;
         last = next;
     }
     return last;

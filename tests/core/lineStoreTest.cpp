@@ -316,14 +316,14 @@ TEST_F(LineStoreTest, LoadedLinesShareBlocksUntilTheyGrow) {
     for (int i = 0; i < 2000; ++i) loaded.push_back(createLine(40));
     lineStore.exactAllocation = false;
     const LineArenaStats during = lineArenaStats();
-    EXPECT_EQ(during.bytesInUse - before.bytesInUse, 2000u * 41u);
+    EXPECT_EQ(during.bytesInUse - before.bytesInUse, 2000u * 40u);
     EXPECT_LE(during.blocks - before.blocks, 1u);
 
     // A line that grows moves to a block of its own and keeps its text.
     std::memcpy(loaded[5]->text + 1, "wachsen", 7);
     ASSERT_TRUE(ensureCapacity(loaded[5], 60, true));
     EXPECT_EQ(lineText(loaded[5]), "wachsen");
-    EXPECT_EQ(lineArenaStats().bytesInUse, during.bytesInUse - 41u);
+    EXPECT_EQ(lineArenaStats().bytesInUse, during.bytesInUse - 40u);
 
     for (Line* l : loaded) freeLine(l);
     EXPECT_EQ(lineArenaStats().bytesInUse, before.bytesInUse);

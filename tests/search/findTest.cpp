@@ -102,6 +102,11 @@ TEST_F(FindTest, HitsInALongLoadedTextAreFoundInTheirOwnLine) {
     lines[700] = "cd Zeile 701 ab cd";  // "ab", a line break, "cd" first
     lines[1100] = "ab cd";
     setText(lines);
+    // Nothing lies between the cells of one line and the next.
+    findText("abcd", "");
+    EXPECT_TRUE(shownMessage(Msg::NotFound));
+    EXPECT_EQ(cursorLine(), 1);
+    forgetSnapshots();
     findText("ab cd", "");
     EXPECT_EQ(cursorLine(), 701);
     EXPECT_EQ(w->lineNumber, 701);

@@ -123,7 +123,7 @@ uint64_t checkTexts(Checker& c, std::set<const Line*>& live) {
             c.require(l->capacity >= 1 && l->capacity <= MaxLineCells, "line lengths within 999");
             c.require(!l->next || l->next->prev == l, "lines linked both ways");
             live.insert(l);
-            held += uint64_t(l->capacity) + 1 + sizeof(Line);
+            held += lineHeldBytes(l);
         }
     });
     return held;
@@ -170,8 +170,8 @@ uint64_t otherHeld() {
     for (uint64_t d : macros.descriptionBlock) held += d;
     int n = 0;
     for (const Line* l = editState.deletedNewest; l && n < editState.deletedCount; l = l->next, ++n)
-        held += uint64_t(l->capacity) + 1 + sizeof(Line);
-    if (editState.restoreBuffer) held += uint64_t(editState.restoreBuffer->capacity) + 1 + sizeof(Line);
+        held += lineHeldBytes(l);
+    if (editState.restoreBuffer) held += lineHeldBytes(editState.restoreBuffer);
     return held;
 }
 
