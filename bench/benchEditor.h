@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
+#include <string>
 
 #include "command/startup.h"
 #include "core/window.h"
@@ -24,4 +26,35 @@ inline void startBenchEditor(uint64_t heapBytes = 0) {
     initialiseSubsystems();
     createFirstWindow();
     windows.windowCount = 1;
+}
+
+// write() calls of this process so far.
+inline long writeCalls() {
+    std::ifstream in("/proc/self/io");
+    std::string key;
+    long value = 0;
+    while (in >> key >> value)
+        if (key == "syscw:") return value;
+    return -1;
+}
+
+constexpr int BenchTextLines = 700000;
+
+// 700,000 CR LF lines of varying length, about 50 MB in all, written in
+// pieces so the generator itself stays small.
+inline void writeBenchText(const std::string& path) {
+    constexpr int64_t TargetBytes = 50 * 1000 * 1000;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const int average = int(TargetBytes / BenchTextLines) - 2;
+    std::string line;
+    uint32_t seed = 12345;
+    for (int i = 0; i < BenchTextLines; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int length = average - 30 + int((seed >> 16) % 61);
+        line.assign(size_t(length), ' ');
+        for (int c = 0; c < length; ++c) line[size_t(c)] = char('a' + (c * 7 + i) % 26);
+        for (int c = 5; c < length; c += 9) line[size_t(c)] = ' ';
+        line += "\r\n";
+        out.write(line.data(), std::streamsize(line.size()));
+    }
 }

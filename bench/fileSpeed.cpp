@@ -30,31 +30,11 @@ using namespace meridox;
 
 namespace {
 
-constexpr int LineCount = 700000;
 constexpr int Runs = 5;  // the best of them counts, for every figure
-constexpr int64_t TargetBytes = 50 * 1000 * 1000;
 
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// 700,000 CR LF lines of varying length, about 50 MB in all, written in
-// pieces so the generator itself stays small.
-void generate(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const int average = int(TargetBytes / LineCount) - 2;
-    std::string line;
-    uint32_t seed = 12345;
-    for (int i = 0; i < LineCount; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const int length = average - 30 + int((seed >> 16) % 61);
-        line.assign(size_t(length), ' ');
-        for (int c = 0; c < length; ++c) line[size_t(c)] = char('a' + (c * 7 + i) % 26);
-        for (int c = 5; c < length; c += 9) line[size_t(c)] = ' ';
-        line += "\r\n";
-        out.write(line.data(), std::streamsize(line.size()));
-    }
-}
 
 // The best of a few runs of a shell command.
 double timeCommand(const std::string& command) {
@@ -81,16 +61,6 @@ long statusKilobytes(const char* field) {
     return -1;
 }
 
-// write() calls of this process so far.
-long writeCalls() {
-    std::ifstream in("/proc/self/io");
-    std::string key;
-    long value = 0;
-    while (in >> key >> value)
-        if (key == "syscw:") return value;
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +70,7 @@ int main(int argc, char** argv) {
     const std::string copy = folder + "/meridox-speed-copy.txt";
     const std::string saved = folder + "/meridox-speed-saved.txt";
 
-    generate(source);
+    writeBenchText(source);
     const auto bytes = std::filesystem::file_size(source);
     timeCommand("cat '" + source + "' > /dev/null");  // warm the page cache
     const double cat = timeCommand("cat '" + source + "' > /dev/null");
@@ -148,7 +118,7 @@ int main(int argc, char** argv) {
 
     const double mb = double(bytes) / 1e6;
     auto megabytes = [](long kilobytes) { return double(kilobytes) * 1024.0 / 1e6; };
-    std::printf("text: %.1f MB, %lld lines (file %d lines)\n", mb, static_cast<long long>(lines), LineCount);
+    std::printf("text: %.1f MB, %lld lines (file %d lines)\n", mb, static_cast<long long>(lines), BenchTextLines);
     std::printf("load: %.3f s   cat: %.3f s   ratio %.2f (target <= 4)   4 KB reads alone (dd): %.3f s\n", load, cat,
                 load / cat, dd);
     std::printf("save: %.3f s   cp: %.3f s   ratio %.2f (target <= 4)   cp + sync: %.3f s   ratio %.2f\n", save, cp,

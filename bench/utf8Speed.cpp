@@ -14,12 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "benchEditor.h"
 #include "command/editorState.h"
 #include "core/window.h"
 #include "files/fileCommands.h"
+#include "files/textEncoding.h"
 #include "platform/cp437.h"
 
 using namespace meridox;
@@ -130,22 +132,38 @@ struct Timing {
     bool failed = false;
 };
 
-// The best of five loads and saves, each in a fresh editor.
+// One load and save in a fresh editor, kept where it is the best so far.
+void measureOnce(const std::string& source, const std::string& saved, Timing& t) {
+    startBenchEditor(uint64_t(4) << 30);
+    auto start = Clock::now();
+    const double cpuStart = cpuSeconds();
+    loadFile(source);
+    t.loadCpu = std::min(t.loadCpu, cpuSeconds() - cpuStart);
+    t.load = std::min(t.load, secondsSince(start));
+    t.utf8 = windows.currentWindow->encoding == TextEncoding::Utf8;
+    editor.commandFailed = false;
+    start = Clock::now();
+    writeText(saved, true);
+    t.save = std::min(t.save, secondsSince(start));
+    t.failed = t.failed || editor.commandFailed;
+}
+
+constexpr int Runs = 5;
+
+// The best of five loads and saves.
 Timing measure(const std::string& source, const std::string& saved) {
     Timing t;
-    for (int run = 0; run < 5; ++run) {
-        startBenchEditor(uint64_t(4) << 30);
-        auto start = Clock::now();
-        const double cpuStart = cpuSeconds();
-        loadFile(source);
-        t.loadCpu = std::min(t.loadCpu, cpuSeconds() - cpuStart);
-        t.load = std::min(t.load, secondsSince(start));
-        t.utf8 = windows.currentWindow->encoding == TextEncoding::Utf8;
-        editor.commandFailed = false;
-        start = Clock::now();
-        writeText(saved, true);
-        t.save = std::min(t.save, secondsSince(start));
-        t.failed = t.failed || editor.commandFailed;
+    for (int run = 0; run < Runs; ++run) measureOnce(source, saved, t);
+    return t;
+}
+
+// Two texts compared: their runs take turns, so that a busy spell of a
+// shared machine slows both rather than one.
+std::pair<Timing, Timing> measureBoth(const std::string& first, const std::string& second, const std::string& saved) {
+    std::pair<Timing, Timing> t;
+    for (int run = 0; run < Runs; ++run) {
+        measureOnce(first, saved, t.first);
+        measureOnce(second, saved, t.second);
     }
     return t;
 }
@@ -159,14 +177,17 @@ int main(int argc, char** argv) {
     const std::string cp437 = folder + "/meridox-cp437.txt";
     const std::string saved = folder + "/meridox-utf8-saved.txt";
 
-    std::printf("texts of %.1f MB each; best of five loads and saves\n", double(TargetBytes) / 1e6);
+    const char* way = utf8WayAvailable(Utf8Way::Vector64)   ? "64 bytes"
+                      : utf8WayAvailable(Utf8Way::Vector32) ? "32 bytes"
+                                                            : "one byte";
+    std::printf("texts of %.1f MB each; best of five loads and saves; UTF-8 decoded %s at a time\n",
+                double(TargetBytes) / 1e6, way);
     bool unexpected = false, failed = false;
     for (const auto* words : {&ProseWords, &DenseWords}) {
         const char* what = words == &ProseWords ? "prose" : "dense";
         generate(utf8, *words, Form::Utf8, TargetBytes);
         generate(cp437, *words, Form::Cp437, TargetBytes);
-        const Timing u = measure(utf8, saved);
-        const Timing c = measure(cp437, saved);
+        const auto [u, c] = measureBoth(utf8, cp437, saved);
         std::printf("%s: load UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f (target <= 1.5); processor time %.2f\n",
                     what, u.load, c.load, u.load / c.load, u.loadCpu / c.loadCpu);
         std::printf("%s: save UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f\n", what, u.save, c.save, u.save / c.save);
@@ -176,13 +197,22 @@ int main(int argc, char** argv) {
     generateLetter(utf8, TargetBytes);
     generate(cp437, ProseWords, Form::Cp437, TargetBytes);
     {
-        const Timing u = measure(utf8, saved);
-        const Timing c = measure(cp437, saved);
+        const auto [u, c] = measureBoth(utf8, cp437, saved);
         std::printf(
             "letter with \xE2\x82\xAC and \xE2\x80\x9E\xE2\x80\x9C in every line: load UTF-8 %.3f s, code page 437 "
             "prose %.3f s: ratio %.2f (target <= 1.5); processor time %.2f\n",
             u.load, c.load, u.load / c.load, u.loadCpu / c.loadCpu);
         std::printf("letter: save UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f\n", u.save, c.save, u.save / c.save);
+        // What a processor without the 64-byte way gets.
+        if (utf8WayAvailable(Utf8Way::Vector64) && utf8WayAvailable(Utf8Way::Vector32)) {
+            utf8WidestWay = Utf8Way::Vector32;
+            const auto [u32, c32] = measureBoth(utf8, cp437, saved);
+            utf8WidestWay = Utf8Way::Vector64;
+            std::printf(
+                "letter, decoded 32 bytes at a time: load UTF-8 %.3f s, code page 437 %.3f s: ratio %.2f; "
+                "processor time %.2f\n",
+                u32.load, c32.load, u32.load / c32.load, u32.loadCpu / c32.loadCpu);
+        }
         unexpected = unexpected || !u.utf8 || c.utf8;
         failed = failed || u.failed || c.failed;
     }

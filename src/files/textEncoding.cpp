@@ -61,7 +61,24 @@ inline int copyAsciiRun(const uint8_t* src, uint8_t* dst, int count, bool spare)
 
 }  // namespace
 
-bool utf8Simd = true;
+Utf8Way utf8WidestWay = Utf8Way::Vector64;
+
+bool utf8WayAvailable(Utf8Way way) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+                               __builtin_cpu_supports("bmi2");
+    switch (way) {
+    case Utf8Way::Bytewise: return true;
+    case Utf8Way::Vector32: return avx2;
+    case Utf8Way::Vector64: return avx512;
+    }
+    return false;
+#else
+    return way == Utf8Way::Bytewise;
+#endif
+}
 
 namespace {
 
@@ -120,12 +137,45 @@ inline int firstForeignControlScalar(const uint8_t* bytes, int count, int i) {
     }
     return firstForeignControlScalar(bytes, count, i);
 }
+
+// What the 64-byte ways take: AVX-512 with byte permutes and compression.
+#define MERIDOX_AVX512_TARGET "avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
+
+// The same, sixty-four bytes at a time: the bytes below 20h looked up in
+// a table of their 32, and 7Fh.
+[[gnu::target(MERIDOX_AVX512_TARGET)]] int firstForeignControlAvx512(const uint8_t* bytes, int count) {
+    alignas(64) static const std::array<uint8_t, 64> controls = [] {
+        std::array<uint8_t, 64> t{};
+        for (int b = 0; b < 0x20; ++b) t[size_t(b)] = foreignControls[size_t(b)] ? 0xFF : 0;
+        return t;
+    }();
+    const __m512i table = _mm512_load_si512(controls.data());
+    int i = 0;
+    for (; i + 64 <= count; i += 64) {
+        const __m512i v = _mm512_loadu_si512(bytes + i);
+        const uint64_t below20 = _mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20));
+        const __m512i looked = _mm512_permutexvar_epi8(v, table);
+        if (const uint64_t found =
+                _mm512_mask_test_epi8_mask(below20, looked, looked) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x7F)))
+            return i + std::countr_zero(found);
+    }
+    return firstForeignControlScalar(bytes, count, i);
+}
 #endif
 
-int firstForeignControl(const uint8_t* bytes, int count) {
+// The widest way decoding takes here.
+Utf8Way utf8WayTaken() {
+    for (Utf8Way way : {Utf8Way::Vector64, Utf8Way::Vector32})
+        if (utf8WidestWay >= way && utf8WayAvailable(way)) return way;
+    return Utf8Way::Bytewise;
+}
+
+int firstForeignControl(const uint8_t* bytes, int count, Utf8Way way) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2 && utf8Simd) return firstForeignControlAvx2(bytes, count);
+    if (way == Utf8Way::Vector64) return firstForeignControlAvx512(bytes, count);
+    if (way == Utf8Way::Vector32) return firstForeignControlAvx2(bytes, count);
+#else
+    (void)way;
 #endif
     return firstForeignControlScalar(bytes, count, 0);
 }
@@ -320,10 +370,16 @@ template <size_t count>
     return cells;
 }
 
+// The three-byte character whose last byte is block[p] (its lead may lie
+// in front of the block).
+inline char32_t threeByteCharacter(const uint8_t* block, int p) {
+    return (char32_t(block[p - 2] & 0x0F) << 12) | (char32_t(block[p - 1] & 0x3F) << 6) | (block[p] & 0x3F);
+}
+
 // The cells of the three-byte characters whose last bytes lie at lasts of
-// the block at bytes + r (their leads may lie in front of it), stored at
-// their places in the squeezed block at out. False, with nothing stored,
-// when one has no cell yet. (At most eleven end in 32 bytes.)
+// the block at bytes + r, stored at their places in the squeezed block at
+// out. False, with nothing stored, when one has no cell yet. (At most
+// eleven end in 32 bytes.)
 struct ThreeByteCells {
     int count = 0;
     std::array<uint8_t, 11> at{};    // where in out
@@ -334,14 +390,24 @@ inline bool threeByteCells(const uint8_t* cells, const uint8_t* block, uint32_t 
                            ThreeByteCells& found) {
     for (; lasts; lasts &= lasts - 1) {
         const int p = std::countr_zero(lasts);
-        const char32_t c =
-            (char32_t(block[p - 2] & 0x0F) << 12) | (char32_t(block[p - 1] & 0x3F) << 6) | (block[p] & 0x3F);
-        const uint8_t cell = cells[c];
+        const uint8_t cell = cells[threeByteCharacter(block, p)];
         if (cell == 0) return false;
         found.at[size_t(found.count)] = uint8_t(p - std::popcount(dropped & ((1u << p) - 1)));
         found.cell[size_t(found.count++)] = cell;
     }
     return true;
+}
+
+// After a block the vector way could not take: the byte-wise way from the
+// first character not decoded (the cut one's bytes in front of the block,
+// pending), a block long. False when decoding stops.
+inline bool decodeBlockBytewise(Utf8Decoder& decoder, const uint8_t* cells, uint8_t* bytes, int count, int& r, int& w,
+                                Utf8Decoding& d, int pending, int width) {
+    r -= pending;
+    const int blockEnd = std::min(r + width, count);
+    bool going = true;
+    while (going && r < blockEnd) going = decodeStep(decoder, cells, bytes, count, r, w, d);
+    return going;
 }
 
 // The bytes `back` places in front of each of v's, the last ones of
@@ -432,13 +498,11 @@ struct VectorPlace {
     const int pending = (threeLeads >> 30) & 1 ? 2 : int((twoLeads | threeLeads) >> 31);
     if (pending > r - w) return false;
     const uint32_t dropped = twoLeads | threeLeads | middles;
-    __m256i result = v;
     const __m256i before = bytesBefore<1>(v, place.previous);
-    if (twoLasts) {
-        // Three-byte characters' continuations get lookups too: they are
-        // dropped or overwritten.
-        result = withTwoByteCells(tables, v, before, contBytes);
-    }
+    // Three-byte characters' continuations get lookups too: they are
+    // dropped or overwritten. Made whatever the block holds: a branch on
+    // it would be mispredicted in most letters.
+    __m256i result = withTwoByteCells(tables, v, before, contBytes);
     // The uncommon three-byte characters one by one, stored last.
     ThreeByteCells three;
     if (threeLasts && !withThreeByteCells(tables, v, before, bytesBefore<2>(v, place.previous), threeLasts, result) &&
@@ -486,13 +550,148 @@ struct VectorPlace {
             }
             if (!decodeBlock(tables, cells, bytes, r, w, place, found.converted)) break;
         }
-        // The byte-wise way from the first character not decoded, a block
-        // long, then the vector way again.
-        r -= place.pending;
-        const int blockEnd = std::min(r + 32, count);
-        bool going = true;
-        while (going && r < blockEnd) going = decodeStep(decoder, cells, bytes, count, r, w, found);
-        if (!going) break;
+        // Then the vector way again.
+        if (!decodeBlockBytewise(decoder, cells, bytes, count, r, w, found, place.pending, 32)) break;
+    }
+    readAt = r;
+    writeAt = w;
+    d = found;
+}
+
+// Sixty-four bytes at a time where the processor has AVX-512 with byte
+// permutes and compression: the same characters as the 32-byte way, the
+// bytes around them told apart by masks of the whole block. The cells of
+// the umlauts (U+0080..U+00FF) and of the common three-byte characters
+// E2h 80h xx and E2h 82h xx (U+2000..U+203F, U+2080..U+20BF: dashes,
+// quotes, the ellipsis, the euro sign) come from 128-byte permutes of the
+// decoder's cells; the leads and middles are compressed out.
+
+// The decoder's cells in registers, loaded again whenever it gives a new
+// character a cell.
+struct WideCells {
+    uint32_t loaded = 0;  // the decoder's changes when they were loaded
+    __m512i latin1[2];    // U+0080..U+00BF, U+00C0..U+00FF
+    __m512i general[2];   // U+2000..U+203F, U+2080..U+20BF
+};
+
+[[gnu::target(MERIDOX_AVX512_TARGET)]] void loadWideCells(const Utf8Decoder& decoder, WideCells& t) {
+    const uint8_t* cells = decoder.cells.data();
+    t.latin1[0] = _mm512_loadu_si512(cells + 0x80);
+    t.latin1[1] = _mm512_loadu_si512(cells + 0xC0);
+    t.general[0] = _mm512_loadu_si512(cells + 0x2000);
+    t.general[1] = _mm512_loadu_si512(cells + 0x2080);
+    t.loaded = decoder.changes;
+}
+
+// The masks of a block the next one needs: its last two bytes may begin a
+// character that ends in the next block.
+struct WidePlace {
+    uint64_t twoLeads = 0;    // leads of two-byte characters (C2h, C3h)
+    uint64_t threeLeads = 0;  // leads of three-byte characters
+    uint64_t c3 = 0;          // C3h bytes
+    uint64_t e2 = 0;          // E2h bytes
+    uint64_t common = 0;      // 80h and 82h bytes (the common middles)
+    uint64_t x82 = 0;         // 82h bytes
+    int pending = 0;          // bytes of the cut character in the block
+};
+
+// The mask shifted by `by` places towards the block's end, the last bits
+// of the block before's in front.
+template <int by>
+inline uint64_t behind(uint64_t mask, uint64_t before) {
+    return (mask << by) | (before >> (64 - by));
+}
+
+[[gnu::target(MERIDOX_AVX512_TARGET)]] inline uint64_t bytesEqual(__m512i v, uint8_t value) {
+    return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(value)));
+}
+
+[[gnu::target(MERIDOX_AVX512_TARGET)]] inline uint64_t bytesMasked(__m512i v, uint8_t mask, uint8_t value) {
+    return _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, _mm512_set1_epi8(char(mask))), _mm512_set1_epi8(char(value)));
+}
+
+// One block of 64 bytes at bytes + r decoded to bytes + w, as decodeBlock
+// does for 32. The store writes only the cells, which end in front of the
+// cut character's bytes.
+[[gnu::target(MERIDOX_AVX512_TARGET)]] inline bool decodeWideBlock(const WideCells& tables, const uint8_t* cells,
+                                                                   uint8_t* bytes, int r, int& w, WidePlace& place,
+                                                                   bool& converted) {
+    const __m512i v = _mm512_loadu_si512(bytes + r);
+    const uint64_t high = _mm512_movepi8_mask(v);
+    const uint64_t conts = bytesMasked(v, 0xC0, 0x80);
+    const uint64_t twoLeads = bytesMasked(v, 0xFE, 0xC2);
+    // E1h..EFh, less EDh.
+    const uint64_t threeLeads =
+        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(char(0xE1))), _mm512_set1_epi8(15)) &
+        ~bytesEqual(v, 0xED);
+    const uint64_t twoLasts = behind<1>(twoLeads, place.twoLeads);
+    const uint64_t middles = behind<1>(threeLeads, place.threeLeads);
+    const uint64_t threeLasts = behind<2>(threeLeads, place.threeLeads);
+    if ((conts | twoLeads | threeLeads) != high || (twoLasts | middles | threeLasts) != conts) return false;
+    const uint64_t dropped = twoLeads | threeLeads | middles;
+    const WidePlace next{twoLeads,
+                         threeLeads,
+                         bytesEqual(v, 0xC3),
+                         bytesEqual(v, 0xE2),
+                         bytesMasked(v, 0xFD, 0x80),
+                         bytesEqual(v, 0x82),
+                         (threeLeads >> 62) & 1 ? 2 : int((twoLeads | threeLeads) >> 63)};
+    // A continuation's low six bits index the 64 cells of its range; bit 6
+    // picks the second range: behind C3h, or behind 82h. Both lookups are
+    // made whatever the block holds: a branch on it would be mispredicted
+    // in most letters.
+    const __m512i sixtyFour = _mm512_set1_epi8(0x40);
+    const __m512i latin1Index = _mm512_mask_add_epi8(v, behind<1>(next.c3, place.c3), v, sixtyFour);
+    __m512i result =
+        _mm512_mask_blend_epi8(twoLasts, v, _mm512_permutex2var_epi8(tables.latin1[0], latin1Index, tables.latin1[1]));
+    const uint64_t common = threeLasts & behind<2>(next.e2, place.e2) & behind<1>(next.common, place.common);
+    const __m512i generalIndex = _mm512_mask_add_epi8(v, behind<1>(next.x82, place.x82), v, sixtyFour);
+    result = _mm512_mask_blend_epi8(common, result,
+                                    _mm512_permutex2var_epi8(tables.general[0], generalIndex, tables.general[1]));
+    if (const uint64_t others = threeLasts & ~common) [[unlikely]] {
+        // The other three-byte characters one by one.
+        alignas(64) std::array<uint8_t, 64> looked{};
+        for (uint64_t m = others; m; m &= m - 1) {
+            const int p = std::countr_zero(m);
+            looked[size_t(p)] = cells[threeByteCharacter(bytes + r, p)];
+        }
+        result = _mm512_mask_loadu_epi8(result, others, looked.data());
+    }
+    // A character without a cell yet: the byte-wise step gives it one.
+    if (_mm512_testn_epi8_mask(result, result) & (twoLasts | threeLasts)) return false;
+    const uint64_t kept = ~dropped;
+    const int n = std::popcount(kept);
+    _mm512_mask_storeu_epi8(bytes + w, _bzhi_u64(~uint64_t(0), unsigned(n)), _mm512_maskz_compress_epi8(kept, result));
+    w += n;
+    place = next;
+    converted = converted || (twoLasts | threeLasts) != 0;
+    return true;
+}
+
+[[gnu::target(MERIDOX_AVX512_TARGET)]] void decodeAvx512(Utf8Decoder& decoder, uint8_t* bytes, int count, int& readAt,
+                                                         int& writeAt, Utf8Decoding& d) {
+    // Kept in registers: stores into the bytes could otherwise change them.
+    int r = readAt;
+    int w = writeAt;
+    Utf8Decoding found = d;
+    const uint8_t* cells = decoder.cells.data();
+    WideCells tables;
+    loadWideCells(decoder, tables);
+    while (r < count) {
+        if (tables.loaded != decoder.changes) loadWideCells(decoder, tables);
+        WidePlace place;
+        for (; r + 64 <= count; r += 64) {
+            const __m512i v = _mm512_loadu_si512(bytes + r);
+            if (place.pending == 0 && _mm512_movepi8_mask(v) == 0) {
+                // ASCII: moved down whole (w <= r: only read bytes are overwritten).
+                if (w != r) _mm512_storeu_si512(bytes + w, v);
+                w += 64;
+                place = {};
+                continue;
+            }
+            if (!decodeWideBlock(tables, cells, bytes, r, w, place, found.converted)) break;
+        }
+        if (!decodeBlockBytewise(decoder, cells, bytes, count, r, w, found, place.pending, 64)) break;
     }
     readAt = r;
     writeAt = w;
@@ -507,14 +706,15 @@ Utf8Decoding decodeUtf8Cells(Utf8Decoder& decoder, uint8_t* bytes, int count) {
     int r = 0;  // next byte to read
     int w = 0;  // next cell to write; w <= r
     // A control byte no UTF-8 text holds ends what can be decoded.
-    const int end = firstForeignControl(bytes, count);
+    const Utf8Way way = utf8WayTaken();
+    const int end = firstForeignControl(bytes, count, way);
+    switch (way) {
 #ifdef MERIDOX_AVX2_DECODER
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2 && utf8Simd) decodeAvx2(decoder, bytes, end, r, w, d);
-    else decodeScalar(decoder, bytes, end, r, w, d);
-#else
-    decodeScalar(decoder, bytes, end, r, w, d);
+    case Utf8Way::Vector64: decodeAvx512(decoder, bytes, end, r, w, d); break;
+    case Utf8Way::Vector32: decodeAvx2(decoder, bytes, end, r, w, d); break;
 #endif
+    default: decodeScalar(decoder, bytes, end, r, w, d); break;
+    }
     // There, or at a sequence it cuts short, the file is no UTF-8 text.
     if (end < count && !d.rejected) d.rejected = d.invalid = true;
     d.cells = w;

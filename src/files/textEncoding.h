@@ -38,9 +38,15 @@ struct Utf8Decoder {
 // end of the bytes (then consumed < count and nothing is rejected: more
 // bytes may complete it).
 Utf8Decoding decodeUtf8Cells(Utf8Decoder& decoder, uint8_t* bytes, int count);
-// Whether decoding may use the processor's vector instructions where it has
-// them (the result is the same; tests compare the two ways).
-extern bool utf8Simd;
+// The ways decoding can go: byte by byte, or 32 (AVX2) or 64 (AVX-512
+// with byte permutes and compression) bytes at a time. They decide alike;
+// tests compare them.
+enum class Utf8Way { Bytewise, Vector32, Vector64 };
+// Whether this processor has the instructions of the way.
+bool utf8WayAvailable(Utf8Way way);
+// The widest way decoding may take, where the processor has it (tests
+// narrow it).
+extern Utf8Way utf8WidestWay;
 
 // The UTF-8 forms of a table's cells from 80h on: length, bytes.
 struct Utf8Forms {

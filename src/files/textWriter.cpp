@@ -203,6 +203,25 @@ bool flushWriter(TextWriter& writer) {
 
 namespace {
 
+bool onlyAscii(const uint8_t* cells, int count) {
+    constexpr uint64_t HighBits = 0x8080808080808080ull;
+    uint64_t any = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, cells + i, 8);
+        any |= word;
+    }
+    if (count >= 8) {
+        uint64_t word;
+        std::memcpy(&word, cells + count - 8, 8);
+        any |= word;
+    } else {
+        for (; i < count; ++i) any |= cells[i];
+    }
+    return (any & HighBits) == 0;
+}
+
 // A UTF-8 text: the cells (compressed first when set) go out encoded.
 void putUtf8Piece(TextWriter& writer, const uint8_t* cells, int length, int limit) {
     std::array<uint8_t, MaxLineCells + 1> compressed;
@@ -210,6 +229,12 @@ void putUtf8Piece(TextWriter& writer, const uint8_t* cells, int length, int limi
     if (writer.compress && length > 0) {
         length = compressBlanks(cells, length, writer.tabWidth, compressed.data());
         from = compressed.data();
+    }
+    if (onlyAscii(from, length)) {
+        if (writer.used + length > limit && !flushWriter(writer)) return;
+        std::memcpy(&fileState.transferBuffer[size_t(1 + writer.used)], from, size_t(length));
+        writer.used += length;
+        return;
     }
     // The exact length is counted only when the worst case might not fit.
     if (writer.used + length * MaxUtf8BytesPerCell > limit &&
@@ -462,6 +487,40 @@ bool finalLineEndWritten(FinalLineEnd finalLineEnd, bool emptyText) {
     return !emptyText;
 }
 
+namespace {
+
+// The lines from line on up to the last one, each with its line end: those
+// copied as they are (no blanks become tabs, an ASCII line of a UTF-8 text)
+// take a few steps each, the rest goes through putPiece. Returns the last
+// line.
+Line* putMiddleLines(TextWriter& writer, Line* line) {
+    // Both bytes of the line end are stored, and the second kept for CR LF.
+    const bool dos = writer.lineEnds == LineEnds::Dos;
+    const uint8_t endFirst = dos ? '\r' : '\n';
+    const int endLength = dos ? 2 : 1;
+    const bool utf8 = writer.encoding == TextEncoding::Utf8;
+    const int limit = TransferBufferSize - 2;
+    uint8_t* buffer = &fileState.transferBuffer[1];
+    for (; line->next && !writer.failed; line = line->next) {
+        const int length = lineLength(line);
+        const uint8_t* cells = line->text + 1;
+        if (writer.compress || (utf8 && !onlyAscii(cells, length))) {
+            putPiece(writer, line->text, length);
+        } else {
+            if (writer.used + length > limit && !flushWriter(writer)) break;
+            std::memcpy(buffer + writer.used, cells, size_t(length));
+            writer.used += length;
+        }
+        if (writer.failed) break;
+        buffer[writer.used] = endFirst;
+        buffer[writer.used + 1] = '\n';
+        writer.used += endLength;
+    }
+    return line;
+}
+
+}  // namespace
+
 bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool pollKeys, bool quiet, bool backup) {
     TextWriter writer = makeWriter(kind, pollKeys, quiet);
     Replacement replacement;
@@ -473,6 +532,12 @@ bool writeWholeText(std::string_view name, Line* anyLine, TextKind kind, bool po
         if (editor.escPressed) writer.failed = true;
     }
     const bool onlyLine = line && !line->next;
+    // The first line end tells the kind and the last line's depends on it.
+    if (line && line->next && !writer.failed) {
+        putPiece(writer, line->text, lineLength(line));
+        putLineEnd(writer);
+        line = putMiddleLines(writer, line->next);
+    }
     while (line && !writer.failed) {
         const int length = lineLength(line);
         putPiece(writer, line->text, length);

@@ -3,7 +3,10 @@
 // call per buffer load costs more than the copying. The disk space of a
 // block is reserved before its bytes are taken, so a full disk is still
 // reported by the write that meets it, exactly as without gathering; where
-// the file system cannot reserve, writes go straight through.
+// the file system cannot reserve, writes go straight through. Written-out
+// blocks are handed to the disk on a thread of its own as they come, so the
+// sync at the end waits for little and the writing never waits for a busy
+// disk; the next flush (before a sync or a close) waits for that thread.
 #pragma once
 
 #include <cstdint>

@@ -143,11 +143,11 @@ TEST(Utf8Encoding, ATableHoldsAHundredAndTwentyEightCharactersBeyondAscii) {
     EXPECT_EQ(over.consumed, int(text.size()));
 }
 
-// The vector way and the byte-wise way decide alike, on texts made of
+// The vector ways and the byte-wise way decide alike, on texts made of
 // pieces that each way must tell apart: ASCII, umlauts, other two- and
 // three-byte characters, characters without a cell, broken sequences, all
-// at every place of the 32-byte blocks.
-TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
+// at every place of the 32- and 64-byte blocks.
+TEST(Utf8Encoding, TheVectorWaysDecodeAsTheByteWiseWay) {
     const std::vector<std::string> pieces = {
         // Characters with a cell, some only once it is given ...
         "a", "Text ", std::string(31, 'x'), "\r\n", "\xC3\xA4", "\xC3\x9F", "\xC3\x9C", "\xC2\xA0", "\xC2\xBD",
@@ -155,12 +155,18 @@ TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
         // ... three bytes: „ “ – … — ‘ † • ‰ ‹ ™ ﬁ ₩ ₹ ...
         "\xE2\x80\x9E", "\xE2\x80\x9C", "\xE2\x80\x93", "\xE2\x80\xA6", "\xE2\x80\x94", "\xE2\x80\x98", "\xE2\x80\xA0",
         "\xE2\x80\xA2", "\xE2\x80\xB0", "\xE2\x80\xB9", "\xE2\x84\xA2", "\xEF\xAC\x81", "\xE2\x82\xA9", "\xE2\x82\xB9",
+        // ... beside those looked up in blocks: ⁰ ₀ ₿ ‿ ⃀ ...
+        "\xE2\x81\xB0", "\xE2\x82\x80", "\xE2\x82\xBF", "\xE2\x80\xBF", "\xE2\x83\x80",
         // ... and the bad ones: no cell (an emoji, a control, a wide
         // letter, leads E0h and EDh just clear of overlong forms and
         // surrogates), broken, overlong, a surrogate.
         "\xF0\x9F\x98\x80", "\xC2\x85", "\xEF\xBC\xA1", "\xE0\xA4\x85", "\xED\x9F\xBF", "\xC3", "\x84", "\xC3(",
-        "\xC0\x80", "\xFF", "\xE2\x82", "\xE2\x82(", "\xE2\x80\x80\x80", "\xE0\x80\x80", "\xED\xA0\x80"};
-    const size_t good = 29;
+        "\xC0\x80", "\xFF", "\xE2\x82", "\xE2\x82(", "\xE2\x80\x80\x80", "\xE0\x80\x80", "\xED\xA0\x80",
+        // (combining marks: U+20D0, U+0301; the zero width space)
+        "\xE2\x83\x90", "\xCC\x81", "\xE2\x80\x8B",
+        // (control bytes no UTF-8 text holds)
+        "\x15", "\x7F", "\x1A"};
+    const size_t good = 34;
     uint32_t seed = 2026;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -173,12 +179,13 @@ TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
         std::array<char32_t, HighCells> table;
         bool operator==(const Way&) const = default;
     };
-    auto decodeWay = [](const std::string& bytes, bool simd) {
-        utf8Simd = simd;
+    auto decodeWay = [](const std::string& bytes, Utf8Way way) {
+        const Utf8Way widest = utf8WidestWay;
+        utf8WidestWay = way;
         Utf8Decoder decoder;
         std::vector<uint8_t> buffer(bytes.begin(), bytes.end());
         const Utf8Decoding d = decodeUtf8Cells(decoder, buffer.data(), int(buffer.size()));
-        utf8Simd = true;
+        utf8WidestWay = widest;
         return Way{std::string(buffer.begin(), buffer.begin() + d.cells),
                    d.consumed,
                    d.rejected,
@@ -202,10 +209,14 @@ TEST(Utf8Encoding, TheVectorWayDecodesAsTheByteWiseWay) {
             const size_t pick = next() % (clean ? good : pieces.size());
             bytes += pieces[pick];
         }
-        const Way simd = decodeWay(bytes, true);
-        const Way bytewise = decodeWay(bytes, false);
-        ASSERT_TRUE(simd == bytewise) << "round " << round << ": " << simd.consumed << " / " << bytewise.consumed;
-        if (!simd.rejected && simd.consumed == int(bytes.size())) ++decodedWhole;
+        const Way bytewise = decodeWay(bytes, Utf8Way::Bytewise);
+        for (Utf8Way way : {Utf8Way::Vector32, Utf8Way::Vector64}) {
+            if (!utf8WayAvailable(way)) continue;
+            const Way vector = decodeWay(bytes, way);
+            ASSERT_TRUE(vector == bytewise)
+                << "round " << round << ", way " << int(way) << ": " << vector.consumed << " / " << bytewise.consumed;
+        }
+        if (!bytewise.rejected && bytewise.consumed == int(bytes.size())) ++decodedWhole;
     }
     EXPECT_GT(decodedWhole, 1000);  // the vector blocks were really taken
 }

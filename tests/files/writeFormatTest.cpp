@@ -71,6 +71,39 @@ TEST_F(FilesTest, WritingTurnsLinesIntoBytes) {
     }
 }
 
+// Many buffer loads of lines of every length, plain and with letters
+// beyond ASCII, in each kind of file: saved again, the file is the same
+// (a DOS text gains its Ctrl-Z), whichever line meets a buffer's end.
+TEST_F(FilesTest, ALongTextGoesBackByteForByte) {
+    struct Case {
+        const char* name;
+        const char* lineEnd;
+        const char* letter;  // in the file's own bytes
+        std::string added;   // by the save
+    };
+    const Case cases[] = {
+        {"DosUtf8", "\r\n", "\xC3\xA4", "\x1A"},
+        {"UnixUtf8", "\n", "\xC3\x9F", ""},
+        {"DosCodePage437", "\r\n", "\x84", "\x1A"},
+        {"UnixCodePage437", "\n", "\xE1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        for (int i = 0; i < 600; ++i) {
+            std::string line(size_t(i * 37 % 151), char('a' + i % 26));
+            if (i % 3 == 1 && !line.empty()) line.replace(size_t(i * 5) % line.size(), 1, c.letter);
+            bytes += line + c.lineEnd;
+        }
+        writeFile("lang.txt", bytes);
+        load("lang.txt");
+        current()->modified = true;
+        save();
+        EXPECT_FALSE(editor.commandFailed);
+        EXPECT_TRUE(readFile("lang.txt") == bytes + c.added);
+    }
+}
+
 TEST_F(FilesTest, ExpandedTabsAndCompressedBlanksMeetAgain) {
     settings.writeSpacesAsTabs = true;
     writeFile("t.txt", "a\tb\r\n\t\tx\r\n");

@@ -95,6 +95,36 @@ TEST_F(DosFiles, WritesAreGatheredAndSeenByEveryLaterCall) {
     EXPECT_LT(st.st_blocks * 512, st.st_size + 2 * 4096);
 }
 
+// Many megabytes in writes of every size, one far larger than a block
+// among them and a size asked for on the way: the file holds every byte in
+// order, synced, with no space reserved behind its end.
+TEST_F(DosFiles, ALargeFileGathersInOrderAcrossItsWriteback) {
+    FileHandle h = NoFile;
+    ASSERT_EQ(dosCreateNew(dir.path + "gross.txt", h), DosOk);
+    std::string expected;
+    uint32_t seed = 7;
+    for (int i = 0; i < 1400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const std::string piece =
+            i == 700 ? std::string(300000, 'L') : std::string(seed >> 16 & 8191, char('a' + i % 26));
+        uint32_t moved = 0;
+        ASSERT_EQ(dosWrite(h, piece.data(), uint32_t(piece.size()), moved), DosOk);
+        ASSERT_EQ(moved, piece.size());
+        expected += piece;
+        if (i == 1000) {
+            int64_t size = 0;
+            ASSERT_EQ(dosFileSize(h, size), DosOk);
+            EXPECT_EQ(size, int64_t(expected.size()));
+        }
+    }
+    EXPECT_EQ(dosCommit(h), DosOk);
+    EXPECT_EQ(dosClose(h), DosOk);
+    EXPECT_TRUE(dir.read("gross.txt") == expected);
+    struct stat st {};
+    ASSERT_EQ(stat((dir.path + "gross.txt").c_str(), &st), 0);
+    EXPECT_LT(st.st_blocks * 512, st.st_size + 2 * 4096);
+}
+
 // A write that fails at the n-th call finds the earlier calls' gathered
 // bytes in the file; a full disk still lets a write go that does not make
 // the file grow; a cut comes after what waits.
