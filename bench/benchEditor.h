@@ -12,6 +12,7 @@
 #include "core/windows.h"
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
+#include "tests/support/writeCalls.h"
 
 using namespace meridox;
 
@@ -26,16 +27,6 @@ inline void startBenchEditor(uint64_t heapBytes = 0) {
     initialiseSubsystems();
     createFirstWindow();
     windows.windowCount = 1;
-}
-
-// write() calls of this process so far.
-inline long writeCalls() {
-    std::ifstream in("/proc/self/io");
-    std::string key;
-    long value = 0;
-    while (in >> key >> value)
-        if (key == "syscw:") return value;
-    return -1;
 }
 
 constexpr int BenchTextLines = 700000;

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/writeCalls.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -50,15 +52,6 @@ void generate(const std::string& path) {
         }
         out << line << "\r\n";
     }
-}
-
-long writeCalls(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/io");
-    std::string key;
-    long value = 0;
-    while (in >> key >> value)
-        if (key == "syscw:") return value;
-    return -1;
 }
 
 struct Editor {

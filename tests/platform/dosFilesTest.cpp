@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "platform/cp437.h"
@@ -13,6 +12,7 @@
 #include "platform/fileSaving.h"
 #include "platform/hostFaults.h"
 #include "tests/support/tempDir.h"
+#include "tests/support/writeCalls.h"
 
 using namespace meridox;
 
@@ -45,15 +45,6 @@ TEST_F(DosFiles, ReadWriteSeekAndSizeRoundTrip) {
     ASSERT_EQ(dosCreate(dir.path + "a.txt", h), DosOk);
     EXPECT_EQ(dosClose(h), DosOk);
     EXPECT_EQ(dir.read("a.txt"), "");
-}
-
-long writeCalls() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long value = 0;
-    while (io >> key >> value)
-        if (key == "syscw:") return value;
-    return -1;
 }
 
 // A file written through the 4096-byte buffer goes to the host in large
